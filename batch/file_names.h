@@ -1,0 +1,13 @@
+// Names of the files a run derives from its input file name.
+#ifndef KORMILAN_BATCH_FILE_NAMES_H
+#define KORMILAN_BATCH_FILE_NAMES_H
+
+#include <string>
+#include <string_view>
+
+// `name` up to, not including, the last "." of its last path component
+// (after the last "/"), followed by `extension`; a last component without
+// "." gets `extension` appended.
+std::string ReplaceExtension(std::string_view name, std::string_view extension);
+
+#endif

@@ -1,0 +1,60 @@
+// Counted texts: byte strings with a fixed maximum length.
+#ifndef KORMILAN_CASEDATA_COUNTED_TEXT_H
+#define KORMILAN_CASEDATA_COUNTED_TEXT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+// A text of 0 to N bytes held in place. Storing a longer value keeps its
+// first N bytes. Comparisons are byte by byte (unsigned), a prefix sorting
+// first.
+template <std::size_t N>
+class TCountedText {
+  static_assert(N >= 1 && N <= 255, "counted texts hold 1 to 255 characters");
+
+ public:
+  TCountedText() = default;
+  TCountedText(std::string_view v) { Set(v); }  // NOLINT: implicit by design
+
+  static constexpr std::size_t MaxLength = N;
+
+  // Stores `v`, cut to N bytes.
+  void Set(std::string_view v) {
+    Len = static_cast<std::uint8_t>(v.size() < N ? v.size() : N);
+    if (Len) std::memcpy(Buf, v.data(), Len);
+  }
+  TCountedText& operator=(std::string_view v) {
+    Set(v);
+    return *this;
+  }
+  void Clear() { Len = 0; }
+
+  std::string_view View() const { return std::string_view(Buf, Len); }
+  operator std::string_view() const { return View(); }  // NOLINT
+  std::string Str() const { return std::string(Buf, Len); }
+  std::size_t size() const { return Len; }
+  bool empty() const { return Len == 0; }
+  // The i-th byte, 0-based; only for i < size().
+  char operator[](std::size_t i) const { return Buf[i]; }
+
+  friend bool operator==(const TCountedText& a, std::string_view b) { return a.View() == b; }
+  friend auto operator<=>(const TCountedText& a, std::string_view b) { return a.View() <=> b; }
+
+ private:
+  std::uint8_t Len = 0;
+  char Buf[N];
+};
+
+// A run of like fields indexed from 1 (Diagnosis[1] to Diagnosis[30]).
+template <typename T, int N>
+struct TOneBased {
+  T Items[N];
+  T& operator[](int k) { return Items[k - 1]; }
+  const T& operator[](int k) const { return Items[k - 1]; }
+  static constexpr int Count = N;
+};
+
+#endif

@@ -1,0 +1,40 @@
+#include "common/auto_list.h"
+
+#include "common/errors.h"
+#include "common/number_format.h"
+#include "common/text_file.h"
+#include "common/text_helpers.h"
+
+void LoadAutoList(const std::string& name, TAutoList& list) {
+  TLineReader in;
+  if (!in.Open(name)) throw TKormilError("Cannot open auto list " + name);
+  list = TAutoList();
+  in.ReadLine();  // header
+  while (!in.AtEnd()) {
+    std::string_view line = in.ReadLine();
+    if (line <= std::string_view("0")) continue;
+    if (list.Count == kAutoListSize)
+      throw TKormilError("Auto list " + name + " holds more than " +
+                         std::to_string(kAutoListSize) + " entries");
+    TVerList& e = list.Entries[list.Count];
+    try {
+      e.FirstYear = ToInteger(SplitField(line));
+      e.LastYear = ToInteger(SplitField(line));
+    } catch (const TConversionError& err) {
+      throw TKormilError("Auto list " + name + ": " + err.what());
+    }
+    e.CwVersion = std::string(SplitField(line));
+    e.GrouperVersion = std::string(SplitField(line));
+    e.Label = std::string(SplitField(line));
+    ++list.Count;
+  }
+}
+
+const TVerList& FindVersionsByYear(const TAutoList& list, std::string_view date) {
+  static const TVerList kEmpty;
+  const auto parsed = ParseInteger(date.substr(0, 4));
+  const std::int32_t year = parsed ? *parsed : 9999;
+  for (int i = 0; i < list.Count; ++i)
+    if (year <= list.Entries[i].LastYear) return list.Entries[i];
+  return kEmpty;
+}

@@ -1,0 +1,78 @@
+#include "common/number_format.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "common/errors.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::optional<std::int32_t> ParseInteger(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  std::int64_t v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (negative) v = -v;
+  if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(v);
+}
+
+std::optional<double> ParseDecimal(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  // Digits or a point must come first: no "inf", "nan" or hexadecimal.
+  if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.'))
+    return std::nullopt;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v,
+                                         std::chars_format::general);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return negative ? -v : v;
+}
+
+std::string FormatInteger(std::int64_t value) {
+  char buf[24];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  (void)ec;
+  return std::string(buf, end);
+}
+
+std::string FormatFixed(double value, int decimals) {
+  if (!std::isfinite(value)) throw TKormilError("number out of range");
+  char buf[400];
+  const auto [end, ec] =
+      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) throw TKormilError("number out of range");
+  std::string s(buf, end);
+  // A value that rounds to zero is written without its sign.
+  if (!s.empty() && s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos)
+    s.erase(0, 1);
+  return s;
+}
+
+std::int32_t ToInteger(std::string_view text) {
+  const auto v = ParseInteger(text);
+  if (!v) throw TConversionError("'" + std::string(text) + "' is not a valid integer value");
+  return *v;
+}
+
+double ToDecimal(std::string_view text) {
+  const auto v = ParseDecimal(text);
+  if (!v) throw TConversionError("'" + std::string(text) + "' is not a valid floating point value");
+  return *v;
+}

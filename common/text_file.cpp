@@ -1,0 +1,217 @@
+#include "common/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+
+#include "common/errors.h"
+
+namespace {
+
+constexpr std::size_t kReadBlock = 1 << 20;
+constexpr std::size_t kWriteBlock = 1 << 18;
+
+int OpenForReading(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::string ErrorText(const char* what, const std::string& name) {
+  return std::string(what) + " " + name + ": " + std::strerror(errno);
+}
+
+// Reads into buf[end..], moving unread bytes to the front first. Returns the
+// number of new bytes, 0 at end of file.
+std::size_t ReadMore(int fd, std::vector<char>& buf, std::size_t& begin, std::size_t& end,
+                     const std::string& name) {
+  if (begin > 0) {
+    std::memmove(buf.data(), buf.data() + begin, end - begin);
+    end -= begin;
+    begin = 0;
+  }
+  if (buf.size() - end < kReadBlock / 2) buf.resize(std::max(buf.size() * 2, end + kReadBlock));
+  for (;;) {
+    const ssize_t n = ::read(fd, buf.data() + end, buf.size() - end);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw TKormilError(ErrorText("Read error on", name));
+    end += static_cast<std::size_t>(n);
+    return static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+TLineReader::~TLineReader() { Close(); }
+
+bool TLineReader::Open(const std::string& name) {
+  Close();
+  Fd = OpenForReading(name);
+  Name = name;
+  Begin = End = 0;
+  Eof = false;
+  if (Buf.empty()) Buf.resize(kReadBlock);
+  return Fd >= 0;
+}
+
+void TLineReader::Close() {
+  if (Fd >= 0) ::close(Fd);
+  Fd = -1;
+}
+
+bool TLineReader::Fill() {
+  if (Eof || Fd < 0) return false;
+  if (ReadMore(Fd, Buf, Begin, End, Name) == 0) {
+    Eof = true;
+    return false;
+  }
+  return true;
+}
+
+bool TLineReader::AtEnd() {
+  if (Begin < End) return false;
+  return !Fill();
+}
+
+std::string_view TLineReader::ReadLine() {
+  std::size_t scanned = Begin;
+  for (;;) {
+    const char* from = Buf.data() + scanned;
+    const void* lf = std::memchr(from, '\n', End - scanned);
+    if (lf) {
+      const std::size_t pos = static_cast<std::size_t>(static_cast<const char*>(lf) - Buf.data());
+      std::size_t len = pos - Begin;
+      if (len > 0 && Buf[pos - 1] == '\r') --len;
+      std::string_view line(Buf.data() + Begin, len);
+      Begin = pos + 1;
+      return line;
+    }
+    const std::size_t offset = End - Begin;
+    if (!Fill()) {
+      std::string_view line(Buf.data() + Begin, End - Begin);
+      Begin = End;
+      return line;
+    }
+    scanned = Begin + offset;
+  }
+}
+
+TLineWriter::~TLineWriter() {
+  if (Fd >= 0) {
+    try {
+      Flush();
+    } catch (const TKormilError&) {
+    }
+    ::close(Fd);
+  }
+}
+
+bool TLineWriter::Create(const std::string& name) {
+  Name = name;
+  Fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  Written = 0;
+  Buf.clear();
+  Buf.reserve(kWriteBlock + 4096);
+  return Fd >= 0;
+}
+
+void TLineWriter::WriteLine(std::string_view text) {
+  if (Buf.size() + text.size() + 2 > kWriteBlock && !Buf.empty()) Flush();
+  Buf.append(text);
+  Buf.append("\r\n", 2);
+}
+
+void TLineWriter::WriteBytes(std::string_view bytes) {
+  if (Buf.size() + bytes.size() > kWriteBlock && !Buf.empty()) Flush();
+  Buf.append(bytes);
+}
+
+void TLineWriter::Flush() {
+  if (Fd < 0) throw TKormilError("Write error on " + Name + ": file not open");
+  std::size_t done = 0;
+  while (done < Buf.size()) {
+    const ssize_t n = ::write(Fd, Buf.data() + done, Buf.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const std::string message = ErrorText("Write error on", Name);
+      // Cut back to the last whole piece so the file ends with a whole line.
+      if (::ftruncate(Fd, Written) == 0) ::lseek(Fd, Written, SEEK_SET);
+      Buf.clear();
+      throw TKormilError(message);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  Written += static_cast<std::int64_t>(Buf.size());
+  Buf.clear();
+}
+
+void TLineWriter::Close() {
+  if (Fd < 0) return;
+  Flush();
+  const int fd = Fd;
+  Fd = -1;
+  if (::close(fd) != 0) throw TKormilError(ErrorText("Write error on", Name));
+}
+
+TBlockReader::~TBlockReader() { Close(); }
+
+bool TBlockReader::Open(const std::string& name) {
+  Close();
+  Fd = OpenForReading(name);
+  Name = name;
+  Begin = End = 0;
+  Eof = false;
+  if (Buf.empty()) Buf.resize(kReadBlock);
+  return Fd >= 0;
+}
+
+void TBlockReader::Close() {
+  if (Fd >= 0) ::close(Fd);
+  Fd = -1;
+}
+
+std::size_t TBlockReader::Read(char* dst, std::size_t n) {
+  std::size_t got = 0;
+  while (got < n) {
+    if (Begin == End) {
+      if (Eof || Fd < 0) break;
+      if (ReadMore(Fd, Buf, Begin, End, Name) == 0) {
+        Eof = true;
+        break;
+      }
+    }
+    const std::size_t take = std::min(n - got, End - Begin);
+    std::memcpy(dst + got, Buf.data() + Begin, take);
+    Begin += take;
+    got += take;
+  }
+  return got;
+}
+
+bool ReadWholeFile(const std::string& name, std::string& content) {
+  const int fd = OpenForReading(name);
+  if (fd < 0) return false;
+  content.clear();
+  char block[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    content.append(block, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}

@@ -1,0 +1,99 @@
+// Streaming file access: line reading, whole-line writing, block reading.
+// Memory does not grow with the length of a file, only with its longest line.
+#ifndef KORMILAN_COMMON_TEXT_FILE_H
+#define KORMILAN_COMMON_TEXT_FILE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reads a file line by line. A line ends at LF; a CR just before the LF is
+// not part of the line. A last line without a line end still counts; a file
+// that ends with a line end has no extra empty line after it. Any byte,
+// NUL included, is part of a line.
+class TLineReader {
+ public:
+  TLineReader() = default;
+  ~TLineReader();
+  TLineReader(const TLineReader&) = delete;
+  TLineReader& operator=(const TLineReader&) = delete;
+
+  // Opens `name` for reading; false when it cannot be opened (or is a
+  // directory).
+  bool Open(const std::string& name);
+  bool IsOpen() const { return Fd >= 0; }
+  // True when no byte is left to read.
+  bool AtEnd();
+  // The next line, valid until the next call; at the end the empty text.
+  // Throws TKormilError on a read error.
+  std::string_view ReadLine();
+  void Close();
+
+ private:
+  bool Fill();  // reads more bytes; false at end of file
+  int Fd = -1;
+  std::string Name;
+  std::vector<char> Buf;
+  std::size_t Begin = 0, End = 0;
+  bool Eof = false;
+};
+
+// Writes a file in whole pieces (lines or records). Pieces are collected in a
+// buffer and written in large blocks; when a write fails the file is cut back
+// to the end of the last piece that was written whole, so no partial line is
+// left, and TKormilError is thrown.
+class TLineWriter {
+ public:
+  TLineWriter() = default;
+  ~TLineWriter();
+  TLineWriter(const TLineWriter&) = delete;
+  TLineWriter& operator=(const TLineWriter&) = delete;
+
+  // Creates `name` anew (an existing file is replaced); false on failure.
+  bool Create(const std::string& name);
+  bool IsOpen() const { return Fd >= 0; }
+  // Appends `text` followed by CR LF.
+  void WriteLine(std::string_view text);
+  // Appends `bytes` as they stand (one whole piece).
+  void WriteBytes(std::string_view bytes);
+  // Writes what is buffered and closes; throws TKormilError on failure.
+  void Close();
+  const std::string& FileName() const { return Name; }
+
+ private:
+  void Flush();
+  int Fd = -1;
+  std::string Name;
+  std::string Buf;
+  std::int64_t Written = 0;  // bytes of whole pieces on disk
+};
+
+// Reads a file in blocks of a given size.
+class TBlockReader {
+ public:
+  TBlockReader() = default;
+  ~TBlockReader();
+  TBlockReader(const TBlockReader&) = delete;
+  TBlockReader& operator=(const TBlockReader&) = delete;
+
+  bool Open(const std::string& name);
+  bool IsOpen() const { return Fd >= 0; }
+  // Copies up to `n` bytes into `dst`; returns how many arrived (fewer only
+  // at the end of the file). Throws TKormilError on a read error.
+  std::size_t Read(char* dst, std::size_t n);
+  void Close();
+
+ private:
+  int Fd = -1;
+  std::string Name;
+  std::vector<char> Buf;
+  std::size_t Begin = 0, End = 0;
+  bool Eof = false;
+};
+
+// The whole content of a file; false when it cannot be read.
+bool ReadWholeFile(const std::string& name, std::string& content);
+
+#endif

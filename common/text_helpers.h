@@ -1,0 +1,25 @@
+// Field splitting and the date and time parsers shared by every stage.
+#ifndef KORMILAN_COMMON_TEXT_HELPERS_H
+#define KORMILAN_COMMON_TEXT_HELPERS_H
+
+#include <cstdint>
+#include <string_view>
+
+// Takes the next "|"-separated field off the front of `line`: the text before
+// the first "|", which is removed together with the "|"; without a "|" the
+// whole line, leaving it empty. Nothing is trimmed; a used-up line yields
+// empty fields.
+std::string_view SplitField(std::string_view& line);
+
+// Day number of the date YYYYMMDD in the first 8 characters of `text`
+// (30 December 1899 is day 0), or -1 when the text is shorter, not digits, or
+// not a date of the years 1 to 9999. Characters after the eighth are ignored.
+std::int32_t DateToDayNumber(std::string_view text);
+
+// Hour (characters 9-10, 0 to 23) of a date-time text YYYYMMDDhhmm, or -1.
+std::int32_t HourOf(std::string_view text);
+
+// Minute (characters 11-12, 0 to 59) of a date-time text YYYYMMDDhhmm, or -1.
+std::int32_t MinuteOf(std::string_view text);
+
+#endif

@@ -1,0 +1,97 @@
+// What the SPG rules work on, and the queries and recording steps they share.
+#ifndef KORMILAN_SPG_SPG_CONTEXT_H
+#define KORMILAN_SPG_SPG_CONTEXT_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "casedata/case_record.h"
+
+// The parts of a run that one call of the SPG rules reads and writes.
+struct TSpgContext {
+  TCaseRecord& Case;
+  // The grouper result record; Record[0] is position 1.
+  const char* Record;
+  std::int32_t DrgIndex;
+  std::int32_t DomIndex;
+  std::string_view CwVersion;
+  std::string_view GrouperVersion;
+  char Language;
+
+  // Working values of one call.
+  TCountedText<10> CurrentDrg;
+  TCountedText<3> GrouperMdc;
+  TCountedText<1> GrouperKind;
+  // The blank-free diagnosis and procedure slots of the record, read once
+  // by LoadSlots; slot k is at [k - 1].
+  TCountedText<5> DiagnosisSlot[kDiagnosisCount];
+  TCountedText<4> ProcedureSlot[kProcedureCount];
+};
+
+// The bytes at 1-based positions position .. position + length - 1 of
+// `record`, leaving out every byte whose code is 32 or less.
+std::string ResultPiece(const char* record, int position, int length);
+
+// Fills the diagnosis and procedure slots of `ctx` from its record.
+void LoadSlots(TSpgContext& ctx);
+
+// A short text (an index key, a trace step) built without heap allocation
+// for the usual lengths.
+class TTextBuilder {
+ public:
+  TTextBuilder& Add(std::string_view part);
+  std::string_view View() const { return Long.empty() ? std::string_view(Short, Len) : Long; }
+
+ private:
+  char Short[96];
+  std::size_t Len = 0;
+  std::string Long;
+};
+
+// Column `column` of the DRG index row CwVersion + "#" + drg, language "D".
+std::string_view DrgColumn(const TSpgContext& ctx, std::string_view drg, int column);
+// Column `column` of the DRG index row "5.1#" + drg: a candidate's weight.
+std::string_view DrgWeightText(const TSpgContext& ctx, std::string_view drg);
+// Column `column` of the domain index row
+// "cw" + CwVersion + "_" + name + "_" + value.
+std::string_view DomColumn(const TSpgContext& ctx, std::string_view name, std::string_view value,
+                           int column);
+
+// ---- queries (read only) ----
+// Some procedure slot equals `code` exactly.
+bool HasProcedure(const TSpgContext& ctx, std::string_view code);
+// Some diagnosis slot (principal included) equals `code` exactly.
+bool HasDiagnosis(const TSpgContext& ctx, std::string_view code);
+// Column 1 of the list row of `value` is "KEY".
+bool IsInList(const TSpgContext& ctx, std::string_view list, std::string_view value);
+// Some non-empty procedure slot is in `list` (slots tried from 1 upward).
+bool AnyProcedureInList(const TSpgContext& ctx, std::string_view list);
+// Some non-empty diagnosis slot is in `list`.
+bool AnyDiagnosisInList(const TSpgContext& ctx, std::string_view list);
+// For some pair of non-empty procedure slots i < j, column 1 of the row
+// p(i) "-" p(j), or failing that p(j) "-" p(i), is "KEY2".
+bool AnyProcedurePairInTable(const TSpgContext& ctx, std::string_view table);
+// The first non-empty column `column` of the rows drg "-" p over the
+// non-empty procedure slots p; empty when none.
+std::string_view DrgProcedureTableValue(const TSpgContext& ctx, std::string_view table,
+                                        std::string_view drg, int column);
+// Column `column` of the row of `value` in `table` (may be empty).
+std::string_view TableValue(const TSpgContext& ctx, std::string_view table,
+                            std::string_view value, int column);
+
+// ---- recording ----
+// Appends `text` to SpgTrace; the trace keeps its first 128 characters.
+void AppendTrace(TCaseRecord& c, std::string_view text);
+// CurrentDrg := code; GroupKind and Mdc from columns 1 and 3 of its group
+// row; appends label ":" code "^" to the trace.
+void SetCurrentDrg(TSpgContext& ctx, std::string_view code, std::string_view label);
+// Appends label ":" code "^Exit" to the trace.
+void AppendExit(TSpgContext& ctx, std::string_view code, std::string_view label);
+// A final rule: FinalGroup := code, then AppendExit.
+void FinishWith(TSpgContext& ctx, std::string_view code, std::string_view label);
+// Copies GrossLosDays into LosDays and GrossLosHours into LosHours, as the
+// rules that assign a short-stay group do first.
+void UseGrossStayTexts(TCaseRecord& c);
+
+#endif

@@ -1,0 +1,155 @@
+#include <cstring>
+
+#include "lookup/index_reader.h"
+#include "spg/spg_context.h"
+
+std::string ResultPiece(const char* record, int position, int length) {
+  std::string out;
+  for (int i = 0; i < length; ++i) {
+    const char c = record[position - 1 + i];
+    if (static_cast<unsigned char>(c) > 32) out.push_back(c);
+  }
+  return out;
+}
+
+namespace {
+
+template <std::size_t N>
+void LoadPiece(TCountedText<N>& slot, const char* from) {
+  char buf[N];
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < N; ++i)
+    if (static_cast<unsigned char>(from[i]) > 32) buf[n++] = from[i];
+  slot.Set(std::string_view(buf, n));
+}
+
+}  // namespace
+
+void LoadSlots(TSpgContext& ctx) {
+  for (int k = 0; k < kDiagnosisCount; ++k) LoadPiece(ctx.DiagnosisSlot[k], ctx.Record + 118 + 5 * k);
+  for (int k = 0; k < kProcedureCount; ++k) LoadPiece(ctx.ProcedureSlot[k], ctx.Record + 268 + 4 * k);
+}
+
+TTextBuilder& TTextBuilder::Add(std::string_view part) {
+  if (Long.empty() && Len + part.size() <= sizeof Short) {
+    std::memcpy(Short + Len, part.data(), part.size());
+    Len += part.size();
+  } else {
+    if (Long.empty()) Long.assign(Short, Len);
+    Long.append(part);
+  }
+  return *this;
+}
+
+std::string_view DrgColumn(const TSpgContext& ctx, std::string_view drg, int column) {
+  TTextBuilder key;
+  key.Add(ctx.CwVersion).Add("#").Add(drg);
+  return ReadIndexColumn(ctx.DrgIndex, key.View(), column, 'D');
+}
+
+std::string_view DrgWeightText(const TSpgContext& ctx, std::string_view drg) {
+  TTextBuilder key;
+  key.Add("5.1#").Add(drg);
+  return ReadIndexColumn(ctx.DrgIndex, key.View(), 8, 'D');
+}
+
+std::string_view DomColumn(const TSpgContext& ctx, std::string_view name, std::string_view value,
+                           int column) {
+  TTextBuilder key;
+  key.Add("cw").Add(ctx.CwVersion).Add("_").Add(name).Add("_").Add(value);
+  return ReadIndexColumn(ctx.DomIndex, key.View(), column, 'D');
+}
+
+bool HasProcedure(const TSpgContext& ctx, std::string_view code) {
+  for (const auto& p : ctx.ProcedureSlot)
+    if (p == code) return true;
+  return false;
+}
+
+bool HasDiagnosis(const TSpgContext& ctx, std::string_view code) {
+  for (const auto& d : ctx.DiagnosisSlot)
+    if (d == code) return true;
+  return false;
+}
+
+bool IsInList(const TSpgContext& ctx, std::string_view list, std::string_view value) {
+  return DomColumn(ctx, list, value, 1) == "KEY";
+}
+
+bool AnyProcedureInList(const TSpgContext& ctx, std::string_view list) {
+  for (const auto& p : ctx.ProcedureSlot)
+    if (!p.empty() && IsInList(ctx, list, p)) return true;
+  return false;
+}
+
+bool AnyDiagnosisInList(const TSpgContext& ctx, std::string_view list) {
+  for (const auto& d : ctx.DiagnosisSlot)
+    if (!d.empty() && IsInList(ctx, list, d)) return true;
+  return false;
+}
+
+bool AnyProcedurePairInTable(const TSpgContext& ctx, std::string_view table) {
+  for (int i = 0; i < kProcedureCount - 1; ++i) {
+    const std::string_view a = ctx.ProcedureSlot[i];
+    if (a.empty()) continue;
+    for (int j = i + 1; j < kProcedureCount; ++j) {
+      const std::string_view b = ctx.ProcedureSlot[j];
+      if (b.empty()) continue;
+      TTextBuilder ab, ba;
+      ab.Add(a).Add("-").Add(b);
+      if (DomColumn(ctx, table, ab.View(), 1) == "KEY2") return true;
+      ba.Add(b).Add("-").Add(a);
+      if (DomColumn(ctx, table, ba.View(), 1) == "KEY2") return true;
+    }
+  }
+  return false;
+}
+
+std::string_view DrgProcedureTableValue(const TSpgContext& ctx, std::string_view table,
+                                        std::string_view drg, int column) {
+  for (const auto& p : ctx.ProcedureSlot) {
+    if (p.empty()) continue;
+    TTextBuilder value;
+    value.Add(drg).Add("-").Add(p);
+    const std::string_view v = DomColumn(ctx, table, value.View(), column);
+    if (!v.empty()) return v;
+  }
+  return {};
+}
+
+std::string_view TableValue(const TSpgContext& ctx, std::string_view table,
+                            std::string_view value, int column) {
+  return DomColumn(ctx, table, value, column);
+}
+
+void AppendTrace(TCaseRecord& c, std::string_view text) {
+  if (c.SpgTrace.size() >= c.SpgTrace.MaxLength) return;
+  std::string t(c.SpgTrace.View());
+  t.append(text);
+  c.SpgTrace = t;
+}
+
+void SetCurrentDrg(TSpgContext& ctx, std::string_view code, std::string_view label) {
+  ctx.CurrentDrg = code;
+  ctx.Case.GroupKind = DrgColumn(ctx, ctx.CurrentDrg, 1);
+  ctx.Case.Mdc = DrgColumn(ctx, ctx.CurrentDrg, 3);
+  TTextBuilder step;
+  step.Add(label).Add(":").Add(code).Add("^");
+  AppendTrace(ctx.Case, step.View());
+}
+
+void AppendExit(TSpgContext& ctx, std::string_view code, std::string_view label) {
+  TTextBuilder step;
+  step.Add(label).Add(":").Add(code).Add("^Exit");
+  AppendTrace(ctx.Case, step.View());
+}
+
+void FinishWith(TSpgContext& ctx, std::string_view code, std::string_view label) {
+  ctx.Case.FinalGroup = code;
+  AppendExit(ctx, code, label);
+}
+
+void UseGrossStayTexts(TCaseRecord& c) {
+  c.LosDays = c.GrossLosDays;
+  c.LosHours = c.GrossLosHours;
+}

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "batch/kormilator.h"
+#include "common/errors.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct TCommandLineTest : ::testing::Test {
+  TTempDir Dir;
+  // Reads `args` with a program directory of the test's own.
+  std::unique_ptr<TKormilator> Read(const std::vector<std::string>& args) {
+    auto k = std::make_unique<TKormilator>(Dir.Path());
+    k->ReadCommandLine(args);
+    return k;
+  }
+};
+
+}  // namespace
+
+TEST_F(TCommandLineTest, DerivesTheFileNamesFromTheInputFile) {
+  auto k = Read({"-infile=/data/cases.dat", "-informat=MS", "-grouper=1.8"});
+  EXPECT_EQ(k->OutFileName, "/data/cases_drg.txt");
+  EXPECT_EQ(k->GrouperInFileName, "/data/cases.gri");
+  EXPECT_EQ(k->GrouperOutFileName, "/data/cases.gro");
+  EXPECT_EQ(k->SpgInFileName, "/data/cases.txt");
+  EXPECT_EQ(k->CwVersion, "3_1");
+  EXPECT_EQ(k->Language, 0);
+  EXPECT_FALSE(k->Visible);
+  EXPECT_EQ(k->RecordVersionSetting, "1.0");
+
+  k = Read({"-infile=/data/cases.spi", "-informat=DRG", "-grouper=1.8", "-outfile=/x/o.txt"});
+  EXPECT_EQ(k->SpgInFileName, "/data/cases.spi");
+  EXPECT_EQ(k->OutFileName, "/x/o.txt");
+}
+
+TEST_F(TCommandLineTest, ReadsEachOptionAsItsNameUpToTheFirstEquals) {
+  struct Case {
+    std::vector<std::string> extra;
+    std::string cw;
+    char language;
+    bool visible;
+  } cases[] = {
+      {{"-cw=CH6.0"}, "6.0", 0, false},
+      {{"-cw=CH"}, "3_1", 0, false},
+      {{"-cw=ch6.0"}, "ch6.0", 0, false},
+      {{"-cw=5.1", "-cw=6.0"}, "6.0", 0, false},  // the last one counts
+      {{"-language=f"}, "3_1", 'F', false},
+      {{"-language=French"}, "3_1", 'F', false},
+      {{"-language=X"}, "3_1", 'X', false},
+      {{"-language="}, "3_1", 0, false},
+      {{"-hide=1"}, "3_1", 0, false},
+      {{"-hide=0"}, "3_1", 0, true},
+      {{"-hide="}, "3_1", 0, true},
+      {{"-HIDE=0", "-Cw=6.0", "-unknown=1", "plain"}, "3_1", 0, false},  // case-sensitive names
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"-infile=a.dat", "-informat=DRG", "-grouper=1.8"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    auto k = Read(args);
+    EXPECT_EQ(k->CwVersion, c.cw) << c.extra[0];
+    EXPECT_EQ(k->Language, c.language) << c.extra[0];
+    EXPECT_EQ(k->Visible, c.visible) << c.extra[0];
+  }
+}
+
+TEST_F(TCommandLineTest, SwitchesNeedTheirExactForm) {
+  auto k = Read({"-infile=a.dat", "-informat=DRG", "-no3m", "-auto"});
+  EXPECT_TRUE(k->AutoMode);      // "-auto" alone, and "-grouper" is then optional
+  EXPECT_FALSE(k->NoGrouperRun);  // "-no3m" needs "="
+  k = Read({"-infile=a.dat", "-informat=DRG", "-grouper=1.8", "-no3m=", "-auto=1", "-timeout=30"});
+  EXPECT_TRUE(k->NoGrouperRun);
+  EXPECT_FALSE(k->AutoMode);
+  EXPECT_EQ(k->Timeout, 30);
+  EXPECT_THROW(Read({"-infile=a.dat", "-informat=DRG", "-grouper=1.8", "-timeout=x"}),
+               TConversionError);
+}
+
+TEST_F(TCommandLineTest, InDataNamesTheInputFileAfterTheOutputFile) {
+  auto k = Read({"-indata=1|P|01", "-informat=MEDSTAT", "-auto", "-infile=ignored.dat"});
+  EXPECT_TRUE(k->HasInData);
+  EXPECT_EQ(k->InData, "1|P|01");
+  EXPECT_EQ(k->InFileName, ".in");
+  EXPECT_EQ(k->OutFileName, "_drg.txt");
+  EXPECT_EQ(k->GrouperInFileName, ".gri");
+  k = Read({"-indata=x=y", "-outfile=/r/one.txt", "-informat=MEDSTAT", "-auto"});
+  EXPECT_EQ(k->InData, "x=y");
+  EXPECT_EQ(k->InFileName, "/r/one.in");
+}
+
+TEST_F(TCommandLineTest, MissingSettingsAbortInTheirOrder) {
+  EXPECT_THROW(Read({}), TProgramExit);
+  EXPECT_THROW(Read({"-infile=a.dat", "-informat=MS"}), TProgramExit);
+  EXPECT_THROW(Read({"-infile=a.dat", "-grouper=1.8"}), TProgramExit);
+}
+
+TEST_F(TCommandLineTest, DeletesAnOldResultFile) {
+  WriteFileBytes(Dir / "x_drg.txt", "old");
+  Read({"-infile=" + Dir.Path() + "x.dat", "-informat=NONE", "-grouper=1.8"});
+  EXPECT_FALSE(FileExists(Dir / "x_drg.txt"));
+}
+
+TEST_F(TCommandLineTest, ReadsTheDateSchemaWithoutRegardToCase) {
+  WriteFileBytes(Dir / "kormil.ini", "[kormilan]\r\ndateschema=DE\r\n");
+  EXPECT_EQ(Read({"-infile=a", "-informat=X", "-grouper=1.8"})->DateSchema, "DE");
+}

@@ -1,0 +1,88 @@
+#include "common/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "common/file_tool.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+std::vector<std::string> ReadAll(const std::string& bytes) {
+  TTempDir dir;
+  WriteFileBytes(dir / "f", bytes);
+  TLineReader in;
+  EXPECT_TRUE(in.Open(dir / "f"));
+  std::vector<std::string> lines;
+  while (!in.AtEnd()) lines.emplace_back(in.ReadLine());
+  return lines;
+}
+
+}  // namespace
+
+TEST(LineReader, SplitsAtLfAndDropsTheCrBeforeIt) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(ReadAll(""), V{});
+  EXPECT_EQ(ReadAll("a\r\nb\nc"), (V{"a", "b", "c"}));
+  EXPECT_EQ(ReadAll("a\r\n"), V{"a"});
+  EXPECT_EQ(ReadAll("\r\n\r\n"), (V{"", ""}));
+  EXPECT_EQ(ReadAll("a\rb\r\n"), V{"a\rb"});  // a lone CR is a byte of the line
+  EXPECT_EQ(ReadAll(std::string("x\0y\xe9\n", 5)), V{std::string("x\0y\xe9", 4)});
+}
+
+TEST(LineReader, ReadsLinesLongerThanItsBuffer) {
+  const std::string big(5 * 1024 * 1024 + 17, 'q');
+  const auto lines = ReadAll("a\n" + big + "\r\nb");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], big);
+  EXPECT_EQ(lines[2], "b");
+}
+
+TEST(LineReader, EndOfFileGivesEmptyLinesAndMissingFilesFail) {
+  TTempDir dir;
+  TLineReader in;
+  EXPECT_FALSE(in.Open(dir / "missing"));
+  EXPECT_FALSE(in.Open(dir.Path()));  // a directory
+  WriteFileBytes(dir / "f", "x");
+  ASSERT_TRUE(in.Open(dir / "f"));
+  EXPECT_EQ(in.ReadLine(), "x");
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(in.ReadLine(), "");
+}
+
+TEST(LineWriter, WritesCrLfAndReplacesTheFile) {
+  TTempDir dir;
+  WriteFileBytes(dir / "out", "old content that is longer");
+  TLineWriter out;
+  ASSERT_TRUE(out.Create(dir / "out"));
+  out.WriteLine("a|");
+  out.WriteBytes("raw");
+  out.WriteLine("");
+  out.Close();
+  EXPECT_EQ(ReadFileBytes(dir / "out"), "a|\r\nraw\r\n");
+  EXPECT_FALSE(out.Create(dir / "no-such-dir/out"));
+}
+
+TEST(BlockReader, DeliversShortReadsOnlyAtTheEnd) {
+  TTempDir dir;
+  WriteFileBytes(dir / "f", std::string(1100, 'x'));
+  TBlockReader in;
+  ASSERT_TRUE(in.Open(dir / "f"));
+  char buf[550];
+  EXPECT_EQ(in.Read(buf, 550), 550u);
+  EXPECT_EQ(in.Read(buf, 550), 550u);
+  EXPECT_EQ(in.Read(buf, 550), 0u);
+}
+
+TEST(DeleteFileIfExists, RemovesFilesAndLinksButNotDirectories) {
+  TTempDir dir;
+  WriteFileBytes(dir / "f", "x");
+  DeleteFileIfExists(dir / "f");
+  EXPECT_FALSE(FileExists(dir / "f"));
+  DeleteFileIfExists(dir / "missing");  // no error
+  DeleteFileIfExists(dir.Path());
+  EXPECT_TRUE(FileExists(dir.Path()));
+}

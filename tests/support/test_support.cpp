@@ -1,0 +1,113 @@
+#include "tests/support/test_support.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+std::string BinDir() { return std::string(KORMIL_BIN_DIR) + "/"; }
+std::string SourceDir() { return std::string(KORMIL_SOURCE_DIR) + "/"; }
+
+TRunResult RunProgram(const std::vector<std::string>& argv, const std::string& cwd) {
+  TRunResult r;
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return r;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    close(out[0]);
+    close(err[0]);
+    close(out[1]);
+    close(err[1]);
+    if (chdir(cwd.c_str()) != 0) _exit(127);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  int open = 2;
+  char buf[65536];
+  while (open > 0) {
+    if (poll(fds, 2, -1) < 0) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      if (n <= 0) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      } else {
+        (i == 0 ? r.Stdout : r.Stderr).append(buf, static_cast<size_t>(n));
+      }
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TTempDir::TTempDir(const std::string& tag) {
+  std::string pattern = (fs::temp_directory_path() / (tag + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary directory";
+  Dir = pattern + "/";
+}
+
+TTempDir::~TTempDir() {
+  std::error_code ec;
+  fs::remove_all(Dir, ec);
+}
+
+std::string ReadFileBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFileBytes(const std::string& name, const std::string& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+bool FileExists(const std::string& name) {
+  struct stat st;
+  return lstat(name.c_str(), &st) == 0;
+}
+
+void BuildIndex(const std::string& out, const std::string& sourceText,
+                const std::string& scratchDir) {
+  const std::string source = scratchDir + "index-source.tmp";
+  WriteFileBytes(source, sourceText);
+  const TRunResult r = RunProgram({BinDir() + "kormil-index", "build", out, source});
+  ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+  fs::remove(source);
+}
+
+void MakeProgramDir(const std::string& dir, const TProgramDirSpec& spec) {
+  for (const char* name : {"kormil", "liblookup.so", "kormil-index", "kormil-grouper"}) {
+    if (!FileExists(BinDir() + name)) continue;
+    fs::copy_file(BinDir() + name, dir + name, fs::copy_options::overwrite_existing);
+  }
+  BuildIndex(dir + "drg.inx", spec.DrgSource, dir);
+  BuildIndex(dir + "dom.inx", spec.DomSource, dir);
+  const std::string ini = !spec.Ini.empty()
+                              ? spec.Ini
+                              : "[3MGROUPER]\r\nPath=" + dir + "\r\nAppName=kormil-grouper\r\n";
+  WriteFileBytes(dir + "kormil.ini", ini);
+  WriteFileBytes(dir + "auto.txt", spec.AutoList);
+}

@@ -1,0 +1,59 @@
+// Helpers for tests that run the real programs on real files.
+#ifndef KORMILAN_TESTS_SUPPORT_TEST_SUPPORT_H
+#define KORMILAN_TESTS_SUPPORT_TEST_SUPPORT_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Where the build placed its programs (ending in "/") and the source tree.
+std::string BinDir();
+std::string SourceDir();
+
+struct TRunResult {
+  int ExitCode = -1;
+  std::string Stdout;
+  std::string Stderr;
+};
+
+// Runs argv[0] (a path) with `argv` in directory `cwd`, without a shell,
+// and collects its output and exit code (-1 when it died of a signal).
+TRunResult RunProgram(const std::vector<std::string>& argv, const std::string& cwd = ".");
+
+// A fresh empty directory below the system's temporary directory, ending in
+// "/"; removed with everything in it when the object goes.
+class TTempDir {
+ public:
+  explicit TTempDir(const std::string& tag = "kormil");
+  ~TTempDir();
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+  const std::string& Path() const { return Dir; }
+  std::string operator/(const std::string& name) const { return Dir + name; }
+
+ private:
+  std::string Dir;
+};
+
+std::string ReadFileBytes(const std::string& name);  // "" when missing
+void WriteFileBytes(const std::string& name, const std::string& bytes);
+bool FileExists(const std::string& name);
+
+// A program directory of its own for one test: the built kormil, liblookup,
+// kormil-index and the stand-in grouper (when built) copied into `dir`, the
+// index files built from the given source texts (each a text in the index
+// tool's row format), "kormil.ini" and "auto.txt" as given. An empty text
+// for an index source builds an empty index; `ini` empty writes the default
+// settings that point the grouper run at the copied stand-in grouper.
+struct TProgramDirSpec {
+  std::string DrgSource;
+  std::string DomSource;
+  std::string Ini;
+  std::string AutoList;
+};
+void MakeProgramDir(const std::string& dir, const TProgramDirSpec& spec);
+
+// Builds an index file with the built kormil-index; fails the test on error.
+void BuildIndex(const std::string& out, const std::string& sourceText, const std::string& scratchDir);
+
+#endif
