@@ -1,0 +1,4 @@
+// Still to be built: no rule fires.
+#include "spg/rule_sets.h"
+
+void ApplyListDrivenRules(TSpgContext&, bool) {}
