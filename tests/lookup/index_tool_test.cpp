@@ -122,6 +122,19 @@ TEST_F(IndexToolTest, FailedBuildLeavesNoFileAndTheOldIndexIntact) {
   }
 }
 
+TEST_F(IndexToolTest, FailureAfterWritingRemovesTheTemporaryFile) {
+  // The rows are written, but the result cannot take the place of a
+  // directory.
+  WriteBytes(File("s.src"), "k|v|\n");
+  std::filesystem::create_directory(File("out.inx"));
+  WriteBytes(File("out.inx/keep"), "keep");
+  const RunResult r = Tool({"build", File("out.inx"), File("s.src")});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find(File("out.inx")), std::string::npos) << r.err;
+  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"out.inx", "s.src"}));
+  EXPECT_EQ(ReadBytes(File("out.inx/keep")), "keep");
+}
+
 TEST_F(IndexToolTest, BuildReplacesAnExistingIndex) {
   WriteBytes(File("one.src"), "k|one|\n");
   WriteBytes(File("two.src"), "k|two|\n");
