@@ -2,12 +2,25 @@
 //
 // An index maps a key (any bytes but NUL) to a row of columns numbered
 // from 1. A handle names an index opened by ReadMPIndex_Open; handle 0 means
-// the open failed, and every lookup on it yields the empty text.
+// the open failed, and every lookup on it yields the empty text. Handles are
+// never reused, so a closed handle stays bad and yields the empty text too.
+//
+// Open loads the whole index into memory; lookups need no file access.
+// The functions are meant for one thread: open, look up and close from the
+// same thread, or guard the calls.
 #ifndef KORMILAN_LOOKUP_LOOKUP_H
 #define KORMILAN_LOOKUP_LOOKUP_H
 
 #include <stddef.h>
 #include <stdint.h>
+
+// The library is built with hidden symbols; only these four functions are
+// exported from liblookup.
+#if defined(__GNUC__)
+#define LOOKUP_API __attribute__((visibility("default")))
+#else
+#define LOOKUP_API
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -15,23 +28,27 @@ extern "C" {
 
 // Opens the index file at `path` and loads it for lookups.
 // Returns a handle above 0, or 0 when the file is missing or not an index.
-int32_t ReadMPIndex_Open(const char* path);
+LOOKUP_API int32_t ReadMPIndex_Open(const char* path);
 
 // Writes column `column` of the row of `key` into `buffer` (1025 bytes, owned
-// by the caller) as a zero-terminated text of at most 1024 bytes. An absent
-// key, an absent column or a bad handle give the empty text. Returns the
-// length written.
-int32_t ReadMPIndex_GetIndexCol(char* buffer, int32_t handle, const char* key, int32_t column);
+// by the caller) as a zero-terminated text of at most 1024 bytes; a longer
+// value is cut after 1024 bytes. An absent key, an absent column (below 1 or
+// beyond the row) or a bad handle give the empty text. Returns the length
+// written.
+LOOKUP_API int32_t ReadMPIndex_GetIndexCol(char* buffer, int32_t handle, const char* key,
+                                           int32_t column);
 
 // Closes an index; a bad handle is ignored.
-void ReadMPIndex_Close(int32_t handle);
+LOOKUP_API void ReadMPIndex_Close(int32_t handle);
 
 // Copy-free lookup for the hot path: points `*value` at column `column` of
 // the row of the `key_len` bytes at `key` and stores its length in
 // `*value_len`. Returns 1 when the key is present, 0 otherwise (then the
-// value is empty). The pointer stays valid until the handle is closed.
-int32_t ReadMPIndex_FindCol(int32_t handle, const char* key, size_t key_len, int32_t column,
-                            const char** value, size_t* value_len);
+// value is empty). A present key with an absent column returns 1 and the
+// empty value. The value is not zero-terminated; the pointer stays valid
+// until the handle is closed.
+LOOKUP_API int32_t ReadMPIndex_FindCol(int32_t handle, const char* key, size_t key_len,
+                                       int32_t column, const char** value, size_t* value_len);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,225 @@
+#include "lookup/index_build.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string_view>
+#include <system_error>
+
+#include "lookup/index_format.h"
+#include "lookup/index_source.h"
+
+namespace kormil::lookup {
+namespace {
+
+// A source row with the file it came from.
+struct Row {
+  SourceRow row;
+  size_t file = 0;
+};
+
+bool ReadFile(const std::string& path, std::string* text, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = path + ": cannot open";
+    return false;
+  }
+  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    *error = path + ": read error";
+    return false;
+  }
+  return true;
+}
+
+// Runs statements without parameters (schema, pragmas, transactions).
+bool Exec(sqlite3* db, const char* sql, std::string* error) {
+  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  *error = sqlite3_errmsg(db);
+  return false;
+}
+
+// Creates a new empty file with a free name "<out_path>.tmp<digits>" and
+// returns its name; empty when none could be created.
+std::string CreateTempFile(const std::string& out_path) {
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string path = out_path + ".tmp" + std::to_string(random() % 1000000000u);
+    // "x": fails when the name exists, so no other file is ever taken over.
+    if (std::FILE* f = std::fopen(path.c_str(), "wbx")) {
+      if (std::fclose(f) == 0) return path;
+      std::remove(path.c_str());
+    }
+  }
+  return {};
+}
+
+// Writes the sorted rows into the empty database file `path`.
+bool WriteRows(const std::string& path, const std::vector<Row>& rows, std::string* error) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    *error = db ? sqlite3_errmsg(db) : "cannot open";
+    sqlite3_close(db);
+    return false;
+  }
+  // The file is private until the rename, so it needs no rollback journal.
+  bool ok = Exec(db, "PRAGMA journal_mode=OFF", error) && Exec(db, "BEGIN", error) &&
+            Exec(db, kCreateSchemaSql, error);
+  sqlite3_stmt* meta = nullptr;
+  if (ok && sqlite3_prepare_v2(db, "INSERT INTO meta(name, value) VALUES(?1, ?2)", -1, &meta,
+                               nullptr) != SQLITE_OK) {
+    *error = sqlite3_errmsg(db);
+    ok = false;
+  }
+  const char* const meta_rows[][2] = {{"format", kIndexFormatName},
+                                      {"version", kIndexFormatVersion}};
+  for (const auto& m : meta_rows) {
+    if (!ok) break;
+    sqlite3_bind_text(meta, 1, m[0], -1, SQLITE_STATIC);
+    sqlite3_bind_text(meta, 2, m[1], -1, SQLITE_STATIC);
+    if (sqlite3_step(meta) != SQLITE_DONE) {
+      *error = sqlite3_errmsg(db);
+      ok = false;
+    }
+    sqlite3_reset(meta);
+  }
+  sqlite3_finalize(meta);
+  sqlite3_stmt* insert = nullptr;
+  if (ok && sqlite3_prepare_v2(db, "INSERT INTO rows(key, cols) VALUES(?1, ?2)", -1, &insert,
+                               nullptr) != SQLITE_OK) {
+    *error = sqlite3_errmsg(db);
+    ok = false;
+  }
+  for (const Row& r : rows) {
+    if (!ok) break;
+    sqlite3_bind_blob64(insert, 1, r.row.key.data(), r.row.key.size(), SQLITE_STATIC);
+    // A zero-length blob, never NULL, for a row without columns.
+    sqlite3_bind_blob64(insert, 2, r.row.cols.data(), r.row.cols.size(), SQLITE_STATIC);
+    if (sqlite3_step(insert) != SQLITE_DONE) {
+      *error = sqlite3_errmsg(db);
+      ok = false;
+    }
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  ok = ok && Exec(db, "COMMIT", error);
+  if (sqlite3_close(db) != SQLITE_OK && ok) {
+    *error = "cannot close";
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool BuildIndex(const std::string& out_path, const std::vector<std::string>& source_paths,
+                std::string* error) {
+  std::vector<Row> rows;
+  for (size_t f = 0; f < source_paths.size(); ++f) {
+    std::string text;
+    if (!ReadFile(source_paths[f], &text, error)) return false;
+    std::vector<SourceRow> parsed;
+    size_t line = 0;
+    std::string reason;
+    if (!ParseSourceText(text, &parsed, &line, &reason)) {
+      *error = source_paths[f] + ":" + std::to_string(line) + ": " + reason;
+      return false;
+    }
+    for (SourceRow& r : parsed) rows.push_back(Row{std::move(r), f});
+  }
+
+  // Key byte order; equal keys keep their source order, so the second of a
+  // pair is the one reported.
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& a, const Row& b) { return a.row.key < b.row.key; });
+  for (size_t i = 1; i < rows.size(); ++i) {
+    if (rows[i].row.key == rows[i - 1].row.key) {
+      const Row& first = rows[i - 1];
+      const Row& again = rows[i];
+      *error = source_paths[again.file] + ":" + std::to_string(again.row.line) +
+               ": duplicate key \"" + again.row.key + "\" (first in " +
+               source_paths[first.file] + ":" + std::to_string(first.row.line) + ")";
+      return false;
+    }
+  }
+
+  const std::string temp = CreateTempFile(out_path);
+  if (temp.empty()) {
+    *error = out_path + ": cannot create a temporary file beside it";
+    return false;
+  }
+  std::string reason;
+  bool ok = WriteRows(temp, rows, &reason);
+  if (!ok) {
+    *error = temp + ": " + reason;
+  } else {
+    std::error_code ec;
+    std::filesystem::rename(temp, out_path, ec);
+    if (ec) {
+      *error = out_path + ": " + ec.message();
+      ok = false;
+    }
+  }
+  if (!ok) {
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    std::filesystem::remove(temp + "-journal", ignored);
+  }
+  return ok;
+}
+
+bool DumpIndex(const std::string& index_path, std::FILE* out, std::string* error) {
+  std::string reason;
+  sqlite3* db = OpenIndexDatabase(index_path, &reason);
+  if (db == nullptr) {
+    *error = index_path + ": " + reason;
+    return false;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  // BLOB keys sort by memcmp, which is key byte order.
+  bool ok = sqlite3_prepare_v2(db, "SELECT key, cols FROM rows ORDER BY key", -1, &stmt,
+                               nullptr) == SQLITE_OK;
+  if (!ok) *error = index_path + ": " + sqlite3_errmsg(db);
+  int rc = SQLITE_ROW;
+  while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const auto* key_data = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+    const std::string_view key(key_data ? key_data : "",
+                               static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+    const auto* cols_data = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
+    const std::string_view cols(cols_data ? cols_data : "",
+                                static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+    // Refuse a row that would read back as another row (or none).
+    if (key.empty() || key.front() == '#' || key.find_first_of(std::string_view("|\n\0", 3)) !=
+                                                 std::string_view::npos ||
+        cols.find_first_of(std::string_view("\n\0", 2)) != std::string_view::npos) {
+      *error = index_path + ": row with key \"" + std::string(key) +
+               "\" cannot be written as a source row";
+      ok = false;
+      break;
+    }
+    const std::string line = FormatSourceRow(key, cols);
+    if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) {
+      *error = "write error";
+      ok = false;
+    }
+  }
+  if (ok && rc != SQLITE_DONE) {
+    *error = index_path + ": " + sqlite3_errmsg(db);
+    ok = false;
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  if (ok && std::fflush(out) != 0) {
+    *error = "write error";
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace kormil::lookup

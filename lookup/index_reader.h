@@ -1,0 +1,17 @@
+// Reading one column of an index row in one call.
+#ifndef KORMILAN_LOOKUP_INDEX_READER_H
+#define KORMILAN_LOOKUP_INDEX_READER_H
+
+#include <cstdint>
+#include <string_view>
+
+// Returns column `column` of the row of `key` in the index `handle`
+// (a handle of ReadMPIndex_Open). German texts lie in column n and French
+// ones in n + 1: a `language` other than 'D' or 'd' reads column
+// `column` + 1. A key, column or handle that the index does not hold
+// yields the empty text. Keys of any length are looked up whole. The view
+// stays valid until the handle is closed.
+std::string_view ReadIndexColumn(int32_t handle, std::string_view key, int32_t column,
+                                 char language);
+
+#endif

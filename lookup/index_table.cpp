@@ -1,0 +1,160 @@
+#include "lookup/index_table.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <limits>
+
+#include "lookup/index_format.h"
+
+namespace kormil::lookup {
+namespace {
+
+constexpr size_t kRowHeader = 2 * sizeof(uint32_t);
+
+// A fast 64-bit hash of short byte strings (keys are mostly under 32 bytes).
+inline uint64_t HashKey(const char* p, size_t n) {
+  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  uint64_t h = kMul ^ (static_cast<uint64_t>(n) * 0xC2B2AE3D27D4EB4Full);
+  while (n >= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * kMul;
+    h ^= h >> 29;
+    p += 8;
+    n -= 8;
+  }
+  if (n > 0) {
+    uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    h = (h ^ w) * kMul;
+    h ^= h >> 29;
+  }
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
+  return h;
+}
+
+inline uint32_t ReadU32(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+}  // namespace
+
+std::unique_ptr<IndexTable> IndexTable::Load(const std::string& path, std::string* error) {
+  sqlite3* db = OpenIndexDatabase(path, error);
+  if (db == nullptr) return nullptr;
+
+  std::unique_ptr<IndexTable> table(new IndexTable());
+  sqlite3_stmt* stmt = nullptr;
+  bool ok = sqlite3_prepare_v2(db, "SELECT key, cols FROM rows", -1, &stmt, nullptr) == SQLITE_OK;
+  if (!ok) *error = sqlite3_errmsg(db);
+  std::vector<char>& arena = table->arena_;
+  std::vector<uint32_t> offsets;
+  int rc = SQLITE_ROW;
+  while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const void* key = sqlite3_column_blob(stmt, 0);
+    const size_t key_len = static_cast<size_t>(sqlite3_column_bytes(stmt, 0));
+    const void* cols = sqlite3_column_blob(stmt, 1);
+    const size_t cols_len = static_cast<size_t>(sqlite3_column_bytes(stmt, 1));
+    const size_t offset = arena.size();
+    const size_t end = offset + kRowHeader + key_len + cols_len;
+    if (end > std::numeric_limits<uint32_t>::max() - 1u) {
+      *error = "index too large";
+      ok = false;
+      break;
+    }
+    arena.resize(end);
+    char* p = arena.data() + offset;
+    const uint32_t lens[2] = {static_cast<uint32_t>(key_len), static_cast<uint32_t>(cols_len)};
+    std::memcpy(p, lens, kRowHeader);
+    if (key_len > 0) std::memcpy(p + kRowHeader, key, key_len);
+    if (cols_len > 0) std::memcpy(p + kRowHeader + key_len, cols, cols_len);
+    offsets.push_back(static_cast<uint32_t>(offset));
+  }
+  if (ok && rc != SQLITE_DONE) {
+    *error = sqlite3_errmsg(db);
+    ok = false;
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  if (!ok) return nullptr;
+
+  // At most half the slots are used, so probe runs stay short for misses.
+  size_t capacity = 16;
+  while (capacity < 2 * offsets.size()) capacity *= 2;
+  table->slots_.assign(capacity, Slot{0, 0});
+  table->mask_ = capacity - 1;
+  for (uint32_t offset : offsets) {
+    if (!table->Insert(offset)) {
+      const char* row = arena.data() + offset;
+      *error = "duplicate key \"" + std::string(row + kRowHeader, ReadU32(row)) + "\"";
+      return nullptr;
+    }
+  }
+  table->rows_ = offsets.size();
+  return table;
+}
+
+bool IndexTable::Insert(uint32_t offset) {
+  const char* row = arena_.data() + offset;
+  const uint32_t key_len = ReadU32(row);
+  const char* key = row + kRowHeader;
+  const uint64_t h = HashKey(key, key_len);
+  const uint32_t tag = static_cast<uint32_t>(h >> 32);
+  for (uint64_t i = h & mask_;; i = (i + 1) & mask_) {
+    Slot& slot = slots_[i];
+    if (slot.ref == 0) {
+      slot = Slot{tag, offset + 1};
+      return true;
+    }
+    if (slot.tag == tag) {
+      const char* other = arena_.data() + slot.ref - 1;
+      if (ReadU32(other) == key_len &&
+          (key_len == 0 || std::memcmp(other + kRowHeader, key, key_len) == 0)) {
+        return false;
+      }
+    }
+  }
+}
+
+bool IndexTable::Find(std::string_view key, std::string_view* cols) const {
+  const uint64_t h = HashKey(key.data(), key.size());
+  const uint32_t tag = static_cast<uint32_t>(h >> 32);
+  const Slot* slots = slots_.data();
+  const char* arena = arena_.data();
+  for (uint64_t i = h & mask_;; i = (i + 1) & mask_) {
+    const Slot slot = slots[i];
+    if (slot.ref == 0) return false;
+    if (slot.tag != tag) continue;
+    const char* row = arena + slot.ref - 1;
+    const uint32_t key_len = ReadU32(row);
+    if (key_len == key.size() &&
+        (key_len == 0 || std::memcmp(row + kRowHeader, key.data(), key_len) == 0)) {
+      *cols = std::string_view(row + kRowHeader + key_len, ReadU32(row + sizeof(uint32_t)));
+      return true;
+    }
+  }
+}
+
+std::string_view IndexTable::Column(std::string_view cols, int32_t column) {
+  if (column < 1 || cols.empty()) return {};
+  const char* p = cols.data();
+  const char* end = p + cols.size();
+  for (int32_t n = 1; n < column; ++n) {
+    const void* bar = std::memchr(p, '|', static_cast<size_t>(end - p));
+    if (bar == nullptr) return {};
+    p = static_cast<const char*>(bar) + 1;
+  }
+  if (p == end) return {};
+  const void* bar = std::memchr(p, '|', static_cast<size_t>(end - p));
+  const char* stop = bar ? static_cast<const char*>(bar) : end;
+  return std::string_view(p, static_cast<size_t>(stop - p));
+}
+
+}  // namespace kormil::lookup

@@ -1,0 +1,73 @@
+// kormil-index: builds index files from source rows, dumps them back and
+// reads single columns.
+//
+//   kormil-index build OUT.inx SOURCE...   build OUT.inx from the sources
+//   kormil-index dump INDEX                write the rows as source rows
+//   kormil-index get INDEX KEY COLUMN      print one column of one key
+//
+// Errors go to standard error with exit code 1.
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "lookup/index_build.h"
+#include "lookup/lookup.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: kormil-index build OUT.inx SOURCE...\n"
+    "       kormil-index dump INDEX\n"
+    "       kormil-index get INDEX KEY COLUMN\n";
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "kormil-index: %s\n", message.c_str());
+  return 1;
+}
+
+int Usage() {
+  std::fputs(kUsage, stderr);
+  return 1;
+}
+
+int Get(const char* index_path, std::string_view key, std::string_view column_text) {
+  int32_t column = 0;
+  const char* end = column_text.data() + column_text.size();
+  const auto [ptr, ec] = std::from_chars(column_text.data(), end, column);
+  if (ec != std::errc() || ptr != end) return Fail("bad column number \"" +
+                                                   std::string(column_text) + "\"");
+  const int32_t handle = ReadMPIndex_Open(index_path);
+  if (handle == 0) return Fail(std::string(index_path) + ": cannot open as an index");
+  const char* value = nullptr;
+  size_t len = 0;
+  ReadMPIndex_FindCol(handle, key.data(), key.size(), column, &value, &len);
+  std::string line(value, len);
+  line.push_back('\n');
+  const bool written = std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
+                       std::fflush(stdout) == 0;
+  ReadMPIndex_Close(handle);
+  return written ? 0 : Fail("write error");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string_view command = argv[1];
+  std::string error;
+  if (command == "build" && argc >= 4) {
+    std::vector<std::string> sources(argv + 3, argv + argc);
+    if (!kormil::lookup::BuildIndex(argv[2], sources, &error)) return Fail(error);
+    return 0;
+  }
+  if (command == "dump" && argc == 3) {
+    if (!kormil::lookup::DumpIndex(argv[2], stdout, &error)) return Fail(error);
+    return 0;
+  }
+  if (command == "get" && argc == 5) return Get(argv[2], argv[3], argv[4]);
+  return Usage();
+}

@@ -1,0 +1,181 @@
+// kormil-index run as a program on real files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/lookup/test_files.h"
+
+namespace kormil::lookup {
+namespace {
+
+using test::ReadBytes;
+using test::RunResult;
+using test::ScratchDir;
+using test::WriteBytes;
+
+const std::string kTool = KORMIL_INDEX_TOOL;
+
+class IndexToolTest : public ::testing::Test {
+ protected:
+  RunResult Tool(std::vector<std::string> args) {
+    args.insert(args.begin(), kTool);
+    return test::Run(args, dir_);
+  }
+  std::string File(const char* name) { return dir_.File(name); }
+
+  ScratchDir dir_;
+};
+
+TEST_F(IndexToolTest, BuildDumpAndGet) {
+  WriteBytes(File("drg.src"),
+             "# DRG rows\r\n"
+             "\r\n"
+             "6.0#637|A|Fr\xFChgeborene|Nouveau-n\xE9s|0.512|\r\n"
+             "6.0#B60A|B||x\r\n"
+             "5.1#637|A|||last");
+  WriteBytes(File("dom.src"),
+             "cw6.0_Tcbproc_3961-4443|KEY2|\n"
+             "\xE9\xE9|8-bit key|\n"
+             "cw6.0_Lpremdc_637|KEY|\n");
+  RunResult r = Tool({"build", File("all.inx"), File("drg.src"), File("dom.src")});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+
+  const std::string dump =
+      "5.1#637|A|||last|\n"
+      "6.0#637|A|Fr\xFChgeborene|Nouveau-n\xE9s|0.512|\n"
+      "6.0#B60A|B||x|\n"
+      "cw6.0_Lpremdc_637|KEY|\n"
+      "cw6.0_Tcbproc_3961-4443|KEY2|\n"
+      "\xE9\xE9|8-bit key|\n";
+  r = Tool({"dump", File("all.inx")});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, dump);
+
+  // The dump builds the same index again.
+  WriteBytes(File("dump.src"), r.out);
+  r = Tool({"build", File("again.inx"), File("dump.src")});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  r = Tool({"dump", File("again.inx")});
+  EXPECT_EQ(r.out, dump);
+
+  struct Get {
+    std::string key;
+    std::string column;
+    std::string out;
+  };
+  const Get gets[] = {
+      {"6.0#637", "3", "Nouveau-n\xE9s\n"},
+      {"6.0#637", "4", "0.512\n"},
+      {"6.0#637", "5", "\n"},
+      {"6.0#B60A", "2", "\n"},
+      {"5.1#637", "4", "last\n"},
+      {"cw6.0_Tcbproc_3961-4443", "1", "KEY2\n"},
+      {"\xE9\xE9", "1", "8-bit key\n"},
+      {"absent", "1", "\n"},
+  };
+  for (const Get& g : gets) {
+    SCOPED_TRACE(g.key + " " + g.column);
+    r = Tool({"get", File("all.inx"), g.key, g.column});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, g.out);
+  }
+}
+
+TEST_F(IndexToolTest, FailedBuildLeavesNoFileAndTheOldIndexIntact) {
+  WriteBytes(File("good.src"), "k|old|\n");
+  ASSERT_EQ(Tool({"build", File("old.inx"), File("good.src")}).exit_code, 0);
+  const std::string old_bytes = ReadBytes(File("old.inx"));
+  ASSERT_FALSE(old_bytes.empty());
+
+  WriteBytes(File("a.src"), "# first\r\nk1|a|\r\nk2|b|\r\n");
+  WriteBytes(File("b.src"), "k3|c|\r\n\r\nk1|again|\r\n");
+  WriteBytes(File("self.src"), "x|1|\nx|2|\n");
+  WriteBytes(File("bad.src"), "ok|1|\n|no key|\n");
+  struct Case {
+    std::vector<std::string> sources;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{File("a.src"), File("b.src")},
+       File("b.src") + ":3: duplicate key \"k1\" (first in " + File("a.src") + ":2)"},
+      {{File("self.src")},
+       File("self.src") + ":2: duplicate key \"x\" (first in " + File("self.src") + ":1)"},
+      {{File("bad.src")}, File("bad.src") + ":2: empty key"},
+      {{File("a.src"), File("missing.src")}, File("missing.src") + ": cannot open"},
+  };
+  const std::vector<std::string> files_before = dir_.List();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    for (const char* out : {"old.inx", "new.inx"}) {
+      std::vector<std::string> args = {"build", File(out)};
+      args.insert(args.end(), c.sources.begin(), c.sources.end());
+      const RunResult r = Tool(args);
+      EXPECT_EQ(r.exit_code, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "kormil-index: " + c.message + "\n");
+      EXPECT_EQ(dir_.List(), files_before);
+      EXPECT_EQ(ReadBytes(File("old.inx")), old_bytes);
+    }
+  }
+}
+
+TEST_F(IndexToolTest, FailureAfterWritingRemovesTheTemporaryFile) {
+  // The rows are written, but the result cannot take the place of a
+  // directory.
+  WriteBytes(File("s.src"), "k|v|\n");
+  std::filesystem::create_directory(File("out.inx"));
+  WriteBytes(File("out.inx/keep"), "keep");
+  const RunResult r = Tool({"build", File("out.inx"), File("s.src")});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find(File("out.inx")), std::string::npos) << r.err;
+  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"out.inx", "s.src"}));
+  EXPECT_EQ(ReadBytes(File("out.inx/keep")), "keep");
+}
+
+TEST_F(IndexToolTest, BuildReplacesAnExistingIndex) {
+  WriteBytes(File("one.src"), "k|one|\n");
+  WriteBytes(File("two.src"), "k|two|\n");
+  ASSERT_EQ(Tool({"build", File("x.inx"), File("one.src")}).exit_code, 0);
+  ASSERT_EQ(Tool({"build", File("x.inx"), File("two.src")}).exit_code, 0);
+  EXPECT_EQ(Tool({"get", File("x.inx"), "k", "1"}).out, "two\n");
+  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"one.src", "two.src", "x.inx"}));
+}
+
+TEST_F(IndexToolTest, UsageAndInputErrors) {
+  WriteBytes(File("s.src"), "k|v|\n");
+  ASSERT_EQ(Tool({"build", File("i.inx"), File("s.src")}).exit_code, 0);
+  const std::vector<std::string> cases[] = {
+      {},
+      {"frobnicate"},
+      {"build"},
+      {"build", File("o.inx")},
+      {"dump"},
+      {"dump", File("i.inx"), "extra"},
+      {"dump", File("s.src")},
+      {"dump", File("missing.inx")},
+      {"get", File("i.inx"), "k"},
+      {"get", File("i.inx"), "k", "x"},
+      {"get", File("i.inx"), "k", "1x"},
+      {"get", File("i.inx"), "k", ""},
+      {"get", File("i.inx"), "k", "99999999999"},
+      {"get", File("s.src"), "k", "1"},
+      {"get", File("i.inx"), "k", "1", "extra"},
+  };
+  for (const auto& args : cases) {
+    std::string shown;
+    for (const auto& a : args) shown += " [" + a + "]";
+    SCOPED_TRACE(shown);
+    const RunResult r = Tool(args);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(r.err.empty());
+  }
+  EXPECT_FALSE(std::filesystem::exists(File("o.inx")));
+  EXPECT_FALSE(std::filesystem::exists(File("missing.inx")));
+}
+
+}  // namespace
+}  // namespace kormil::lookup

@@ -1,0 +1,231 @@
+// The C interface of liblookup and ReadIndexColumn on indexes built from
+// source rows.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "lookup/index_build.h"
+#include "lookup/index_reader.h"
+#include "lookup/lookup.h"
+#include "tests/lookup/test_files.h"
+
+namespace kormil::lookup {
+namespace {
+
+using test::ScratchDir;
+using test::WriteBytes;
+
+const std::string kLongKey = "cw6.0_Tcbproc_12345678-87654321_and_more";  // 40 bytes
+const std::string kLongValue(1500, 'v');
+
+const std::string kSource =
+    "6.0#637|A|Frühgeborene|Nouveau-nés|0.512|\r\n"
+    "cw6.0_Lpremdc_637|KEY|\r\n"
+    "6.0#638|B||third|\r\n" +
+    kLongKey + "|long-key value|\r\n"
+    "\xE9t\xE9|\xC0\xFF|last without bar\r\n"
+    "nocols|\r\n"
+    "big|" + kLongValue + "|\r\n";
+
+// Builds an index from `source` in `dir` and returns its path.
+std::string BuildFrom(const ScratchDir& dir, std::string_view name, std::string_view source) {
+  const std::string src = dir.File(std::string(name) + ".src");
+  const std::string inx = dir.File(std::string(name) + ".inx");
+  WriteBytes(src, source);
+  std::string error;
+  EXPECT_TRUE(BuildIndex(inx, {src}, &error)) << error;
+  return inx;
+}
+
+// GetIndexCol's text, checked to be zero-terminated at the returned length.
+std::string GetCol(int32_t handle, const std::string& key, int32_t column) {
+  char buffer[1025 + 8];
+  std::memset(buffer, 'x', sizeof buffer);
+  const int32_t len = ReadMPIndex_GetIndexCol(buffer, handle, key.c_str(), column);
+  EXPECT_GE(len, 0);
+  EXPECT_LE(len, 1024);
+  EXPECT_EQ(buffer[len], '\0');
+  EXPECT_EQ(std::string_view(buffer + 1025, 8), "xxxxxxxx") << "wrote beyond 1025 bytes";
+  return std::string(buffer, static_cast<size_t>(len));
+}
+
+class LookupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    handle_ = ReadMPIndex_Open(BuildFrom(dir_, "main", kSource).c_str());
+    ASSERT_GT(handle_, 0);
+  }
+  void TearDown() override { ReadMPIndex_Close(handle_); }
+
+  ScratchDir dir_;
+  int32_t handle_ = 0;
+};
+
+TEST_F(LookupTest, ColumnsOfKeys) {
+  struct Case {
+    std::string key;
+    int32_t column;
+    std::string value;
+    bool present;
+  };
+  const Case cases[] = {
+      {"6.0#637", 1, "A", true},
+      {"6.0#637", 2, "Frühgeborene", true},
+      {"6.0#637", 3, "Nouveau-nés", true},
+      {"6.0#637", 4, "0.512", true},
+      {"6.0#637", 5, "", true},  // beyond the row
+      {"6.0#637", 1000, "", true},
+      {"6.0#637", 0, "", true},
+      {"6.0#637", -1, "", true},
+      {"cw6.0_Lpremdc_637", 1, "KEY", true},
+      {"6.0#638", 2, "", true},  // empty column inside the row
+      {"6.0#638", 3, "third", true},
+      {kLongKey, 1, "long-key value", true},
+      {kLongKey.substr(0, 31), 1, "", false},  // keys are not cut
+      {"\xE9t\xE9", 1, "\xC0\xFF", true},
+      {"\xE9t\xE9", 2, "last without bar", true},
+      {"nocols", 1, "", true},
+      {"6.0#63", 1, "", false},
+      {"6.0#6370", 1, "", false},
+      {"6.0#637 ", 1, "", false},
+      {"", 1, "", false},
+      {"6.0#637|A", 1, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("key \"" + c.key + "\" column " + std::to_string(c.column));
+    EXPECT_EQ(GetCol(handle_, c.key, c.column), c.value);
+    const char* value = nullptr;
+    size_t len = 99;
+    EXPECT_EQ(ReadMPIndex_FindCol(handle_, c.key.data(), c.key.size(), c.column, &value, &len),
+              c.present ? 1 : 0);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(std::string_view(value, len), c.value);
+  }
+}
+
+TEST_F(LookupTest, GetIndexColCutsAt1024Bytes) {
+  EXPECT_EQ(GetCol(handle_, "big", 1), kLongValue.substr(0, 1024));
+  const char* value = nullptr;
+  size_t len = 0;
+  ASSERT_EQ(ReadMPIndex_FindCol(handle_, "big", 3, 1, &value, &len), 1);
+  EXPECT_EQ(std::string_view(value, len), kLongValue);
+}
+
+TEST_F(LookupTest, ReadIndexColumnShiftsForLanguagesOtherThanD) {
+  EXPECT_EQ(ReadIndexColumn(handle_, "6.0#637", 2, 'D'), "Frühgeborene");
+  EXPECT_EQ(ReadIndexColumn(handle_, "6.0#637", 2, 'd'), "Frühgeborene");
+  EXPECT_EQ(ReadIndexColumn(handle_, "6.0#637", 2, 'F'), "Nouveau-nés");
+  EXPECT_EQ(ReadIndexColumn(handle_, "6.0#637", 2, 'f'), "Nouveau-nés");
+  EXPECT_EQ(ReadIndexColumn(handle_, "6.0#637", 2, 'I'), "Nouveau-nés");
+  EXPECT_EQ(ReadIndexColumn(handle_, "6.0#637", 4, 'F'), "");
+  EXPECT_EQ(ReadIndexColumn(handle_, "6.0#637", INT32_MAX, 'F'), "");
+  EXPECT_EQ(ReadIndexColumn(handle_, kLongKey, 1, 'D'), "long-key value");
+  EXPECT_EQ(ReadIndexColumn(handle_, "absent", 1, 'D'), "");
+  EXPECT_EQ(ReadIndexColumn(0, "6.0#637", 1, 'D'), "");
+}
+
+TEST_F(LookupTest, BadAndClosedHandlesGiveTheEmptyText) {
+  const int32_t other = ReadMPIndex_Open(BuildFrom(dir_, "other", "6.0#637|other|\n").c_str());
+  ASSERT_GT(other, 0);
+  ASSERT_NE(other, handle_);
+  ReadMPIndex_Close(other);
+  ReadMPIndex_Close(other);  // twice: ignored
+  for (int32_t bad : {0, -1, other, other + 1000, INT32_MAX, INT32_MIN}) {
+    SCOPED_TRACE(bad);
+    ReadMPIndex_Close(bad);
+    EXPECT_EQ(GetCol(bad, "6.0#637", 1), "");
+    EXPECT_EQ(ReadIndexColumn(bad, "6.0#637", 1, 'D'), "");
+    const char* value = nullptr;
+    size_t len = 99;
+    EXPECT_EQ(ReadMPIndex_FindCol(bad, "6.0#637", 7, 1, &value, &len), 0);
+    EXPECT_EQ(len, 0u);
+  }
+  // A new open never takes over the closed handle, and the first is untouched.
+  const int32_t again = ReadMPIndex_Open(dir_.File("other.inx").c_str());
+  EXPECT_GT(again, other);
+  EXPECT_EQ(GetCol(other, "6.0#637", 1), "");
+  EXPECT_EQ(GetCol(again, "6.0#637", 1), "other");
+  EXPECT_EQ(GetCol(handle_, "6.0#637", 1), "A");
+  ReadMPIndex_Close(again);
+}
+
+TEST_F(LookupTest, TwoIndexesOpenAtOnce) {
+  const int32_t dom = ReadMPIndex_Open(
+      BuildFrom(dir_, "dom", "cw6.0_Lpremdc_637|KEY2|\n6.0#637|dom|\n").c_str());
+  ASSERT_GT(dom, 0);
+  EXPECT_EQ(GetCol(handle_, "6.0#637", 1), "A");
+  EXPECT_EQ(GetCol(dom, "6.0#637", 1), "dom");
+  EXPECT_EQ(GetCol(handle_, "cw6.0_Lpremdc_637", 1), "KEY");
+  EXPECT_EQ(GetCol(dom, "cw6.0_Lpremdc_637", 1), "KEY2");
+  EXPECT_EQ(GetCol(dom, "6.0#638", 3), "");
+  // A view into one index stays valid while another is closed.
+  const std::string_view view = ReadIndexColumn(handle_, "6.0#638", 3, 'D');
+  ReadMPIndex_Close(dom);
+  EXPECT_EQ(view, "third");
+  EXPECT_EQ(GetCol(handle_, "6.0#637", 1), "A");
+}
+
+TEST(LookupEmptyIndex, OpensAndFindsNothing) {
+  ScratchDir dir;
+  const int32_t handle = ReadMPIndex_Open(BuildFrom(dir, "empty", "# nothing\n").c_str());
+  ASSERT_GT(handle, 0);
+  EXPECT_EQ(GetCol(handle, "6.0#637", 1), "");
+  ReadMPIndex_Close(handle);
+}
+
+// Runs SQL on a new database file.
+void MakeDatabase(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+TEST(LookupOpen, FailsOnFilesThatAreNotIndexes) {
+  ScratchDir dir;
+  WriteBytes(dir.File("text.inx"), "6.0#637|A|\r\n");
+  WriteBytes(dir.File("empty.inx"), "");
+  std::filesystem::create_directory(dir.File("dir.inx"));
+  MakeDatabase(dir.File("nometa.inx"), "CREATE TABLE rows(key BLOB PRIMARY KEY, cols BLOB);");
+  MakeDatabase(dir.File("format.inx"),
+               "CREATE TABLE meta(name TEXT, value TEXT);"
+               "INSERT INTO meta VALUES('format','other'),('version','1');"
+               "CREATE TABLE rows(key BLOB PRIMARY KEY, cols BLOB);");
+  MakeDatabase(dir.File("version.inx"),
+               "CREATE TABLE meta(name TEXT, value TEXT);"
+               "INSERT INTO meta VALUES('format','kormilan-index'),('version','2');"
+               "CREATE TABLE rows(key BLOB PRIMARY KEY, cols BLOB);");
+  MakeDatabase(dir.File("norows.inx"),
+               "CREATE TABLE meta(name TEXT, value TEXT);"
+               "INSERT INTO meta VALUES('format','kormilan-index'),('version','1');");
+  MakeDatabase(dir.File("dupkey.inx"),
+               "CREATE TABLE meta(name TEXT, value TEXT);"
+               "INSERT INTO meta VALUES('format','kormilan-index'),('version','1');"
+               "CREATE TABLE rows(key BLOB, cols BLOB);"
+               "INSERT INTO rows VALUES(x'41', x'617C'), (x'41', x'627C');");
+  for (const char* name : {"missing.inx", "text.inx", "empty.inx", "dir.inx", "nometa.inx",
+                           "format.inx", "version.inx", "norows.inx", "dupkey.inx"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReadMPIndex_Open(dir.File(name).c_str()), 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("missing.inx"))) << "open created a file";
+  EXPECT_EQ(ReadMPIndex_Open(nullptr), 0);
+}
+
+TEST(LookupOpen, NullArgumentsAreHarmless) {
+  ScratchDir dir;
+  const int32_t handle = ReadMPIndex_Open(BuildFrom(dir, "i", "k|v|\n").c_str());
+  ASSERT_GT(handle, 0);
+  char buffer[1025] = "junk";
+  EXPECT_EQ(ReadMPIndex_GetIndexCol(buffer, handle, nullptr, 1), 0);
+  EXPECT_STREQ(buffer, "");
+  EXPECT_EQ(ReadMPIndex_GetIndexCol(nullptr, handle, "k", 1), 0);
+  EXPECT_EQ(ReadMPIndex_FindCol(handle, "k", 1, 1, nullptr, nullptr), 1);
+  ReadMPIndex_Close(handle);
+}
+
+}  // namespace
+}  // namespace kormil::lookup
