@@ -83,6 +83,17 @@ class TKormilator {
   // The result run over the grouper result file.
   void CalculateResults();
 
+  // ---- result lines ----
+  // Appends the 105 fields of the SPG case line (no line end) to `line`.
+  void WriteCaseEcho(std::string& line) const;
+  // Appends result fields 106 to 126 (no line end) to `line`.
+  void WriteResultFields(std::string& line) const;
+  // Write one whole line of layout A, B or C into OutFile: the full form for
+  // record index 0, the short form for any other.
+  void WriteMedstatLine(std::int32_t recordIndex);
+  void WriteMedstatDrgLine(std::int32_t recordIndex);
+  void WriteDrgPrfLine(std::int32_t recordIndex);
+
   // ---- run settings and file state ----
   bool ExtendedLayout = false;
   bool AutoMode = false;
