@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -145,13 +146,33 @@ bool IndexTable::Find(std::string_view key, std::string_view* cols) const {
 std::string_view IndexTable::Column(std::string_view cols, int32_t column) {
   if (column < 1 || cols.empty()) return {};
   const char* p = cols.data();
-  const char* end = p + cols.size();
-  for (int32_t n = 1; n < column; ++n) {
-    const void* bar = std::memchr(p, '|', static_cast<size_t>(end - p));
-    if (bar == nullptr) return {};
-    p = static_cast<const char*>(bar) + 1;
+  const char* const end = p + cols.size();
+  // Skip column - 1 bars, eight bytes at a time where the order of bytes
+  // in a word allows.
+  uint32_t skip = static_cast<uint32_t>(column) - 1;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kBars = 0x7C7C7C7C7C7C7C7Cull;
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    while (skip > 0 && end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      const uint64_t x = w ^ kBars;  // zero bytes where the bars are
+      uint64_t bars = ~(((x & kLow7) + kLow7) | x | kLow7);  // high bit per bar
+      const uint32_t count = static_cast<uint32_t>(std::popcount(bars));
+      if (count < skip) {
+        skip -= count;
+        p += 8;
+        continue;
+      }
+      for (uint32_t i = 1; i < skip; ++i) bars &= bars - 1;
+      p += std::countr_zero(bars) / 8 + 1;
+      skip = 0;
+    }
   }
-  if (p == end) return {};
+  for (; skip > 0 && p < end; ++p) {
+    if (*p == '|') --skip;
+  }
+  if (skip > 0 || p == end) return {};
   const void* bar = std::memchr(p, '|', static_cast<size_t>(end - p));
   const char* stop = bar ? static_cast<const char*>(bar) : end;
   return std::string_view(p, static_cast<size_t>(stop - p));
