@@ -55,7 +55,7 @@ std::unique_ptr<IndexTable> IndexTable::Load(const std::string& path, std::strin
   sqlite3_stmt* stmt = nullptr;
   bool ok = sqlite3_prepare_v2(db, "SELECT key, cols FROM rows", -1, &stmt, nullptr) == SQLITE_OK;
   if (!ok) *error = sqlite3_errmsg(db);
-  std::vector<char>& arena = table->arena_;
+  std::vector<char> arena;
   std::vector<uint32_t> offsets;
   int rc = SQLITE_ROW;
   while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -86,14 +86,19 @@ std::unique_ptr<IndexTable> IndexTable::Load(const std::string& path, std::strin
   sqlite3_close(db);
   if (!ok) return nullptr;
 
+  table->arena_ = BigBlock(arena.size());
+  if (!arena.empty()) std::memcpy(table->arena_.data(), arena.data(), arena.size());
+  std::vector<char>().swap(arena);
+
   // At most half the slots are used, so probe runs stay short for misses.
   size_t capacity = 16;
   while (capacity < 2 * offsets.size()) capacity *= 2;
-  table->slots_.assign(capacity, Slot{0, 0});
+  table->slot_block_ = BigBlock(capacity * sizeof(Slot));
+  table->slots_ = reinterpret_cast<Slot*>(table->slot_block_.data());
   table->mask_ = capacity - 1;
   for (uint32_t offset : offsets) {
     if (!table->Insert(offset)) {
-      const char* row = arena.data() + offset;
+      const char* row = table->arena_.data() + offset;
       *error = "duplicate key \"" + std::string(row + kRowHeader, ReadU32(row)) + "\"";
       return nullptr;
     }
@@ -127,7 +132,7 @@ bool IndexTable::Insert(uint32_t offset) {
 bool IndexTable::Find(std::string_view key, std::string_view* cols) const {
   const uint64_t h = HashKey(key.data(), key.size());
   const uint32_t tag = static_cast<uint32_t>(h >> 32);
-  const Slot* slots = slots_.data();
+  const Slot* slots = slots_;
   const char* arena = arena_.data();
   for (uint64_t i = h & mask_;; i = (i + 1) & mask_) {
     const Slot slot = slots[i];
