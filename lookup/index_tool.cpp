@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -53,9 +54,7 @@ int Get(const char* index_path, std::string_view key, std::string_view column_te
   return written ? 0 : Fail("write error");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string_view command = argv[1];
   std::string error;
@@ -70,4 +69,14 @@ int main(int argc, char** argv) {
   }
   if (command == "get" && argc == 5) return Get(argv[2], argv[3], argv[4]);
   return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
 }

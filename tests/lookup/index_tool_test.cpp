@@ -106,6 +106,7 @@ TEST_F(IndexToolTest, FailedBuildLeavesNoFileAndTheOldIndexIntact) {
        File("self.src") + ":2: duplicate key \"x\" (first in " + File("self.src") + ":1)"},
       {{File("bad.src")}, File("bad.src") + ":2: empty key"},
       {{File("a.src"), File("missing.src")}, File("missing.src") + ": cannot open"},
+      {{File("a.src"), dir_.path().string()}, dir_.path().string() + ": read error"},
   };
   const std::vector<std::string> files_before = dir_.List();
   for (const Case& c : cases) {
