@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
     if (random() % 2 == 0) {
       key = present[random() % present.size()];
     } else {
-      do key = RandomKey(random); while (keys.count(key) != 0);
+      do key = RandomKey(random);
+      while (keys.count(key) != 0);
     }
     probe_spans.emplace_back(probe_bytes.size(), key.size());
     probe_bytes += key;
@@ -135,7 +136,8 @@ int main(int argc, char** argv) {
     languages.push_back(random() % 4 == 0 ? 'F' : 'D');
   }
   std::vector<std::string_view> probes;
-  for (const auto& [offset, size] : probe_spans) probes.emplace_back(probe_bytes.data() + offset, size);
+  for (const auto& [offset, size] : probe_spans)
+    probes.emplace_back(probe_bytes.data() + offset, size);
 
   size_t found = 0;
   size_t bytes = 0;

@@ -161,7 +161,7 @@ std::string_view IndexTable::Column(std::string_view cols, int32_t column) {
     while (skip > 0 && end - p >= 8) {
       uint64_t w;
       std::memcpy(&w, p, 8);
-      const uint64_t x = w ^ kBars;  // zero bytes where the bars are
+      const uint64_t x = w ^ kBars;                          // zero bytes where the bars are
       uint64_t bars = ~(((x & kLow7) + kLow7) | x | kLow7);  // high bit per bar
       const uint32_t count = static_cast<uint32_t>(std::popcount(bars));
       if (count < skip) {

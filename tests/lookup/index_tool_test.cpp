@@ -164,7 +164,8 @@ TEST_F(IndexToolTest, DumpRefusesRowsThatWouldNotReadBackTheSame) {
         "CREATE TABLE meta(name TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
         "INSERT INTO meta VALUES('format','kormilan-index'),('version','1');"
         "CREATE TABLE rows(key BLOB PRIMARY KEY NOT NULL, cols BLOB NOT NULL) WITHOUT ROWID;"
-        "INSERT INTO rows VALUES(x'30', x'617C'), (" + std::string(key) + ", x'627C');";
+        "INSERT INTO rows VALUES(x'30', x'617C'), (" +
+        std::string(key) + ", x'627C');";
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     const RunResult r = Tool({"dump", path});

@@ -1,17 +1,18 @@
 // The C interface of liblookup and ReadIndexColumn on indexes built from
 // source rows.
+#include "lookup/lookup.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cstring>
 #include <random>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lookup/index_build.h"
 #include "lookup/index_reader.h"
-#include "lookup/lookup.h"
 #include "tests/lookup/test_files.h"
 
 namespace kormil::lookup {
@@ -27,10 +28,12 @@ const std::string kSource =
     "6.0#637|A|Frühgeborene|Nouveau-nés|0.512|\r\n"
     "cw6.0_Lpremdc_637|KEY|\r\n"
     "6.0#638|B||third|\r\n" +
-    kLongKey + "|long-key value|\r\n"
+    kLongKey +
+    "|long-key value|\r\n"
     "\xE9t\xE9|\xC0\xFF|last without bar\r\n"
     "nocols|\r\n"
-    "big|" + kLongValue + "|\r\n";
+    "big|" +
+    kLongValue + "|\r\n";
 
 // Builds an index from `source` in `dir` and returns its path.
 std::string BuildFrom(const ScratchDir& dir, std::string_view name, std::string_view source) {
@@ -155,8 +158,8 @@ TEST_F(LookupTest, BadAndClosedHandlesGiveTheEmptyText) {
 }
 
 TEST_F(LookupTest, TwoIndexesOpenAtOnce) {
-  const int32_t dom = ReadMPIndex_Open(
-      BuildFrom(dir_, "dom", "cw6.0_Lpremdc_637|KEY2|\n6.0#637|dom|\n").c_str());
+  const int32_t dom =
+      ReadMPIndex_Open(BuildFrom(dir_, "dom", "cw6.0_Lpremdc_637|KEY2|\n6.0#637|dom|\n").c_str());
   ASSERT_GT(dom, 0);
   EXPECT_EQ(GetCol(handle_, "6.0#637", 1), "A");
   EXPECT_EQ(GetCol(dom, "6.0#637", 1), "dom");
