@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -54,7 +55,7 @@ std::unique_ptr<IndexTable> IndexTable::Load(const std::string& path, std::strin
   sqlite3_stmt* stmt = nullptr;
   bool ok = sqlite3_prepare_v2(db, "SELECT key, cols FROM rows", -1, &stmt, nullptr) == SQLITE_OK;
   if (!ok) *error = sqlite3_errmsg(db);
-  std::vector<char>& arena = table->arena_;
+  std::vector<char> arena;
   std::vector<uint32_t> offsets;
   int rc = SQLITE_ROW;
   while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -85,14 +86,19 @@ std::unique_ptr<IndexTable> IndexTable::Load(const std::string& path, std::strin
   sqlite3_close(db);
   if (!ok) return nullptr;
 
+  table->arena_ = BigBlock(arena.size());
+  if (!arena.empty()) std::memcpy(table->arena_.data(), arena.data(), arena.size());
+  std::vector<char>().swap(arena);
+
   // At most half the slots are used, so probe runs stay short for misses.
   size_t capacity = 16;
   while (capacity < 2 * offsets.size()) capacity *= 2;
-  table->slots_.assign(capacity, Slot{0, 0});
+  table->slot_block_ = BigBlock(capacity * sizeof(Slot));
+  table->slots_ = reinterpret_cast<Slot*>(table->slot_block_.data());
   table->mask_ = capacity - 1;
   for (uint32_t offset : offsets) {
     if (!table->Insert(offset)) {
-      const char* row = arena.data() + offset;
+      const char* row = table->arena_.data() + offset;
       *error = "duplicate key \"" + std::string(row + kRowHeader, ReadU32(row)) + "\"";
       return nullptr;
     }
@@ -126,7 +132,7 @@ bool IndexTable::Insert(uint32_t offset) {
 bool IndexTable::Find(std::string_view key, std::string_view* cols) const {
   const uint64_t h = HashKey(key.data(), key.size());
   const uint32_t tag = static_cast<uint32_t>(h >> 32);
-  const Slot* slots = slots_.data();
+  const Slot* slots = slots_;
   const char* arena = arena_.data();
   for (uint64_t i = h & mask_;; i = (i + 1) & mask_) {
     const Slot slot = slots[i];
@@ -145,13 +151,33 @@ bool IndexTable::Find(std::string_view key, std::string_view* cols) const {
 std::string_view IndexTable::Column(std::string_view cols, int32_t column) {
   if (column < 1 || cols.empty()) return {};
   const char* p = cols.data();
-  const char* end = p + cols.size();
-  for (int32_t n = 1; n < column; ++n) {
-    const void* bar = std::memchr(p, '|', static_cast<size_t>(end - p));
-    if (bar == nullptr) return {};
-    p = static_cast<const char*>(bar) + 1;
+  const char* const end = p + cols.size();
+  // Skip column - 1 bars, eight bytes at a time where the order of bytes
+  // in a word allows.
+  uint32_t skip = static_cast<uint32_t>(column) - 1;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kBars = 0x7C7C7C7C7C7C7C7Cull;
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    while (skip > 0 && end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      const uint64_t x = w ^ kBars;                          // zero bytes where the bars are
+      uint64_t bars = ~(((x & kLow7) + kLow7) | x | kLow7);  // high bit per bar
+      const uint32_t count = static_cast<uint32_t>(std::popcount(bars));
+      if (count < skip) {
+        skip -= count;
+        p += 8;
+        continue;
+      }
+      for (uint32_t i = 1; i < skip; ++i) bars &= bars - 1;
+      p += std::countr_zero(bars) / 8 + 1;
+      skip = 0;
+    }
   }
-  if (p == end) return {};
+  for (; skip > 0 && p < end; ++p) {
+    if (*p == '|') --skip;
+  }
+  if (skip > 0 || p == end) return {};
   const void* bar = std::memchr(p, '|', static_cast<size_t>(end - p));
   const char* stop = bar ? static_cast<const char*>(bar) : end;
   return std::string_view(p, static_cast<size_t>(stop - p));
