@@ -89,13 +89,13 @@ TEST(RuleSetChoice, FollowsCostWeightAndGrouperVersions) {
     const char *Cw, *Grouper;
     TRuleSetChoice Choice;
   } cases[] = {
-      {"3_1", "1.6", TRuleSetChoice::FixedA},   {"3.1", "1.2b", TRuleSetChoice::FixedA},
-      {"4.1", "1.7", TRuleSetChoice::FixedA17}, {"3_1", "1.8", TRuleSetChoice::FixedA17},
-      {"", "1.8", TRuleSetChoice::FixedA17},    {"5.1", "1.8", TRuleSetChoice::List51},
-      {"5.1", "1.7", TRuleSetChoice::FixedB},   {"5.1", "1.6", TRuleSetChoice::FixedC},
-      {"5.1", "", TRuleSetChoice::FixedC},      {"6.0", "1.2", TRuleSetChoice::List60},
-      {"6.0", "1.8", TRuleSetChoice::List60},   {"5.2", "1.8", TRuleSetChoice::None},
-      {"6.1", "1.8", TRuleSetChoice::None},     {"CH6.0", "1.8", TRuleSetChoice::None},
+      {"3_1", "1.6", TRuleSetChoice::FixedA},    {"3.1", "1.2b", TRuleSetChoice::FixedA},
+      {"4.1", "1.7", TRuleSetChoice::FixedA17},  {"3_1", "1.8", TRuleSetChoice::FixedA17},
+      {"", "1.8", TRuleSetChoice::FixedA17},     {"5.1", "1.8", TRuleSetChoice::List51},
+      {"5.1", "1.7", TRuleSetChoice::FixedB},    {"5.1", "1.6", TRuleSetChoice::FixedC},
+      {"5.1", "", TRuleSetChoice::FixedC},       {"6.0", "1.2", TRuleSetChoice::List60},
+      {"6.0", "1.8", TRuleSetChoice::List60},    {"5.2", "1.8", TRuleSetChoice::None},
+      {"6.1", "1.8", TRuleSetChoice::None},      {"CH6.0", "1.8", TRuleSetChoice::None},
       {"10.0", "1.8", TRuleSetChoice::FixedA17},
   };
   for (const auto& k : cases)
@@ -104,15 +104,14 @@ TEST(RuleSetChoice, FollowsCostWeightAndGrouperVersions) {
 
 // The preparation alone: version "5.2" selects no rule set.
 struct TSpgFrame : ::testing::Test {
-  TTestIndex Drg{
-      "5.2#63|M|r63|05|Mdc 5|Mdc 5 F|Group 63|Group 63 F|1.5|4.2|2|9|18|||\n"};
+  TTestIndex Drg{"5.2#63|M|r63|05|Mdc 5|Mdc 5 F|Group 63|Group 63 F|1.5|4.2|2|9|18|||\n"};
   TTestIndex Dom{""};
   TCaseRecord Case;
   std::string Record = BlankRecord();
 
   void Apply(std::string_view cw = "5.2") {
-    TSpgContext ctx{Case, Record.data(), Drg.Handle, Dom.Handle, cw, "1.8", 'D',
-                    {},   {},            {},         {},         {}};
+    TSpgContext ctx{Case, Record.data(), Drg.Handle, Dom.Handle, cw, "1.8", 'D', {}, {}, {}, {},
+                    {}};
     ApplySpgRules(ctx);
   }
 };
@@ -156,7 +155,8 @@ TEST_F(TSpgFrame, SeverityAndFlagSummaries) {
       {"00", "000", "00", "0", "000", "0", "0"},
       {"9\xE9"
        "1",
-       "A\xE9", "9\xE9"
+       "A\xE9",
+       "9\xE9"
        "1",
        "\xE9", "A\xE9", "\xE9", "2"},  // bytes above 127 sort highest
   };
