@@ -84,6 +84,25 @@ TEST(DrgAttributes, FinalGroupRowReplacesEveryFieldAndAnAbsentRowEmptiesThem) {
   EXPECT_EQ(c.RelatedText[1], "");
 }
 
+// Rows are kept once read: the same key in two open indexes, and a key read
+// again after another one, still give each index its own row.
+TEST(DrgAttributes, SameKeyInTwoIndexesGivesEachItsOwnRow) {
+  TTestIndex first("5.1#901|P||01|\n5.1#902|M||02|\n");
+  TTestIndex second("5.1#901|M||15|\n");
+  const struct {
+    std::int32_t Handle;
+    const char *Group, *Mdc;
+  } reads[] = {{first.Handle, "901", "01"}, {second.Handle, "901", "15"},
+               {first.Handle, "902", "02"}, {first.Handle, "901", "01"},
+               {second.Handle, "902", ""},  {second.Handle, "901", "15"}};
+  for (const auto& r : reads) {
+    TCaseRecord c;
+    c.FinalGroup = r.Group;
+    LoadDrgAttributes(c, r.Handle, "5.1", 'D', true);
+    EXPECT_EQ(c.Mdc, r.Mdc) << r.Handle << " " << r.Group;
+  }
+}
+
 TEST(RuleSetChoice, FollowsCostWeightAndGrouperVersions) {
   struct {
     const char *Cw, *Grouper;
