@@ -11,7 +11,7 @@ namespace {
 // A group row whose column n holds "cn", n = 1 to 26.
 std::string NumberedRow(const std::string& key) {
   std::string row = key + "|";
-  for (int n = 1; n <= 26; ++n) row += "c" + std::to_string(n) + "|";
+  for (int n = 1; n <= 26; ++n) row.append("c").append(std::to_string(n)).append("|");
   return row + "\n";
 }
 
@@ -56,8 +56,9 @@ TEST(DrgAttributes, ReadsEveryColumnAndShiftsOnlyTheTexts) {
 
 TEST(DrgAttributes, FinalGroupRowReplacesEveryFieldAndAnAbsentRowEmptiesThem) {
   const std::string longCode(20, 'k'), longText(100, 't');
-  TTestIndex index("5.1#901|P|" + longCode + "|05|||G||1.2345678|3.5|1|9|18|||M|" + longText +
-                   "|\n");
+  // Column 14 is both the second outlier factor and the German related text.
+  TTestIndex index("5.1#901|P|" + longCode + "|05|||G||1.2345678|3.5|1|9|18||" + longText +
+                   "|M|\n");
   TCaseRecord c;
   c.GrouperDrg = "63";
   c.FinalGroup = "901";
@@ -68,7 +69,7 @@ TEST(DrgAttributes, FinalGroupRowReplacesEveryFieldAndAnAbsentRowEmptiesThem) {
   EXPECT_EQ(c.RelatedCode[1], longCode.substr(0, 10));
   EXPECT_EQ(c.GroupText, "G");
   EXPECT_EQ(c.CostWeight, "1.2345");  // six characters kept
-  EXPECT_EQ(c.SecondHighOutlierFactor, "");
+  EXPECT_EQ(c.SecondHighOutlierFactor, "tttttttt");
   EXPECT_EQ(c.GroupMarker, "M");
   EXPECT_EQ(c.RelatedText[1], longText.substr(0, 64));
 
@@ -94,7 +95,8 @@ TEST(RuleSetChoice, FollowsCostWeightAndGrouperVersions) {
       {"5.1", "1.7", TRuleSetChoice::FixedB},   {"5.1", "1.6", TRuleSetChoice::FixedC},
       {"5.1", "", TRuleSetChoice::FixedC},      {"6.0", "1.2", TRuleSetChoice::List60},
       {"6.0", "1.8", TRuleSetChoice::List60},   {"5.2", "1.8", TRuleSetChoice::None},
-      {"6.1", "1.8", TRuleSetChoice::None},     {"CH6.0", "1.8", TRuleSetChoice::FixedA17},
+      {"6.1", "1.8", TRuleSetChoice::None},     {"CH6.0", "1.8", TRuleSetChoice::None},
+      {"10.0", "1.8", TRuleSetChoice::FixedA17},
   };
   for (const auto& k : cases)
     EXPECT_EQ(ChooseRuleSet(k.Cw, k.Grouper), k.Choice) << k.Cw << " " << k.Grouper;
@@ -116,10 +118,11 @@ struct TSpgFrame : ::testing::Test {
 };
 
 TEST_F(TSpgFrame, GrouperDrgLosesItsLeadingZerosAndBlanks) {
-  for (const char* written : {"063", " 63", "6 3", "0063"}) {
+  for (const char* written : {"063", " 63", "6 3", "63 "}) {
     SCOPED_TRACE(written);
     Record = BlankRecord();
-    Put(Record, 394, std::string_view(written).substr(0, 3));
+    Put(Record, 394, written);
+    Put(Record, 397, "9");  // the DRG has three positions
     Apply();
     EXPECT_EQ(Case.GrouperDrg, "63");
     EXPECT_EQ(Case.FinalGroup, "63");
@@ -163,7 +166,7 @@ TEST_F(TSpgFrame, SeverityAndFlagSummaries) {
     Put(Record, 394, "063");
     Put(Record, 419, k.Severities);
     Put(Record, 448, k.Flags);
-    Put(Record, 447, "7");  // the byte before the flags is no severity
+    Put(Record, 418, "7");  // the byte before the severities is none
     Put(Record, 478, "9");  // the byte after the flags is no flag
     Apply();
     EXPECT_EQ(Case.DiagnosisSeverities, k.SevText);

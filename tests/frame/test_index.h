@@ -3,6 +3,7 @@
 #ifndef KORMILAN_TESTS_FRAME_TEST_INDEX_H
 #define KORMILAN_TESTS_FRAME_TEST_INDEX_H
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ class TTestIndex {
 
 // A grouper result record of 550 blanks with `text` at 1-based `position`.
 inline std::string& Put(std::string& record, int position, std::string_view text) {
-  record.replace(static_cast<std::size_t>(position - 1), text.size(), text);
+  std::copy(text.begin(), text.end(), record.begin() + (position - 1));
   return record;
 }
 inline std::string BlankRecord() { return std::string(550, ' '); }
