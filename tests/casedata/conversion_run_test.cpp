@@ -29,8 +29,8 @@ struct TConversionRun : ::testing::Test {
   // Runs the BFS conversion of `input` (a fixture name) as "case.dat".
   TRunResult ConvertBfs(const std::string& input) {
     WriteFileBytes(Dir / "case.dat", Fixture(input));
-    return Kormil({"-hide=0", "-infile=" + (Dir / "case.dat"), "-informat=MS", "-grouper=1.8",
-                   "-cw=6.0"});
+    return Kormil(
+        {"-hide=0", "-infile=" + (Dir / "case.dat"), "-informat=MS", "-grouper=1.8", "-cw=6.0"});
   }
 };
 
