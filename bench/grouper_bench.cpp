@@ -35,8 +35,7 @@ std::string Record(const std::vector<std::string>& dx, const std::vector<std::st
 int main(int argc, char** argv) {
   const long n = argc > 1 ? std::stol(argv[1]) : 1000000;
   const std::string bin = std::string(KORMIL_BIN_DIR) + "/";
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / "kormil-grouper-bench";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kormil-grouper-bench";
   std::filesystem::create_directories(dir);
   const std::string in = (dir / "bench.gri").string();
   const std::string out = (dir / "bench.gro").string();
@@ -55,10 +54,10 @@ int main(int argc, char** argv) {
   }
 
   const auto start = std::chrono::steady_clock::now();
-  const bool started = RunAndWait({bin + "kormil-grouper", "-i", in, "-u", out, "-it",
-                                   bin + "swissin.dic", "-ut", bin + "swissout.dic", "-e", "-g",
-                                   "03018"},
-                                  true);
+  const bool started =
+      RunAndWait({bin + "kormil-grouper", "-i", in, "-u", out, "-it", bin + "swissin.dic", "-ut",
+                  bin + "swissout.dic", "-e", "-g", "03018"},
+                 true);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const std::int64_t size = FileSizeOf(out);

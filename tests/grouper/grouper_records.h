@@ -7,7 +7,7 @@
 
 // The fields of a grouper input record; a birth date "" leaves its slot blank
 // and writes the age instead.
-struct TRecordSpec {
+struct TRecordFields {
   std::vector<std::string> Diagnoses;
   std::vector<std::string> Procedures;
   std::string Sex = "1";
@@ -17,36 +17,36 @@ struct TRecordSpec {
   std::string Age;
 };
 
-// A record spec with these codes and the other fields at their defaults.
-inline TRecordSpec Codes(std::vector<std::string> diagnoses,
-                         std::vector<std::string> procedures = {}) {
-  TRecordSpec s;
+// A record fields with these codes and the other fields at their defaults.
+inline TRecordFields Codes(std::vector<std::string> diagnoses,
+                           std::vector<std::string> procedures = {}) {
+  TRecordFields s;
   s.Diagnoses = std::move(diagnoses);
   s.Procedures = std::move(procedures);
   return s;
 }
 
-// The 390-byte record of `spec`, built as the grouper input writer lays it out.
-inline std::string InputRecord(const TRecordSpec& spec) {
+// The 390-byte record of `fields`, built as the grouper input writer lays it out.
+inline std::string InputRecord(const TRecordFields& fields) {
   std::string r(390, ' ');
   auto put = [&](int pos, std::string text, std::size_t width) {
     text.resize(width, ' ');
     r.replace(static_cast<std::size_t>(pos - 1), width, text);
   };
-  for (std::size_t k = 0; k < spec.Diagnoses.size(); ++k) {
-    put(119 + 5 * static_cast<int>(k), spec.Diagnoses[k], 5);
+  for (std::size_t k = 0; k < fields.Diagnoses.size(); ++k) {
+    put(119 + 5 * static_cast<int>(k), fields.Diagnoses[k], 5);
   }
-  for (std::size_t k = 0; k < spec.Procedures.size(); ++k) {
-    put(269 + 4 * static_cast<int>(k), spec.Procedures[k], 4);
+  for (std::size_t k = 0; k < fields.Procedures.size(); ++k) {
+    put(269 + 4 * static_cast<int>(k), fields.Procedures[k], 4);
   }
-  put(72, spec.Discharge, 10);
-  if (spec.Birth.empty()) {
-    put(96, spec.Age, 3);
+  put(72, fields.Discharge, 10);
+  if (fields.Birth.empty()) {
+    put(96, fields.Age, 3);
   } else {
-    put(86, spec.Birth, 10);
+    put(86, fields.Birth, 10);
   }
-  put(62, spec.Admission, 10);
-  put(102, spec.Sex, 1);
+  put(62, fields.Admission, 10);
+  put(102, fields.Sex, 1);
   put(105, "3200", 4);
   put(109, "1", 1);
   r[388] = '\r';

@@ -16,18 +16,18 @@ const TGrouperTables& Tables() {
   return t;
 }
 
-std::string Group(const TRecordSpec& spec, const TGrouperTables& t = Tables()) {
-  const std::string in = InputRecord(spec);
+std::string Group(const TRecordFields& fields, const TGrouperTables& t = Tables()) {
+  const std::string in = InputRecord(fields);
   std::string out(kResultRecordSize, '\0');
   GroupRecord(t, in.data(), out.data());
   return out;
 }
 
-std::string DrgOf(const TRecordSpec& spec) { return Group(spec).substr(393, 3); }
+std::string DrgOf(const TRecordFields& fields) { return Group(fields).substr(393, 3); }
 
-TRecordSpec Dated(std::vector<std::string> dx, std::string admission, std::string discharge,
-                  std::string birth, std::string age = "") {
-  TRecordSpec s = Codes(std::move(dx));
+TRecordFields Dated(std::vector<std::string> dx, std::string admission, std::string discharge,
+                    std::string birth, std::string age = "") {
+  TRecordFields s = Codes(std::move(dx));
   s.Admission = std::move(admission);
   s.Discharge = std::move(discharge);
   s.Birth = std::move(birth);
@@ -35,8 +35,8 @@ TRecordSpec Dated(std::vector<std::string> dx, std::string admission, std::strin
   return s;
 }
 
-TRecordSpec WithSex(std::vector<std::string> dx, std::string sex) {
-  TRecordSpec s = Codes(std::move(dx));
+TRecordFields WithSex(std::vector<std::string> dx, std::string sex) {
+  TRecordFields s = Codes(std::move(dx));
   s.Sex = std::move(sex);
   return s;
 }
@@ -46,7 +46,7 @@ TRecordSpec WithSex(std::vector<std::string> dx, std::string sex) {
 TEST(Grouping, MedicalSurgicalAndSplitDrgs) {
   struct Case {
     const char* what;
-    TRecordSpec spec;
+    TRecordFields fields;
     const char* drg;
   } cases[] = {
       {"medical DRG", Codes({"J189"}), "090"},
@@ -61,13 +61,13 @@ TEST(Grouping, MedicalSurgicalAndSplitDrgs) {
       {"procedure for any MDC", Codes({"J189", "N179"}, {"9672", "3121"}), "483"},
       {"surgical DRG without split", Codes({"I219", "N179"}, {"3610"}), "107"},
   };
-  for (const auto& c : cases) EXPECT_EQ(DrgOf(c.spec), c.drg) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(DrgOf(c.fields), c.drg) << c.what;
 }
 
 TEST(Grouping, CasesThatCannotBeGroupedGetTheErrorDrgOfTheFirstFailedCheck) {
   struct Case {
     const char* what;
-    TRecordSpec spec;
+    TRecordFields fields;
     const char* drg;
   } cases[] = {
       {"unknown principal diagnosis", Codes({"X999"}), "469"},
@@ -94,7 +94,7 @@ TEST(Grouping, CasesThatCannotBeGroupedGetTheErrorDrgOfTheFirstFailedCheck) {
       {"no age either", Dated({"J189"}, "02/01/2007", "03/01/2007", "", ""), "471"},
       {"age not a number", Dated({"J189"}, "02/01/2007", "03/01/2007", "", "4x"), "471"},
   };
-  for (const auto& c : cases) EXPECT_EQ(DrgOf(c.spec), c.drg) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(DrgOf(c.fields), c.drg) << c.what;
 }
 
 TEST(Grouping, ResultRecordLayout) {
@@ -106,9 +106,9 @@ TEST(Grouping, ResultRecordLayout) {
   pr[0] = "3610";   // flag 1
   pr[2] = "9999";   // no flag, "0"
   pr[29] = "9672";  // flag 2, last flag position
-  const TRecordSpec spec = Codes(dx, pr);
-  const std::string in = InputRecord(spec);
-  const std::string out = Group(spec);
+  const TRecordFields fields = Codes(dx, pr);
+  const std::string in = InputRecord(fields);
+  const std::string out = Group(fields);
   EXPECT_EQ(out.substr(118, 270), in.substr(118, 270));
   EXPECT_EQ(out.substr(393, 3), "107");
   std::string severities(29, ' ');
