@@ -17,7 +17,7 @@ struct TRecordFields {
   std::string Age;
 };
 
-// A record fields with these codes and the other fields at their defaults.
+// Record fields with these codes and every other field at its default.
 inline TRecordFields Codes(std::vector<std::string> diagnoses,
                            std::vector<std::string> procedures = {}) {
   TRecordFields s;
