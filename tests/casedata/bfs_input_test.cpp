@@ -12,7 +12,11 @@ const TResetValues kValues{"1.8", "6.0", "1.0"};
 // An MB line whose field n (2 and up) holds "f<n>".
 std::string MbLine(int lastField) {
   std::string line = "MB|";
-  for (int n = 2; n <= lastField; ++n) line += "f" + std::to_string(n) + "|";
+  for (int n = 2; n <= lastField; ++n) {
+    line += 'f';
+    line += std::to_string(n);
+    line += '|';
+  }
   return line;
 }
 
