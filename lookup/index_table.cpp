@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "lookup/index_format.h"
 #include "lookup/key_bytes.h"
