@@ -6,6 +6,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -24,6 +25,10 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
+
+// Processor time of this process so far, in seconds. The machine is shared,
+// so the rates "on one core" count the time the benchmark actually ran.
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 size_t ArgOr(int argc, char** argv, int i, size_t fallback) {
   if (i >= argc) return fallback;
@@ -102,11 +107,14 @@ int main(int argc, char** argv) {
 
   // Open: best of five.
   double open_seconds = 1e9;
+  double open_cpu_seconds = 1e9;
   int32_t handle = 0;
   for (int i = 0; i < 5; ++i) {
     if (handle != 0) ReadMPIndex_Close(handle);
     start = Clock::now();
+    const double cpu_start = CpuSeconds();
     handle = ReadMPIndex_Open(inx.c_str());
+    open_cpu_seconds = std::min(open_cpu_seconds, CpuSeconds() - cpu_start);
     open_seconds = std::min(open_seconds, Seconds(start));
   }
   if (handle == 0) {
@@ -145,10 +153,12 @@ int main(int argc, char** argv) {
   constexpr int kRounds = 5;
   const size_t per_round = std::max<size_t>(lookups / kRounds, 1);
   std::vector<double> rates;
+  std::vector<double> cpu_rates;
   size_t found = 0;
   size_t bytes = 0;
   for (int round = 0; round < kRounds; ++round) {
     start = Clock::now();
+    const double cpu_start = CpuSeconds();
     for (size_t i = 0; i < per_round; ++i) {
       const size_t p = (round * per_round + i) & (kProbes - 1);
       const std::string_view v = ReadIndexColumn(handle, probes[p], columns[p], languages[p]);
@@ -156,17 +166,22 @@ int main(int argc, char** argv) {
       bytes += v.size();
     }
     rates.push_back(static_cast<double>(per_round) / Seconds(start));
+    cpu_rates.push_back(static_cast<double>(per_round) / (CpuSeconds() - cpu_start));
   }
   std::sort(rates.begin(), rates.end());
+  std::sort(cpu_rates.begin(), cpu_rates.end());
   ReadMPIndex_Close(handle);
   std::filesystem::remove_all(dir, ec);
 
   std::printf("rows                      %zu\n", rows);
   std::printf("build seconds             %.3f\n", build_seconds);
-  std::printf("open seconds (best of 5)  %.4f\n", open_seconds);
+  std::printf("open seconds (best of 5)  %.4f wall, %.4f processor\n", open_seconds,
+              open_cpu_seconds);
   std::printf("lookups                   %zu in %d rounds (%zu non-empty, %zu bytes)\n",
               per_round * kRounds, kRounds, found, bytes);
-  std::printf("lookups per second        %.0f best round, %.0f median\n", rates.back(),
+  std::printf("lookups per second        %.0f best round, %.0f median (wall time)\n", rates.back(),
               rates[kRounds / 2]);
+  std::printf("lookups per CPU second    %.0f best round, %.0f median (processor time)\n",
+              cpu_rates.back(), cpu_rates[kRounds / 2]);
   return 0;
 }

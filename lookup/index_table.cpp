@@ -5,45 +5,15 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "lookup/index_format.h"
+#include "lookup/key_bytes.h"
 
 namespace kormil::lookup {
 namespace {
 
 constexpr size_t kRowHeader = 2 * sizeof(uint32_t);
-
-// A fast 64-bit hash of short byte strings (keys are mostly under 32 bytes).
-inline uint64_t HashKey(const char* p, size_t n) {
-  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-  uint64_t h = kMul ^ (static_cast<uint64_t>(n) * 0xC2B2AE3D27D4EB4Full);
-  while (n >= 8) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    h = (h ^ w) * kMul;
-    h ^= h >> 29;
-    p += 8;
-    n -= 8;
-  }
-  if (n > 0) {
-    uint64_t w = 0;
-    std::memcpy(&w, p, n);
-    h = (h ^ w) * kMul;
-    h ^= h >> 29;
-  }
-  h ^= h >> 33;
-  h *= 0xFF51AFD7ED558CCDull;
-  h ^= h >> 33;
-  h *= 0xC4CEB9FE1A85EC53ull;
-  h ^= h >> 33;
-  return h;
-}
-
-inline uint32_t ReadU32(const char* p) {
-  uint32_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
 
 }  // namespace
 
@@ -99,7 +69,7 @@ std::unique_ptr<IndexTable> IndexTable::Load(const std::string& path, std::strin
   for (uint32_t offset : offsets) {
     if (!table->Insert(offset)) {
       const char* row = table->arena_.data() + offset;
-      *error = "duplicate key \"" + std::string(row + kRowHeader, ReadU32(row)) + "\"";
+      *error = "duplicate key \"" + std::string(row + kRowHeader, Load32(row)) + "\"";
       return nullptr;
     }
   }
@@ -109,7 +79,7 @@ std::unique_ptr<IndexTable> IndexTable::Load(const std::string& path, std::strin
 
 bool IndexTable::Insert(uint32_t offset) {
   const char* row = arena_.data() + offset;
-  const uint32_t key_len = ReadU32(row);
+  const uint32_t key_len = Load32(row);
   const char* key = row + kRowHeader;
   const uint64_t h = HashKey(key, key_len);
   const uint32_t tag = static_cast<uint32_t>(h >> 32);
@@ -121,8 +91,7 @@ bool IndexTable::Insert(uint32_t offset) {
     }
     if (slot.tag == tag) {
       const char* other = arena_.data() + slot.ref - 1;
-      if (ReadU32(other) == key_len &&
-          (key_len == 0 || std::memcmp(other + kRowHeader, key, key_len) == 0)) {
+      if (Load32(other) == key_len && SameBytes(other + kRowHeader, key, key_len)) {
         return false;
       }
     }
@@ -139,10 +108,9 @@ bool IndexTable::Find(std::string_view key, std::string_view* cols) const {
     if (slot.ref == 0) return false;
     if (slot.tag != tag) continue;
     const char* row = arena + slot.ref - 1;
-    const uint32_t key_len = ReadU32(row);
-    if (key_len == key.size() &&
-        (key_len == 0 || std::memcmp(row + kRowHeader, key.data(), key_len) == 0)) {
-      *cols = std::string_view(row + kRowHeader + key_len, ReadU32(row + sizeof(uint32_t)));
+    const uint32_t key_len = Load32(row);
+    if (key_len == key.size() && SameBytes(row + kRowHeader, key.data(), key_len)) {
+      *cols = std::string_view(row + kRowHeader + key_len, Load32(row + sizeof(uint32_t)));
       return true;
     }
   }
@@ -163,7 +131,9 @@ std::string_view IndexTable::Column(std::string_view cols, int32_t column) {
       std::memcpy(&w, p, 8);
       const uint64_t x = w ^ kBars;                          // zero bytes where the bars are
       uint64_t bars = ~(((x & kLow7) + kLow7) | x | kLow7);  // high bit per bar
-      const uint32_t count = static_cast<uint32_t>(std::popcount(bars));
+      // One bit per byte, so a multiply sums them (no popcount instruction
+      // needed on the baseline x86-64).
+      const uint32_t count = static_cast<uint32_t>(((bars >> 7) * 0x0101010101010101ull) >> 56);
       if (count < skip) {
         skip -= count;
         p += 8;

@@ -207,6 +207,35 @@ TEST(LookupColumns, EveryColumnOfGeneratedRows) {
   ReadMPIndex_Close(handle);
 }
 
+// Keys of 1 to 40 bytes; a probe that differs in any one byte, or is one
+// byte longer or shorter, misses.
+TEST(LookupKeys, ExactMatchAtEveryLengthAndPosition) {
+  std::string source;
+  std::vector<std::string> keys;
+  for (size_t n = 1; n <= 40; ++n) {
+    std::string key;
+    for (size_t i = 0; i < n; ++i) key.push_back(static_cast<char>('A' + (i * 7 + n) % 26));
+    keys.push_back(key);
+    source += key + "|" + std::to_string(n) + "|\n";
+  }
+  ScratchDir dir;
+  const int32_t handle = ReadMPIndex_Open(BuildFrom(dir, "keys", source).c_str());
+  ASSERT_GT(handle, 0);
+  for (const std::string& key : keys) {
+    EXPECT_EQ(GetCol(handle, key, 1), std::to_string(key.size()));
+    for (size_t i = 0; i < key.size(); ++i) {
+      std::string probe = key;
+      probe[i] = '#';
+      EXPECT_EQ(GetCol(handle, probe, 1), "") << probe;
+      probe[i] = static_cast<char>(key[i] ^ 0x80);
+      EXPECT_EQ(GetCol(handle, probe, 1), "") << probe;
+    }
+    EXPECT_EQ(GetCol(handle, key + "A", 1), "") << key;
+    EXPECT_EQ(GetCol(handle, key.substr(0, key.size() - 1), 1), "") << key;
+  }
+  ReadMPIndex_Close(handle);
+}
+
 TEST(LookupEmptyIndex, OpensAndFindsNothing) {
   ScratchDir dir;
   const int32_t handle = ReadMPIndex_Open(BuildFrom(dir, "empty", "# nothing\n").c_str());
