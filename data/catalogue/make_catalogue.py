@@ -253,26 +253,57 @@ NAMED = {
         "Interventions sur les nerfs périphériques et crâniens avec CC", 1.904, 8.7),
     14: ("M", "01", "Spezifische zerebrovaskuläre Störungen ausser TIA",
          "Troubles cérébrovasculaires spécifiques sauf AIT", 1.312, 11.2),
+    12: ("M", "01", "Degenerative Erkrankungen des Nervensystems",
+         "Affections dégénératives du système nerveux", 1.102, 9.8),
+    24: ("M", "01", "Krampfanfälle und Kopfschmerzen, Alter > 17, mit CC",
+         "Convulsions et céphalées, âge > 17, avec CC", 0.842, 6.1),
+    25: ("M", "01", "Krampfanfälle und Kopfschmerzen, Alter > 17, ohne CC",
+         "Convulsions et céphalées, âge > 17, sans CC", 0.554, 3.9),
+    27: ("M", "01", "Traumatischer Stupor und Koma, Koma > 1 Stunde",
+         "Stupeur et coma traumatiques, coma > 1 heure", 1.407, 8.3),
     39: ("P", "02", "Eingriffe an der Linse mit oder ohne Vitrektomie",
          "Interventions sur le cristallin avec ou sans vitrectomie", 0.611, 2.1),
+    47: ("M", "02", "Andere Erkrankungen des Auges, Alter > 17", "Autres affections de l'œil, âge > 17",
+         0.498, 3.4),
     63: ("P", "03", "Andere Eingriffe an Ohr, Nase, Mund und Hals",
          "Autres interventions sur oreilles, nez, bouche et gorge", 1.102, 4.3),
+    64: ("M", "03", "Bösartige Neubildungen an Ohr, Nase, Mund und Hals",
+         "Tumeurs malignes des oreilles, du nez, de la bouche et de la gorge", 1.203, 8.9),
+    72: ("M", "03", "Verletzungen und Deformitäten der Nase", "Traumatismes et déformations du nez",
+         0.512, 3.0),
+    75: ("P", "04", "Grosse Eingriffe am Thorax", "Interventions majeures sur le thorax", 3.022, 13.7),
+    88: ("M", "04", "Chronisch obstruktive Lungenkrankheit", "Bronchopneumopathie chronique obstructive",
+         0.951, 9.2),
     89: ("M", "04", "Einfache Pneumonie und Pleuritis, Alter > 17, mit CC",
          "Pneumonie simple et pleurésie, âge > 17, avec CC", 1.086, 9.4),
+    90: ("M", "04", "Einfache Pneumonie und Pleuritis, Alter > 17, ohne CC",
+         "Pneumonie simple et pleurésie, âge > 17, sans CC", 0.812, 7.3),
+    103: ("P", "05", "Herztransplantation", "Transplantation cardiaque", 16.340, 38.9),
     104: ("P", "05", "Eingriffe an Herzklappen mit Herzkatheter",
           "Interventions sur les valves cardiaques avec cathétérisme", 5.820, 17.9),
     105: ("P", "05", "Eingriffe an Herzklappen ohne Herzkatheter",
           "Interventions sur les valves cardiaques sans cathétérisme", 4.960, 14.2),
+    107: ("P", "05", "Koronarer Bypass", "Pontage coronarien", 4.904, 15.2),
     108: ("P", "05", "Andere kardiothorakale Eingriffe", "Autres interventions cardiothoraciques", 4.450, 13.1),
+    112: ("P", "05", "Perkutane kardiovaskuläre Eingriffe", "Interventions cardiovasculaires percutanées",
+          1.402, 3.6),
     116: ("P", "05", "Implantation eines permanenten Herzschrittmachers",
           "Implantation d'un stimulateur cardiaque permanent", 1.985, 6.2),
     121: ("M", "05", "Kreislauferkrankungen mit akutem Myokardinfarkt und kardiovaskulären Komplikationen",
           "Affections circulatoires avec infarctus aigu et complications cardiovasculaires", 1.590, 10.8),
+    122: ("M", "05", "Kreislauferkrankungen mit akutem Myokardinfarkt ohne kardiovaskuläre Komplikationen",
+          "Affections circulatoires avec infarctus aigu sans complications cardiovasculaires", 1.103, 7.1),
     124: ("M", "05", "Kreislauferkrankungen ausser AMI, mit Herzkatheter und komplexer Diagnose",
           "Affections circulatoires sauf IAM, avec cathétérisme et diagnostic complexe", 1.194, 6.0),
     125: ("M", "05", "Kreislauferkrankungen ausser AMI, mit Herzkatheter ohne komplexe Diagnose",
           "Affections circulatoires sauf IAM, avec cathétérisme sans diagnostic complexe", 0.786, 3.1),
     127: ("M", "05", "Herzinsuffizienz und Schock", "Insuffisance cardiaque et choc", 1.071, 10.3),
+    130: ("M", "05", "Periphere Gefässkrankheiten mit CC", "Affections vasculaires périphériques avec CC",
+          0.954, 8.6),
+    135: ("M", "05", "Angeborene Herzfehler und Herzklappenerkrankungen, Alter > 17, mit CC",
+          "Cardiopathies congénitales et valvulopathies, âge > 17, avec CC", 0.903, 6.8),
+    140: ("M", "05", "Angina pectoris", "Angine de poitrine", 0.612, 4.0),
+    143: ("M", "05", "Thoraxschmerz", "Douleur thoracique", 0.503, 2.7),
     146: ("P", "06", "Rektumresektion mit CC", "Résection rectale avec CC", 3.205, 18.4),
     147: ("P", "06", "Rektumresektion ohne CC", "Résection rectale sans CC", 2.415, 13.9),
     148: ("P", "06", "Grosse Eingriffe an Dünn- und Dickdarm mit CC",
@@ -287,17 +318,37 @@ NAMED = {
           "Interventions sur l'estomac, l'œsophage et le duodénum, âge < 18", 2.004, 9.5),
     159: ("P", "06", "Herniotomie ausser Leisten- und Schenkelhernie, Alter > 17, mit CC",
           "Cure de hernie sauf inguinale et fémorale, âge > 17, avec CC", 1.402, 7.6),
+    162: ("P", "06", "Eingriffe bei Leisten- und Schenkelhernie, Alter > 17, ohne CC",
+          "Cure de hernie inguinale et fémorale, âge > 17, sans CC", 0.702, 2.6),
+    167: ("P", "06", "Appendektomie ohne komplizierende Hauptdiagnose",
+          "Appendicectomie sans diagnostic principal compliqué", 0.806, 3.5),
+    172: ("M", "06", "Bösartige Neubildungen der Verdauungsorgane mit CC",
+          "Tumeurs malignes du tube digestif avec CC", 1.210, 10.1),
     174: ("M", "06", "Gastrointestinale Blutung mit CC", "Hémorragie gastro-intestinale avec CC", 0.998, 7.9),
+    175: ("M", "06", "Gastrointestinale Blutung ohne CC", "Hémorragie gastro-intestinale sans CC",
+          0.703, 5.2),
     183: ("M", "06", "Ösophagitis, Gastroenteritis und verschiedene Erkrankungen der Verdauungsorgane, Alter > 17, mit CC",
           "Œsophagite, gastro-entérite et troubles digestifs divers, âge > 17, avec CC", 0.702, 5.6),
+    197: ("P", "07", "Cholezystektomie ohne CC", "Cholécystectomie sans CC", 1.012, 4.4),
+    202: ("M", "07", "Zirrhose und alkoholische Hepatitis", "Cirrhose et hépatite alcoolique", 1.150, 10.3),
     209: ("P", "08", "Grosse Eingriffe an Gelenken und Replantation an den unteren Extremitäten",
           "Interventions majeures sur les articulations et réimplantations des membres inférieurs", 2.402, 13.4),
+    210: ("P", "08", "Eingriffe an Hüfte und Femur ausser grosse Gelenke, Alter > 17, mit CC",
+          "Interventions sur la hanche et le fémur sauf articulations majeures, âge > 17, avec CC",
+          2.106, 14.0),
     221: ("P", "08", "Eingriffe am Kniegelenk mit CC", "Interventions sur le genou avec CC", 1.512, 7.4),
     222: ("P", "08", "Eingriffe am Kniegelenk ohne CC", "Interventions sur le genou sans CC", 0.987, 4.2),
     225: ("P", "08", "Eingriffe am Fuss", "Interventions sur le pied", 0.995, 4.8),
+    236: ("M", "08", "Frakturen an Hüfte und Becken", "Fractures de la hanche et du bassin", 0.890, 10.2),
     243: ("M", "08", "Rückenbeschwerden", "Affections médicales du dos", 0.723, 7.1),
+    256: ("M", "08", "Andere Erkrankungen des Muskel-Skelett-Systems und des Bindegewebes",
+          "Autres affections de l'appareil musculo-squelettique et du tissu conjonctif", 0.655, 5.4),
     271: ("M", "09", "Hautulzera", "Ulcères cutanés", 1.284, 15.3),
+    288: ("P", "10", "OR-Prozeduren bei Adipositas", "Interventions chirurgicales pour obésité", 2.012, 7.0),
+    294: ("M", "10", "Diabetes mellitus, Alter > 35", "Diabète, âge > 35", 0.702, 6.9),
     295: ("M", "10", "Diabetes mellitus, Alter < 36", "Diabète, âge < 36", 0.689, 5.2),
+    296: ("M", "10", "Ernährungs- und verschiedene Stoffwechselerkrankungen, Alter > 17, mit CC",
+          "Troubles nutritionnels et métaboliques divers, âge > 17, avec CC", 0.812, 7.5),
     303: ("P", "11", "Eingriffe an Niere und Ureter bei Neubildung",
           "Interventions sur les reins et les uretères pour néoplasie", 2.611, 13.0),
     304: ("P", "11", "Eingriffe an Niere und Ureter nicht bei Neubildung, mit CC",
@@ -306,15 +357,37 @@ NAMED = {
           "Interventions sur les reins et les uretères pour affection non néoplasique, sans CC", 1.508, 7.3),
     320: ("M", "11", "Infektionen der Niere und der Harnwege, Alter > 17, mit CC",
           "Infections des reins et des voies urinaires, âge > 17, avec CC", 0.803, 7.7),
+    318: ("M", "11", "Neubildungen der Harnorgane mit CC", "Tumeurs des reins et des voies urinaires avec CC",
+          1.004, 8.0),
+    321: ("M", "11", "Infektionen der Niere und der Harnwege, Alter > 17, ohne CC",
+          "Infections des reins et des voies urinaires, âge > 17, sans CC", 0.584, 5.3),
+    323: ("M", "11", "Harnsteine mit CC oder extrakorporaler Stosswellenlithotripsie",
+          "Lithiase urinaire avec CC ou lithotritie extracorporelle", 0.552, 3.1),
+    336: ("P", "12", "Transurethrale Prostatektomie mit CC", "Prostatectomie transurétrale avec CC", 1.052, 6.2),
+    349: ("M", "12", "Benigne Prostatahyperplasie mit CC", "Hyperplasie bénigne de la prostate avec CC",
+          0.612, 4.8),
+    358: ("P", "13", "Eingriffe an Uterus und Adnexen ausser bei bösartiger Neubildung, mit CC",
+          "Interventions sur l'utérus et les annexes sauf pour tumeur maligne, avec CC", 1.304, 6.0),
     370: ("P", "14", "Sectio caesarea mit CC", "Césarienne avec CC", 1.150, 7.9),
     371: ("P", "14", "Sectio caesarea ohne CC", "Césarienne sans CC", 0.912, 6.4),
     372: ("M", "14", "Vaginale Entbindung mit komplizierenden Diagnosen",
           "Accouchement par voie basse avec diagnostics compliquants", 0.648, 4.9),
     373: ("M", "14", "Vaginale Entbindung ohne komplizierende Diagnosen",
           "Accouchement par voie basse sans diagnostic compliquant", 0.513, 3.9),
+    389: ("M", "15", "Reifes Neugeborenes mit schweren Problemen", "Nouveau-né à terme avec problèmes majeurs",
+          1.450, 9.4),
+    391: ("M", "15", "Gesundes Neugeborenes", "Nouveau-né normal", 0.201, 3.8),
+    403: ("M", "17", "Lymphom und nicht akute Leukämie mit CC", "Lymphome et leucémie non aiguë avec CC",
+          1.804, 11.6),
+    405: ("M", "17", "Akute Leukämie ohne grossen OR-Eingriff", "Leucémie aiguë sans intervention majeure",
+          2.410, 14.9),
     410: ("M", "17", "Chemotherapie", "Chimiothérapie", 0.804, 4.4),
     458: ("P", "22", "Nicht ausgedehnte Verbrennungen mit Hauttransplantation",
           "Brûlures non étendues avec greffe de peau", 2.310, 14.6),
+    460: ("M", "22", "Nicht ausgedehnte Verbrennungen ohne OR-Prozedur", "Brûlures non étendues sans intervention",
+          0.804, 6.9),
+    467: ("M", "23", "Andere Faktoren, die den Gesundheitszustand beeinflussen",
+          "Autres facteurs influençant l'état de santé", 0.410, 2.9),
     468: ("P", "PRE", "Ausgedehnte OR-Prozedur ohne Bezug zur Hauptdiagnose",
           "Intervention étendue sans rapport avec le diagnostic principal", 2.905, 14.1),
     469: ("O", "PRE", "Hauptdiagnose ungültig als Entlassungsdiagnose",
@@ -334,6 +407,8 @@ NAMED = {
           "Trachéotomie pour affections de la face, de la bouche et du cou", 3.620, 16.8),
     483: ("P", "PRE", "Tracheostomie mit maschineller Beatmung ausser bei Erkrankungen von Gesicht, Mund und Hals",
           "Trachéotomie avec ventilation sauf pour affections de la face, de la bouche et du cou", 11.204, 39.7),
+    490: ("M", "25", "HIV mit oder ohne andere Begleiterkrankung", "VIH avec ou sans autre affection associée",
+          1.390, 11.2),
     495: ("P", "PRE", "Lungentransplantation", "Transplantation pulmonaire", 14.512, 36.2),
     512: ("P", "PRE", "Simultane Pankreas- und Nierentransplantation",
           "Transplantation simultanée du pancréas et du rein", 10.118, 24.9),
@@ -343,6 +418,8 @@ NAMED = {
           "Trachéotomie avec ventilation > 96 heures, avec CC majeure", 15.020, 42.3),
     542: ("P", "PRE", "Tracheostomie mit maschineller Beatmung > 96 Stunden, ohne schwere CC",
           "Trachéotomie avec ventilation > 96 heures, sans CC majeure", 10.640, 33.1),
+    544: ("P", "08", "Ersatz grosser Gelenke mit schweren Komplikationen",
+          "Remplacement d'une articulation majeure avec complications majeures", 3.505, 19.3),
     545: ("P", "05", "Eingriffe an Herzklappen mit schwerer CC",
           "Interventions sur les valves cardiaques avec CC majeure", 7.316, 22.8),
     547: ("P", "05", "Koronarer Bypass mit schwerer CC", "Pontage coronarien avec CC majeure", 6.540, 19.9),
@@ -361,8 +438,8 @@ NAMED = {
           "Infections des voies respiratoires supérieures, âge > 17", 0.602, 4.8),
     587: ("M", "03", "Infektionen der oberen Atemwege, Alter < 18",
           "Infections des voies respiratoires supérieures, âge < 18", 0.512, 3.6),
-    629: ("M", "15", "Neugeborenes, Geburtsgewicht > 2499 g, ohne signifikante OR-Prozedur, normale Diagnose",
-          "Nouveau-né, poids > 2499 g, sans intervention significative, diagnostic normal", 0.231, 4.1),
+    629: ("M", "15", "Neugeborenes, Geburtsgewicht > 2499 g, ohne signifikante OR-Prozedur, mit anderem Problem",
+          "Nouveau-né, poids > 2499 g, sans intervention significative, avec autre problème", 0.331, 4.9),
     637: ("M", "15", "Neugeborenes, Geburtsgewicht < 750 g, verstorben",
           "Nouveau-né, poids < 750 g, décédé", 2.860, 6.5),
     650: ("P", "14", "Sectio caesarea mit äusserst schweren CC", "Césarienne avec CC très sévères", 1.702, 10.2),
@@ -394,9 +471,10 @@ NAMED = {
 # Sibling groups shown as related groups: each group lists the others.
 FAMILIES = [
     [1, 2, 530], [738, 739], [104, 105, 545], [146, 147], [148, 149, 585], [154, 155, 156],
-    [221, 222], [303, 304, 305, 567], [370, 371, 650], [372, 373, 652], [468, 476, 477],
+    [221, 222], [303, 304, 305, 567], [24, 25], [89, 90], [121, 122], [174, 175], [320, 321],
+    [107, 547], [112, 558], [389, 391], [403, 405], [370, 371, 650], [372, 373, 652], [468, 476, 477],
     [480, 481, 803, 804], [482, 483, 541, 542], [586, 587], [124, 125], [14, 760, 761],
-    [89, 762, 763], [127, 764, 765], [174, 766, 767], [320, 770, 771], [209, 471],
+    [762, 763], [127, 764, 765], [766, 767], [770, 771], [209, 471, 544],
 ]
 
 # The groups of the SPG rules: number -> (kind, MDC, German, French, weight,
@@ -473,7 +551,8 @@ SPECIAL = {
     986: ("M", "17", "Chemotherapie bei anderen hämatologischen Neubildungen",
           "Chimiothérapie pour autres néoplasmes hématologiques", 1.012, 5.1, [410]),
     987: ("M", "17", "Chemotherapie, Alter < 18", "Chimiothérapie, âge < 18", 1.306, 5.8, [410]),
-    988: ("M", "15", "Neugeborenes, nicht im Spital geboren", "Nouveau-né, né hors de l'hôpital", 0.402, 4.6, [629]),
+    988: ("M", "15", "Neugeborenes mit anderem Problem, zuverlegt", "Nouveau-né avec autre problème, transféré",
+          0.402, 4.6, [629]),
 }
 
 # Which SPG groups each cost-weight version can assign (by its rule sets).
@@ -581,6 +660,18 @@ def table_groups():
     out.update(TAPCC2.values())
     out.update(g for _, g in TAPMOP.values())
     return {int(g) for g in out}
+
+
+def grouper_drgs():
+    """Every DRG the stand-in grouper's output dictionary lists, in any
+    version: each is defined in NAMED, so that its kind and MDC agree with
+    the grouper's tables."""
+    out = set()
+    with open(os.path.join(HERE, "..", "grouper", "swissout.dic"), encoding="cp1252") as f:
+        for line in f:
+            if line.startswith("DRG|"):
+                out.add(int(line.split("|")[1]))
+    return out
 
 
 def listed_drgs():
@@ -694,10 +785,9 @@ def build_rows(rng):
     groups = dict(generated)
     for number, (kind, mdc, de, fr, cw, alos) in NAMED.items():
         groups[number] = (kind, mdc, de, fr, cw, alos)
-    # Table groups not named above are made up like the others.
-    for number in sorted(table_groups()):
-        if number not in groups:
-            raise SystemExit("table group %d has no definition" % number)
+    for number in sorted(table_groups() | grouper_drgs()):
+        if number not in NAMED:
+            raise SystemExit("group %d of a table or of the grouper has no definition" % number)
 
     related = {}
     for family in FAMILIES + gen_families:
@@ -724,7 +814,7 @@ def build_rows(rng):
     for vi, version in enumerate(VERSIONS):
         out = []
         members = [n for n in groups
-                   if n < 478 or n in NAMED or n in listed_drgs() or
+                   if n < 478 or n in NAMED or n in listed_drgs() or n in grouper_drgs() or
                    VERSIONS.index(first_version_of(n)) <= vi]
         members += SPECIAL_BY_VERSION[version]
         for number in sorted(set(members)):
