@@ -368,6 +368,8 @@ NAMED = {
           0.612, 4.8),
     358: ("P", "13", "Eingriffe an Uterus und Adnexen ausser bei bösartiger Neubildung, mit CC",
           "Interventions sur l'utérus et les annexes sauf pour tumeur maligne, avec CC", 1.304, 6.0),
+    369: ("M", "13", "Menstruationsstörungen und andere Erkrankungen der weiblichen Geschlechtsorgane",
+          "Troubles menstruels et autres affections de l'appareil génital féminin", 0.502, 3.6),
     370: ("P", "14", "Sectio caesarea mit CC", "Césarienne avec CC", 1.150, 7.9),
     371: ("P", "14", "Sectio caesarea ohne CC", "Césarienne sans CC", 0.912, 6.4),
     372: ("M", "14", "Vaginale Entbindung mit komplizierenden Diagnosen",

@@ -41,7 +41,7 @@ DX = [  # code, MDC, medical DRG, sex
     ("I340", "05", "135", ""), ("E109", "10", "295", ""), ("E840", "04", "740", ""),
     ("I420", "05", "127", ""), ("E6601", "10", "296", ""), ("I209", "05", "140", ""),
     ("B208", "25", "490", ""), ("J029", "03", "587", ""), ("H251", "02", "047", ""),
-    ("K802", "07", "202", ""), ("K409", "06", "183", ""), ("N800", "13", "358", "2"),
+    ("K802", "07", "202", ""), ("K409", "06", "183", ""), ("N800", "13", "369", "2"),
 ]
 PR = [  # code, MDC ("*" any), surgical DRG, precedence
     ("3121", "03", "482", "1"), ("5059", "*", "480", "1"), ("4102", "*", "803", "2"),
@@ -98,7 +98,7 @@ LABELS = {
     "304": "Kidney and ureter procedures for non-neoplasm with CC",
     "305": "Kidney and ureter procedures for non-neoplasm without CC",
     "318": "Kidney and urinary tract neoplasms", "323": "Urinary stones",
-    "358": "Uterine and adnexa procedures", "371": "Cesarean section without CC",
+    "358": "Uterine and adnexa procedures", "369": "Menstrual and other female reproductive disorders", "371": "Cesarean section without CC",
     "403": "Lymphoma and non-acute leukemia", "405": "Acute leukemia", "410": "Chemotherapy",
     "458": "Non-extensive burns with skin graft", "460": "Non-extensive burns without OR procedure",
     "467": "Other factors influencing health status",

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/number_format.h"
+#include "grouper/dictionary.h"
 #include "lookup/index_source.h"
 #include "tests/support/test_support.h"
 
@@ -249,6 +250,49 @@ TEST(SampleCatalogue, IndexListsMatchTheFixedCodeLists) {
         "Lsgd", "Lcm", "Lsuc", "Tcsp", "Tccm", "Lnicc", "Tapccm", "Tapcc", "Tapcc2", "Laclk",
         "Lnoaclk", "Tapmop", "Lapexcsh", "Lapincsh"})
     EXPECT_FALSE(Members("6.0", name).empty()) << name;
+}
+
+// The stand-in grouper's dictionaries and the catalogue describe the same
+// groups: every DRG the grouper can assign has its row in every cost-weight
+// version, with the MDC the grouper gives it (pre-MDC groups excepted, which
+// procedures reach from any MDC), medical for a principal diagnosis, and a
+// split keeps MDC and kind.
+TEST(SampleCatalogue, GrouperDictionariesAgreeWithTheGroupRows) {
+  const std::string in = SourceDir() + "data/grouper/swissin.dic";
+  const std::string out = SourceDir() + "data/grouper/swissout.dic";
+  for (const char* code : {"03016", "03017", "03018"}) {
+    SCOPED_TRACE(code);
+    const TGrouperTables t =
+        ParseGrouperTables(in, ReadFileBytes(in), out, ReadFileBytes(out), code);
+    const auto row = [](int drg, const std::string& version) {
+      const auto it = GroupRows().find(version + "#" + std::to_string(drg));
+      return it == GroupRows().end() ? std::vector<std::string>() : it->second;
+    };
+    for (const auto& [drg, label] : t.DrgLabels) {
+      for (const auto& version : kVersions) EXPECT_FALSE(row(drg, version).empty()) << drg;
+    }
+    for (int drg : {t.InvalidDiagnosisDrg, t.InvalidSexDrg, t.InvalidDateDrg}) {
+      EXPECT_EQ(Column(row(drg, "6.0"), 1), "O") << drg;
+    }
+    for (const auto& [key, dx] : t.Diagnoses) {
+      EXPECT_EQ(Column(row(dx.Drg, "6.0"), 3), dx.Mdc) << dx.Drg;
+      EXPECT_EQ(Column(row(dx.Drg, "6.0"), 1), "M") << dx.Drg;
+    }
+    for (const auto& [key, rows] : t.Procedures) {
+      for (const auto& pr : rows) {
+        const std::string mdc = Column(row(pr.Drg, "6.0"), 3);
+        if (pr.Mdc != "*" && mdc != "PRE") {
+          EXPECT_EQ(mdc, pr.Mdc) << pr.Drg;
+        }
+      }
+    }
+    for (const auto& [from, splits] : t.Splits) {
+      for (const auto& split : splits) {
+        EXPECT_EQ(Column(row(split.Drg, "6.0"), 3), Column(row(from, "6.0"), 3)) << split.Drg;
+        EXPECT_EQ(Column(row(split.Drg, "6.0"), 1), Column(row(from, "6.0"), 1)) << split.Drg;
+      }
+    }
+  }
 }
 
 }  // namespace
