@@ -498,7 +498,7 @@ SPECIAL = {
           "Autogreffe de moelle osseuse sans prélèvement de cellules souches", 5.410, 22.6, [804]),
     907: ("O", "15", "Neugeborenes, verstorben innerhalb von 24 Stunden",
           "Nouveau-né décédé dans les 24 heures", 0.402, 1.0, [637]),
-    908: ("O", "PRE", "Überlieger aus dem Vorjahr", "Cas reporté de l'année précédente", 0.000, 1.5, []),
+    908: ("O", "PRE", "Überlieger aus dem Vorjahr", "Cas reporté de l'année précédente", 0.000, 10.0, []),
     911: ("P", "01", "Implantation eines Neurostimulators", "Implantation d'un neurostimulateur", 4.120, 6.2, [7]),
     912: ("P", "01", "Wechsel eines Neurostimulators", "Remplacement d'un neurostimulateur", 2.704, 4.1, [7]),
     913: ("P", "05", "Endovaskuläre Implantation einer Aortenprothese",
