@@ -512,31 +512,39 @@ std::optional<TOptions> ParseOptions(int argc, char** argv) {
 
 constexpr int kYear = 2008;
 
+// Writes the cases; a failure leaves no output file behind.
 void Generate(const TOptions& o) {
-  TOut out(o.Out);
-  std::string text;
+  std::optional<TGrouperTables> tables;
   if (o.Format == "gro") {
     const std::string dir = o.Dictionaries.empty() ? ProgramDirectory() : o.Dictionaries;
-    const std::string code = "0301" + o.Grouper.substr(2);
-    const TGrouperTables tables =
-        LoadGrouperTables(dir + "swissin.dic", dir + "swissout.dic", code);
-    char input[kInputRecordSize];
-    char result[kResultRecordSize];
-    for (std::uint64_t i = 0; i < o.Cases; ++i) {
-      GrouperInput(MakeCase(o.Seed, i, kYear), input);
-      GroupRecord(tables, input, result);
-      out.Put(std::string_view(result, kResultRecordSize));
-    }
-  } else if (o.Format == "spg") {
-    for (std::uint64_t i = 0; i < o.Cases; ++i) out.Put(SpgLine(MakeCase(o.Seed, i, kYear)) + "\r\n");
-  } else {
-    const bool extended = o.Format == "bfs-extended";
-    out.Put("KH|71234567|" + FormatInteger(kYear) + "|casegen|" + (extended ? "30" : "10") +
-            "|\r\n");
-    for (std::uint64_t i = 0; i < o.Cases; ++i)
-      out.Put(BfsLines(MakeCase(o.Seed, i, kYear), extended ? 30 : 10) + "\r\n");
+    tables = LoadGrouperTables(dir + "swissin.dic", dir + "swissout.dic",
+                               "0301" + o.Grouper.substr(2));
   }
-  out.Close();
+  try {
+    TOut out(o.Out);
+    if (tables) {
+      char input[kInputRecordSize];
+      char result[kResultRecordSize];
+      for (std::uint64_t i = 0; i < o.Cases; ++i) {
+        GrouperInput(MakeCase(o.Seed, i, kYear), input);
+        GroupRecord(*tables, input, result);
+        out.Put(std::string_view(result, kResultRecordSize));
+      }
+    } else if (o.Format == "spg") {
+      for (std::uint64_t i = 0; i < o.Cases; ++i)
+        out.Put(SpgLine(MakeCase(o.Seed, i, kYear)) + "\r\n");
+    } else {
+      const bool extended = o.Format == "bfs-extended";
+      out.Put("KH|71234567|" + FormatInteger(kYear) + "|casegen|" + (extended ? "30" : "10") +
+              "|\r\n");
+      for (std::uint64_t i = 0; i < o.Cases; ++i)
+        out.Put(BfsLines(MakeCase(o.Seed, i, kYear), extended ? 30 : 10) + "\r\n");
+    }
+    out.Close();
+  } catch (...) {
+    DeleteFileIfExists(o.Out);
+    throw;
+  }
 }
 
 }  // namespace
