@@ -285,4 +285,49 @@ TEST(SampleExamples, EachCaseReachesTheRuleItIsMadeFor) {
   }
 }
 
+// The single-case examples under "-auto": one result line per diagnosis that
+// can stand first (full form first, short forms after), and the facility
+// line. The versions come from the discharge year through auto.txt.
+TEST(SampleExamples, SingleCaseFormatsGiveAGroupPerPrincipalDiagnosis) {
+  struct TSingle {
+    const char* Input;
+    const char* Format;
+    std::vector<std::vector<std::string>> Lines;  // leading fields of each line
+  };
+  const TSingle kSingles[] = {
+      // Heart failure, then pneumonia, urinary infection and a code that
+      // cannot stand first; discharged 2007: 5.1 with grouper 1.8.
+      {"medstat.txt",
+       "MEDSTAT",
+       {{"M2007-0815", "5.1", "1.8", "D", "05", "127"}, {"89"}, {"320"}, {"469"}}},
+      // The knee case kept by Lopknee; discharged 2008: 6.0 with grouper 1.8.
+      {"medstat17.txt",
+       "MEDSTATDRG17",
+       {{"M2008-0042", "6.0", "1.8", "E", "08", "221"}, {"469"}}},
+      {"medstatfac.txt", "MEDSTATFAC", {{"", "6.0", "1.8", "E", "06", "936"}, {}}},
+  };
+  for (const auto& single : kSingles) {
+    SCOPED_TRACE(single.Format);
+    TTempDir dir("kormil-examples");
+    const std::string input = dir / "case.txt";
+    WriteFileBytes(input, ReadFileBytes(SourceDir() + "data/examples/" + single.Input));
+    const TRunResult r = RunProgram({BinDir() + "kormil", "-auto", "-infile=" + input,
+                                     std::string("-informat=") + single.Format},
+                                    dir.Path());
+    if (r.Stderr.find("not built yet") != std::string::npos) {
+      GTEST_SKIP() << "the conversion of " << single.Format << " is not built yet";
+    }
+    ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+    const auto lines = Lines(ReadFileBytes(dir / "case_drg.txt"));
+    ASSERT_EQ(lines.size(), single.Lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const auto fields = Fields(lines[i]);
+      ASSERT_GE(fields.size(), single.Lines[i].size()) << lines[i];
+      for (size_t k = 0; k < single.Lines[i].size(); ++k) {
+        EXPECT_EQ(fields[k], single.Lines[i][k]) << "line " << i + 1 << " field " << k + 1;
+      }
+    }
+  }
+}
+
 }  // namespace
