@@ -169,13 +169,14 @@ TEST(CaseLine, EchoGivesBackTheLineItWasReadFrom) {
   // Every field filled to its length with 8-bit bytes, NUL included.
   std::string line;
   unsigned char next = 0;
-  for (const TCaseLineField& f : kCaseLineFields) {
-    for (std::size_t i = 0; i < f.MaxLength; ++i) {
+  TCaseRecord lengths;
+  ForEachCaseLineField(lengths, [&](const auto& field) {
+    for (std::size_t i = 0; i < field.MaxLength; ++i) {
       if (next == '|') ++next;
       line += static_cast<char>(next++);
     }
     line += '|';
-  }
+  });
   std::string echo;
   AppendCaseEcho(Parse(line), echo);
   EXPECT_EQ(echo, line);

@@ -65,6 +65,19 @@ TEST_F(TConversionRun, BfsFileWithoutCasesGivesOneEmptyCase) {
   }
 }
 
+TEST_F(TConversionRun, HugeValuesAndNulBytesAreCutLikeAnyOther) {
+  const std::string huge(6 << 20, 'h');
+  const std::string nul("a\0b", 3);
+  WriteFileBytes(Dir / "huge.dat", "MB|" + nul + "|2|3|" + huge + "|" + huge + "\nMF|" + huge);
+  Kormil({"-infile=" + (Dir / "huge.dat"), "-informat=MS", "-grouper=1.8"});
+  const std::string id(128, 'h');
+  EXPECT_EQ(ReadFileBytes(Dir / "huge.txt"),
+            "DRG|" + id + "|B||Kormilan_6.0/1.8/10|" + nul + "|2|3|" + id + "|h" +
+                std::string(50, '|') + "ICD" + std::string(32, '|') + "CHOP||" +
+                std::string(15, 'h') + std::string(12, '|') + "\r\n");
+  EXPECT_EQ(ReadFileBytes(Dir / "huge.gri").size(), 390u);
+}
+
 TEST_F(TConversionRun, SpgFileBecomesGrouperInputFile) {
   WriteFileBytes(Dir / "cases.spi", Fixture("spg_cases.spi"));
   const TRunResult r =
