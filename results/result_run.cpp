@@ -22,7 +22,8 @@ std::string StoppedAt(std::int64_t record, std::string_view caseId, const char* 
 // "W whole records[ and a trailing piece of P bytes]".
 std::string RecordCount(std::int64_t whole, std::size_t trailing) {
   std::string m = FormatInteger(whole) + (whole == 1 ? " whole record" : " whole records");
-  if (trailing > 0) m += " and a trailing piece of " + FormatInteger(std::int64_t(trailing)) + " bytes";
+  if (trailing > 0)
+    m += " and a trailing piece of " + FormatInteger(std::int64_t(trailing)) + " bytes";
   return m;
 }
 
@@ -38,9 +39,9 @@ void TKormilator::CalculateResults() {
     throw TKormilError("cannot create the result file " + OutFileName);
 
   const bool paired = InFormat == "MS" || InFormat == "DRG";
-  std::int64_t record = 0;     // 1-based number of the record in hand
-  bool haveCase = !paired;     // Case holds the case of that record
-  std::string mismatch;        // set when records and case lines differ
+  std::int64_t record = 0;  // 1-based number of the record in hand
+  bool haveCase = !paired;  // Case holds the case of that record
+  std::string mismatch;     // set when records and case lines differ
   try {
     if (paired) {
       TLineReader caseLines;
@@ -116,8 +117,8 @@ void TKormilator::CalculateResults() {
       OutFile.Close();
     } catch (const std::exception&) {
     }
-    throw TKormilError(StoppedAt(record, haveCase ? Case.CaseId.View() : std::string_view(),
-                                 e.what()));
+    throw TKormilError(
+        StoppedAt(record, haveCase ? Case.CaseId.View() : std::string_view(), e.what()));
   }
   groupedRecords.Close();
   OutFile.Close();

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "common/number_format.h"
-
 #include "spg/drg_attributes.h"
 #include "spg/rule_sets.h"
 #include "spg/stay_lengths.h"
@@ -72,12 +71,25 @@ void ApplySpgRules(TSpgContext& ctx) {
   if (choice == TRuleSetChoice::None) return;
   LoadSlots(ctx);
   switch (choice) {
-    case TRuleSetChoice::FixedA: ApplyFixedListRules(ctx, TFixedRuleSet::A); break;
-    case TRuleSetChoice::FixedA17: ApplyFixedListRules(ctx, TFixedRuleSet::A17); break;
-    case TRuleSetChoice::FixedB: ApplyFixedListRules(ctx, TFixedRuleSet::B); break;
-    case TRuleSetChoice::FixedC: ApplyFixedListRules(ctx, TFixedRuleSet::C); break;
-    case TRuleSetChoice::List51: ApplyListDrivenRules(ctx, false); break;
-    case TRuleSetChoice::List60: ApplyListDrivenRules(ctx, true); break;
-    case TRuleSetChoice::None: break;
+    case TRuleSetChoice::FixedA:
+      ApplyFixedListRules(ctx, TFixedRuleSet::A);
+      break;
+    case TRuleSetChoice::FixedA17:
+      ApplyFixedListRules(ctx, TFixedRuleSet::A17);
+      break;
+    case TRuleSetChoice::FixedB:
+      ApplyFixedListRules(ctx, TFixedRuleSet::B);
+      break;
+    case TRuleSetChoice::FixedC:
+      ApplyFixedListRules(ctx, TFixedRuleSet::C);
+      break;
+    case TRuleSetChoice::List51:
+      ApplyListDrivenRules(ctx, false);
+      break;
+    case TRuleSetChoice::List60:
+      ApplyListDrivenRules(ctx, true);
+      break;
+    case TRuleSetChoice::None:
+      break;
   }
 }

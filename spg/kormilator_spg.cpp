@@ -6,7 +6,7 @@
 void TKormilator::ApplySpgRules() {
   // The working values (current DRG, grouper kind and MDC, slots) start
   // empty for every record.
-  TSpgContext ctx{Case, RecordBuffer, DrgIndex, DomIndex, CwVersion, GrouperVersion, Language,
-                  {},   {},           {},       {},       {}};
+  TSpgContext ctx{Case,     RecordBuffer, DrgIndex, DomIndex, CwVersion, GrouperVersion,
+                  Language, {},           {},       {},       {},        {}};
   ::ApplySpgRules(ctx);
 }

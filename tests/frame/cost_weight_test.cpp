@@ -1,9 +1,10 @@
 // Cost weights: special-group stays, rounding, the formulas of each version
 // and their guard.
+#include "results/cost_weight.h"
+
 #include <gtest/gtest.h>
 
 #include "common/errors.h"
-#include "results/cost_weight.h"
 #include "tests/frame/test_index.h"
 
 namespace {
@@ -163,7 +164,7 @@ TEST(ComputeCostWeight, ReloadsTheFinalGroupRowAndWeighsItsSpecialStay) {
   EXPECT_EQ(c.LosDays, "1");
   EXPECT_EQ(c.GroupText, "Kurz");
   EXPECT_EQ(c.CostWeight, "0.5");
-  EXPECT_EQ(c.OutlierClass, "2");  // one day against a low trim point of 2
+  EXPECT_EQ(c.OutlierClass, "2");             // one day against a low trim point of 2
   EXPECT_EQ(c.EffectiveCostWeight, "0.500");  // (0.5 / 2) * 1 * 2
 }
 

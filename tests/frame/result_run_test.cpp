@@ -97,9 +97,9 @@ struct TResultRun : ::testing::Test {
   }
   TRunResult Kormil(const std::string& cw, const std::string& grouper,
                     std::vector<std::string> more = {}) {
-    std::vector<std::string> argv = {Dir / "kormil", "-infile=" + Dir / "cases.spi",
-                                     "-informat=DRG", "-no3m=", "-cw=" + cw,
-                                     "-grouper=" + grouper};
+    std::vector<std::string> argv = {Dir / "kormil",  "-infile=" + Dir / "cases.spi",
+                                     "-informat=DRG", "-no3m=",
+                                     "-cw=" + cw,     "-grouper=" + grouper};
     argv.insert(argv.end(), more.begin(), more.end());
     return RunProgram(argv, Dir.Path());
   }
@@ -143,8 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TResultRun, VisibleRunAnnouncesTheCalculation) {
   const TRunResult r = Kormil("3_1", "1.8", {"-hide=0"});
   EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
-  EXPECT_EQ(r.Stdout,
-            "Kormilan 6.0/1.8/10 19.12.2007\nCalculating SPG...\nKormilan terminated.\n");
+  EXPECT_EQ(r.Stdout, "Kormilan 6.0/1.8/10 19.12.2007\nCalculating SPG...\nKormilan terminated.\n");
   EXPECT_EQ(Result(), Fixture("cases_cw3_1_drg.txt"));
 }
 

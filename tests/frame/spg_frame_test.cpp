@@ -84,18 +84,37 @@ TEST(DrgAttributes, FinalGroupRowReplacesEveryFieldAndAnAbsentRowEmptiesThem) {
   EXPECT_EQ(c.RelatedText[1], "");
 }
 
+// Rows are kept once read: the same key in two open indexes, and a key read
+// again after another one, still give each index its own row.
+TEST(DrgAttributes, SameKeyInTwoIndexesGivesEachItsOwnRow) {
+  TTestIndex first("5.1#901|P||01|\n5.1#902|M||02|\n");
+  TTestIndex second("5.1#901|M||15|\n");
+  const struct {
+    std::int32_t Handle;
+    const char *Group, *Mdc;
+  } reads[] = {{first.Handle, "901", "01"}, {second.Handle, "901", "15"},
+               {first.Handle, "902", "02"}, {first.Handle, "901", "01"},
+               {second.Handle, "902", ""},  {second.Handle, "901", "15"}};
+  for (const auto& r : reads) {
+    TCaseRecord c;
+    c.FinalGroup = r.Group;
+    LoadDrgAttributes(c, r.Handle, "5.1", 'D', true);
+    EXPECT_EQ(c.Mdc, r.Mdc) << r.Handle << " " << r.Group;
+  }
+}
+
 TEST(RuleSetChoice, FollowsCostWeightAndGrouperVersions) {
   struct {
     const char *Cw, *Grouper;
     TRuleSetChoice Choice;
   } cases[] = {
-      {"3_1", "1.6", TRuleSetChoice::FixedA},   {"3.1", "1.2b", TRuleSetChoice::FixedA},
-      {"4.1", "1.7", TRuleSetChoice::FixedA17}, {"3_1", "1.8", TRuleSetChoice::FixedA17},
-      {"", "1.8", TRuleSetChoice::FixedA17},    {"5.1", "1.8", TRuleSetChoice::List51},
-      {"5.1", "1.7", TRuleSetChoice::FixedB},   {"5.1", "1.6", TRuleSetChoice::FixedC},
-      {"5.1", "", TRuleSetChoice::FixedC},      {"6.0", "1.2", TRuleSetChoice::List60},
-      {"6.0", "1.8", TRuleSetChoice::List60},   {"5.2", "1.8", TRuleSetChoice::None},
-      {"6.1", "1.8", TRuleSetChoice::None},     {"CH6.0", "1.8", TRuleSetChoice::None},
+      {"3_1", "1.6", TRuleSetChoice::FixedA},    {"3.1", "1.2b", TRuleSetChoice::FixedA},
+      {"4.1", "1.7", TRuleSetChoice::FixedA17},  {"3_1", "1.8", TRuleSetChoice::FixedA17},
+      {"", "1.8", TRuleSetChoice::FixedA17},     {"5.1", "1.8", TRuleSetChoice::List51},
+      {"5.1", "1.7", TRuleSetChoice::FixedB},    {"5.1", "1.6", TRuleSetChoice::FixedC},
+      {"5.1", "", TRuleSetChoice::FixedC},       {"6.0", "1.2", TRuleSetChoice::List60},
+      {"6.0", "1.8", TRuleSetChoice::List60},    {"5.2", "1.8", TRuleSetChoice::None},
+      {"6.1", "1.8", TRuleSetChoice::None},      {"CH6.0", "1.8", TRuleSetChoice::None},
       {"10.0", "1.8", TRuleSetChoice::FixedA17},
   };
   for (const auto& k : cases)
@@ -104,15 +123,14 @@ TEST(RuleSetChoice, FollowsCostWeightAndGrouperVersions) {
 
 // The preparation alone: version "5.2" selects no rule set.
 struct TSpgFrame : ::testing::Test {
-  TTestIndex Drg{
-      "5.2#63|M|r63|05|Mdc 5|Mdc 5 F|Group 63|Group 63 F|1.5|4.2|2|9|18|||\n"};
+  TTestIndex Drg{"5.2#63|M|r63|05|Mdc 5|Mdc 5 F|Group 63|Group 63 F|1.5|4.2|2|9|18|||\n"};
   TTestIndex Dom{""};
   TCaseRecord Case;
   std::string Record = BlankRecord();
 
   void Apply(std::string_view cw = "5.2") {
-    TSpgContext ctx{Case, Record.data(), Drg.Handle, Dom.Handle, cw, "1.8", 'D',
-                    {},   {},            {},         {},         {}};
+    TSpgContext ctx{Case, Record.data(), Drg.Handle, Dom.Handle, cw, "1.8", 'D', {}, {}, {}, {},
+                    {}};
     ApplySpgRules(ctx);
   }
 };
@@ -156,7 +174,8 @@ TEST_F(TSpgFrame, SeverityAndFlagSummaries) {
       {"00", "000", "00", "0", "000", "0", "0"},
       {"9\xE9"
        "1",
-       "A\xE9", "9\xE9"
+       "A\xE9",
+       "9\xE9"
        "1",
        "\xE9", "A\xE9", "\xE9", "2"},  // bytes above 127 sort highest
   };

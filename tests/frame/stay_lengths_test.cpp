@@ -1,7 +1,7 @@
 // Lengths of stay before and after leave.
-#include <gtest/gtest.h>
-
 #include "spg/stay_lengths.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,24 +17,24 @@ struct TStayCase {
 };
 
 const TStayCase kStays[] = {
-    {"NextDayMinutesTruncateHours", "200701011030", "200701020915", "", 2, 2, 22, 2, 22, 1365,
-     "2", "2", "22", "2", "22"},
+    {"NextDayMinutesTruncateHours", "200701011030", "200701020915", "", 2, 2, 22, 2, 22, 1365, "2",
+     "2", "22", "2", "22"},
     {"LeaveOf30HoursTakesADayAnd30Hours", "200701011030", "200701020915", "30", 1, 1, 0, 2, 22,
      1365, "1", "1", "", "2", "22"},
-    {"LeaveThatIsNoNumberTakesNothing", "200701011030", "200701020915", "3x", 2, 2, 22, 2, 22,
-     1365, "2", "2", "22", "2", "22"},
+    {"LeaveThatIsNoNumberTakesNothing", "200701011030", "200701020915", "3x", 2, 2, 22, 2, 22, 1365,
+     "2", "2", "22", "2", "22"},
     {"DischargeADayEarlierAtTheSameHour", "200701021000", "200701011000", "", 0, 0, 0, 0, 0, -1440,
      "0", "0", "", "0", ""},
     {"DischargeTwoDaysEarlier", "200701031000", "200701011000", "", 0, 0, 0, 0, 0, -2880, "", "",
      "", "", ""},
-    {"NoValidDateLeavesZeros", "2007013x1000", "200701011000", "", 0, 0, 0, 0, 0, 0, "0", "0",
-     "0", "0", "0"},
+    {"NoValidDateLeavesZeros", "2007013x1000", "200701011000", "", 0, 0, 0, 0, 0, 0, "0", "0", "0",
+     "0", "0"},
     {"DatesWithoutHoursGiveDaysOnly", "20070101", "20070105", "", 5, 5, 0, 5, 0, 0, "5", "5", "0",
      "5", "0"},
     {"HoursWithoutMinutesGiveWholeHours", "2007010110", "2007010208", "", 2, 2, 22, 2, 22, 0, "2",
      "2", "22", "2", "22"},
-    {"BadMinuteKeepsTheHourDifference", "200701011030", "200701020960", "", 2, 2, 23, 2, 23, 0,
-     "2", "2", "23", "2", "23"},
+    {"BadMinuteKeepsTheHourDifference", "200701011030", "200701020960", "", 2, 2, 23, 2, 23, 0, "2",
+     "2", "23", "2", "23"},
     {"NegativeLeaveAddsToTheNetStay", "200701011000", "200701011200", "-48", 3, 3, 50, 1, 2, 120,
      "3", "3", "50", "1", "2"},
 };
