@@ -1,7 +1,8 @@
 // The list-driven rule sequence: one block per rule, in the order the rules
 // are evaluated. Final rules end the run; the others change the current DRG
 // and later rules see the new one.
-#include <initializer_list>
+#include <cstdint>
+#include <string_view>
 
 #include "common/number_format.h"
 #include "spg/cw60_rules.h"
@@ -23,12 +24,14 @@ bool StartsWithOneOf(std::string_view text, std::string_view chars) {
   return !text.empty() && chars.find(text[0]) != std::string_view::npos;
 }
 
-bool StayUnderADay(const TCaseRecord& c) {
+// Under 24 hours and at most 2 days before leave is subtracted.
+bool ShortGrossStay(const TCaseRecord& c) {
   return c.GrossLosHoursValue < 24 && c.GrossLosDaysValue <= 2;
 }
 
-// The principal diagnosis of the input line is a stimulator check-up.
-bool StimulatorPrincipal(const TCaseRecord& c) {
+// Characters 1-4 of the principal diagnosis of the input line are "Z458" or
+// "T851".
+bool PrincipalIsZ458OrT851(const TCaseRecord& c) {
   const std::string_view head = Left(c.Diagnosis[1], 4);
   return head == "Z458" || head == "T851";
 }
@@ -64,13 +67,13 @@ void ApplyListDrivenRules(TSpgContext& ctx, bool v60) {
     return FinishWith(ctx, "908", "spg");
   // 3
   if (!IsInList(ctx, "Lpremdc", ctx.CurrentDrg) && c.DischargeItem1 == "5" &&
-      ctx.GrouperMdc != "15" && StayUnderADay(c)) {
+      ctx.GrouperMdc != "15" && ShortGrossStay(c)) {
     UseGrossStayTexts(c);
     return FinishWith(ctx, procedural ? "920" : "921", "no-Lpremdc");
   }
   // 4
   if (!StartsWithOneOf(c.AdmissionItem1, "56") && !IsInList(ctx, "Lpremdc", ctx.CurrentDrg) &&
-      StartsWithOneOf(c.DischargeItem2, "456") && ctx.GrouperMdc != "15" && StayUnderADay(c)) {
+      StartsWithOneOf(c.DischargeItem2, "456") && ctx.GrouperMdc != "15" && ShortGrossStay(c)) {
     UseGrossStayTexts(c);
     return FinishWith(ctx, v60 && procedural ? "1901" : "901", "no-Lpremdc");
   }
@@ -97,7 +100,7 @@ void ApplyListDrivenRules(TSpgContext& ctx, bool v60) {
   // 12
   if (DrgIs(ctx, "156") && AnyProcedureInList(ctx, "Litic")) SetCurrentDrg(ctx, "935", "Litic");
   // 13
-  if (AnyProcedureInList(ctx, "Listimc") && !StimulatorPrincipal(c))
+  if (AnyProcedureInList(ctx, "Listimc") && !PrincipalIsZ458OrT851(c))
     SetCurrentDrg(ctx, "911", "Listimc");
   // 14
   if (DrgIs(ctx, "585") && AnyProcedureInList(ctx, "Litic")) SetCurrentDrg(ctx, "936", "spg");
@@ -119,7 +122,7 @@ void ApplyListDrivenRules(TSpgContext& ctx, bool v60) {
   // 21
   if (DrgIs(ctx, "155") && AnyProcedureInList(ctx, "Litic")) SetCurrentDrg(ctx, "934", "Litic");
   // 22
-  if (AnyProcedureInList(ctx, "Listimc") && StimulatorPrincipal(c))
+  if (AnyProcedureInList(ctx, "Listimc") && PrincipalIsZ458OrT851(c))
     SetCurrentDrg(ctx, "912", "Listimc");
   // 23
   if (DrgIs(ctx, "305") && AnyProcedureInList(ctx, "Lkiduri")) SetCurrentDrg(ctx, "939", "Lkiduri");
