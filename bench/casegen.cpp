@@ -69,7 +69,7 @@ enum class TCourse {
 // procedures coded for every case in that order, one optional procedure,
 // and a secondary diagnosis coded for every case.
 struct TProfile {
-  int Weight;  // relative frequency, per 10 000 cases
+  int Weight;  // relative frequency
   const char* Principal[4];
   const char* Procedures[4];
   const char* Optional;  // coded in OptionalPercent of the cases
