@@ -235,7 +235,7 @@ void FromDayNumber(int n, int& y, int& m, int& d) {
   y = yoe + era * 400 + (m <= 2);
 }
 
-std::string Digits(int value, int width) {
+std::string Digits(std::int64_t value, int width) {
   std::string s = FormatInteger(value);
   return std::string(width > static_cast<int>(s.size()) ? width - s.size() : 0, '0') + s;
 }
@@ -262,7 +262,7 @@ TCase MakeCase(std::uint64_t seed, std::uint64_t index, int year) {
   while (pick >= p->Weight) pick -= (p++)->Weight;
 
   TCase c;
-  c.Id = Digits(year, 4) + Digits(static_cast<int>(index % 10000000), 7);
+  c.Id = Digits(year, 4) + Digits(static_cast<std::int64_t>(index), 7);
   int principals = 0;
   while (principals < 4 && p->Principal[principals]) ++principals;
   c.Diagnoses.push_back(p->Principal[r.Below(principals)]);
