@@ -795,8 +795,8 @@ def build_rows(rng):
     for family in FAMILIES + gen_families:
         for member in family:
             related[member] = [m for m in family if m != member]
-    for number, spec in SPECIAL.items():
-        related[number] = list(spec[6])
+    for number, row in SPECIAL.items():
+        related[number] = list(row[6])
 
     # Drift of weights and stays from version to version, per group.
     drift = {}
