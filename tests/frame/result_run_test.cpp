@@ -209,6 +209,13 @@ TEST_F(TResultRun, FilesThatCannotBeOpenedFailTheRun) {
   EXPECT_EQ(Result(), "");
 }
 
+TEST_F(TResultRun, WriteErrorFailsTheRun) {
+  if (!FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const TRunResult r = Kormil("5.1", "1.7", {"-outfile=/dev/full"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Stderr.find("/dev/full"), std::string::npos) << r.Stderr;
+}
+
 // The record path: one case, one result line per grouper result record.
 struct TRecordPath : ::testing::Test {
   TTempDir Dir{"frame-records"};
