@@ -87,102 +87,101 @@ using C = TCourse;
 // where one applies, the SPG rule the case is made for.
 const TProfile kProfiles[] = {
     // Ordinary medical cases.
-    {260, {"I639"}, {}, nullptr, 0, nullptr, 4, 18, 55, 95, 0},        // 14
-    {150, {"G409", "R51"}, {}, nullptr, 0, nullptr, 1, 6, 18, 80, 0},  // 25
-    {380, {"J189"}, {}, "9604", 4, nullptr, 4, 14, 30, 95, 0},         // 90/89, Tccm
-    {240, {"J441"}, {}, nullptr, 0, nullptr, 4, 14, 45, 90, 0},        // 88
-    {230, {"I219"}, {}, nullptr, 0, nullptr, 3, 12, 40, 92, 0},        // 122/121
+    {260, {"I639"}, {}, nullptr, 0, nullptr, 4, 18, 55, 95, 0},          // 14
+    {150, {"G409", "R51"}, {}, nullptr, 0, nullptr, 1, 6, 18, 80, 0},    // 25
+    {380, {"J189"}, {}, "9604", 4, nullptr, 4, 14, 30, 95, 0},           // 90/89, Tccm
+    {240, {"J441"}, {}, nullptr, 0, nullptr, 4, 14, 45, 90, 0},          // 88
+    {230, {"I219"}, {}, nullptr, 0, nullptr, 3, 12, 40, 92, 0},          // 122/121
     {390, {"I500", "I420"}, {}, nullptr, 0, nullptr, 4, 18, 55, 97, 0},  // 127
-    {200, {"R074"}, {}, nullptr, 0, nullptr, 1, 4, 30, 85, 0},         // 143
-    {300, {"K529"}, {}, nullptr, 0, nullptr, 2, 7, 18, 90, 0},         // 183
-    {100, {"C189"}, {}, nullptr, 0, nullptr, 3, 14, 45, 90, 0},        // 183
-    {150, {"S7200"}, {}, nullptr, 0, nullptr, 5, 18, 65, 98, 0},       // 236
+    {200, {"R074"}, {}, nullptr, 0, nullptr, 1, 4, 30, 85, 0},           // 143
+    {300, {"K529"}, {}, nullptr, 0, nullptr, 2, 7, 18, 90, 0},           // 183
+    {100, {"C189"}, {}, nullptr, 0, nullptr, 3, 14, 45, 90, 0},          // 183
+    {150, {"S7200"}, {}, nullptr, 0, nullptr, 5, 18, 65, 98, 0},         // 236
     {300, {"M545", "M161"}, {}, nullptr, 0, nullptr, 3, 12, 30, 90, 0},  // 243, 930
-    {150, {"E119"}, {}, nullptr, 0, nullptr, 3, 12, 40, 90, 0},        // 294
-    {250, {"N390"}, {}, nullptr, 0, nullptr, 3, 10, 18, 95, '2'},      // 321/320
-    {80, {"N40"}, {}, nullptr, 0, nullptr, 2, 6, 55, 90, '1'},         // 349
-    {400, {"O800"}, {}, nullptr, 0, "Z370", 2, 5, 18, 42, '2'},        // 373/372
-    {110, {"I209"}, {}, nullptr, 0, nullptr, 2, 6, 40, 90, 0},         // 140
-    {150, {"J029"}, {}, nullptr, 0, nullptr, 1, 5, 2, 70, 0},          // 587, 586
-    {100, {"K573"}, {}, nullptr, 0, nullptr, 3, 9, 45, 90, 0},         // 175/174
-    {120, {"Z511"}, {}, nullptr, 0, "C833", 2, 6, 20, 85, 0},          // 410, 986
-    {60, {"Z511"}, {}, nullptr, 0, "C920", 3, 8, 20, 80, 0},           // 410, 985
-    {20, {"Z511"}, {}, nullptr, 0, nullptr, 2, 5, 3, 17, 0},           // 410, 987
-    {50, {"C169"}, {}, nullptr, 0, nullptr, 4, 14, 45, 90, 0},         // 172
-    {60, {"G200"}, {}, nullptr, 0, nullptr, 5, 15, 55, 90, 0},         // 12
-    {50, {"K703"}, {}, nullptr, 0, nullptr, 5, 18, 35, 80, 0},         // 202
-    {40, {"I714", "I350"}, {}, nullptr, 0, nullptr, 3, 10, 55, 90, 0},  // 130, 135
-    {40, {"E109"}, {}, nullptr, 0, nullptr, 3, 8, 5, 17, 0},           // 295, 813
-    {10, {"E840"}, {}, nullptr, 0, nullptr, 7, 18, 3, 17, 0},          // 740, 814
-    {10, {"B208"}, {}, nullptr, 0, nullptr, 6, 20, 25, 60, 0},         // 490
-    {30, {"T312"}, {}, nullptr, 0, nullptr, 3, 12, 2, 80, 0},          // 460
+    {150, {"E119"}, {}, nullptr, 0, nullptr, 3, 12, 40, 90, 0},          // 294
+    {250, {"N390"}, {}, nullptr, 0, nullptr, 3, 10, 18, 95, '2'},        // 321/320
+    {80, {"N40"}, {}, nullptr, 0, nullptr, 2, 6, 55, 90, '1'},           // 349
+    {400, {"O800"}, {}, nullptr, 0, "Z370", 2, 5, 18, 42, '2'},          // 373/372
+    {110, {"I209"}, {}, nullptr, 0, nullptr, 2, 6, 40, 90, 0},           // 140
+    {150, {"J029"}, {}, nullptr, 0, nullptr, 1, 5, 2, 70, 0},            // 587, 586
+    {100, {"K573"}, {}, nullptr, 0, nullptr, 3, 9, 45, 90, 0},           // 175/174
+    {120, {"Z511"}, {}, nullptr, 0, "C833", 2, 6, 20, 85, 0},            // 410, 986
+    {60, {"Z511"}, {}, nullptr, 0, "C920", 3, 8, 20, 80, 0},             // 410, 985
+    {20, {"Z511"}, {}, nullptr, 0, nullptr, 2, 5, 3, 17, 0},             // 410, 987
+    {50, {"C169"}, {}, nullptr, 0, nullptr, 4, 14, 45, 90, 0},           // 172
+    {60, {"G200"}, {}, nullptr, 0, nullptr, 5, 15, 55, 90, 0},           // 12
+    {50, {"K703"}, {}, nullptr, 0, nullptr, 5, 18, 35, 80, 0},           // 202
+    {40, {"I714", "I350"}, {}, nullptr, 0, nullptr, 3, 10, 55, 90, 0},   // 130, 135
+    {40, {"E109"}, {}, nullptr, 0, nullptr, 3, 8, 5, 17, 0},             // 295, 813
+    {10, {"E840"}, {}, nullptr, 0, nullptr, 7, 18, 3, 17, 0},            // 740, 814
+    {10, {"B208"}, {}, nullptr, 0, nullptr, 6, 20, 25, 60, 0},           // 490
+    {30, {"T312"}, {}, nullptr, 0, nullptr, 3, 12, 2, 80, 0},            // 460
     {30, {"E6600", "E6601"}, {}, nullptr, 0, nullptr, 2, 6, 30, 70, 0},  // 294, 296
-    {20, {"N201", "C64"}, {}, nullptr, 0, nullptr, 2, 5, 30, 80, 0},   // 323, 318
-    {10, {"R69"}, {}, nullptr, 0, nullptr, 1, 4, 20, 80, 0},           // 469
+    {20, {"N201", "C64"}, {}, nullptr, 0, nullptr, 2, 5, 30, 80, 0},     // 323, 318
+    {10, {"R69"}, {}, nullptr, 0, nullptr, 1, 4, 20, 80, 0},             // 469
     // Newborns.
-    {330, {"Z380"}, {}, nullptr, 0, nullptr, 3, 6, 0, 0, 0, C::kNewbornHere},    // 391/389
-    {90, {"P599"}, {}, nullptr, 0, nullptr, 3, 8, 0, 0, 0, C::kNewbornHere},     // 629
+    {330, {"Z380"}, {}, nullptr, 0, nullptr, 3, 6, 0, 0, 0, C::kNewbornHere},      // 391/389
+    {90, {"P599"}, {}, nullptr, 0, nullptr, 3, 8, 0, 0, 0, C::kNewbornHere},       // 629
     {30, {"P599"}, {}, nullptr, 0, nullptr, 3, 8, 0, 0, 0, C::kNewbornElsewhere},  // 988
-    {4, {"P070"}, {}, nullptr, 0, nullptr, 1, 1, 0, 0, 0, C::kNewbornDies},      // 907
+    {4, {"P070"}, {}, nullptr, 0, nullptr, 1, 1, 0, 0, 0, C::kNewbornDies},        // 907
     // Ordinary surgical cases.
-    {250, {"K358"}, {"4709"}, nullptr, 0, nullptr, 2, 6, 5, 80, 0},           // 167
-    {250, {"K802"}, {"5123"}, nullptr, 0, nullptr, 2, 7, 25, 85, 0},          // 197
-    {250, {"K409"}, {"5303"}, nullptr, 0, nullptr, 1, 4, 18, 85, '1'},        // 162, FSH
-    {150, {"N800"}, {"6841"}, nullptr, 0, nullptr, 3, 8, 30, 70, '2'},        // 358
-    {120, {"N40"}, {"6029"}, nullptr, 0, nullptr, 3, 8, 55, 90, '1'},         // 336
-    {230, {"M161"}, {"8151"}, nullptr, 0, nullptr, 8, 18, 50, 92, 0},         // 209
+    {250, {"K358"}, {"4709"}, nullptr, 0, nullptr, 2, 6, 5, 80, 0},                    // 167
+    {250, {"K802"}, {"5123"}, nullptr, 0, nullptr, 2, 7, 25, 85, 0},                   // 197
+    {250, {"K409"}, {"5303"}, nullptr, 0, nullptr, 1, 4, 18, 85, '1'},                 // 162, FSH
+    {150, {"N800"}, {"6841"}, nullptr, 0, nullptr, 3, 8, 30, 70, '2'},                 // 358
+    {120, {"N40"}, {"6029"}, nullptr, 0, nullptr, 3, 8, 55, 90, '1'},                  // 336
+    {230, {"M161"}, {"8151"}, nullptr, 0, nullptr, 8, 18, 50, 92, 0},                  // 209
     {20, {"M161"}, {"8151", "8154", "7935"}, nullptr, 0, nullptr, 10, 24, 55, 90, 0},  // Tapmop
-    {150, {"S7200"}, {"7935"}, nullptr, 0, nullptr, 8, 24, 60, 98, 0},        // 210
-    {120, {"C189"}, {"4573"}, "5459", 20, nullptr, 9, 24, 45, 90, 0},         // 149/148
-    {300, {"H251"}, {"1341"}, nullptr, 0, nullptr, 1, 3, 55, 95, 0},          // 39, FSH
+    {150, {"S7200"}, {"7935"}, nullptr, 0, nullptr, 8, 24, 60, 98, 0},                 // 210
+    {120, {"C189"}, {"4573"}, "5459", 20, nullptr, 9, 24, 45, 90, 0},                  // 149/148
+    {300, {"H251"}, {"1341"}, nullptr, 0, nullptr, 1, 3, 55, 95, 0},                   // 39, FSH
     {140, {"M2336"}, {"8026"}, nullptr, 0, nullptr, 1, 5, 18, 80, 0},         // 222/221 -> 917/918
     {60, {"M2336"}, {"8026", "8140"}, nullptr, 0, nullptr, 1, 5, 18, 80, 0},  // Lopknee
     {10, {"M2336"}, {"8026", "8608"}, nullptr, 0, nullptr, 3, 8, 30, 80, 0},  // 915
     {150, {"O820"}, {"7499"}, "7359", 10, "Z370", 4, 8, 18, 44, '2'},         // 371/370
     {200, {"I219", "I209"}, {"0066", "3606"}, nullptr, 0, nullptr, 2, 7, 40, 90, 0},  // 112/558
-    {80, {"I219"}, {"3610"}, "3961", 60, nullptr, 8, 20, 45, 85, 0},          // 107/547
-    {20, {"I420"}, {"3612"}, nullptr, 0, nullptr, 9, 22, 45, 80, 0},          // 107/547, 873
-    {40, {"I500"}, {"3794"}, "3795", 30, nullptr, 3, 9, 45, 85, 0},           // 116 -> 902/903
-    {40, {"I350"}, {"3522"}, nullptr, 0, nullptr, 9, 24, 55, 90, 0},          // 105/545
-    {150, {"K573"}, {"4542"}, nullptr, 0, nullptr, 1, 4, 40, 90, 0},          // 175, 810
+    {80, {"I219"}, {"3610"}, "3961", 60, nullptr, 8, 20, 45, 85, 0},                  // 107/547
+    {20, {"I420"}, {"3612"}, nullptr, 0, nullptr, 9, 22, 45, 80, 0},           // 107/547, 873
+    {40, {"I500"}, {"3794"}, "3795", 30, nullptr, 3, 9, 45, 85, 0},            // 116 -> 902/903
+    {40, {"I350"}, {"3522"}, nullptr, 0, nullptr, 9, 24, 55, 90, 0},           // 105/545
+    {150, {"K573"}, {"4542"}, nullptr, 0, nullptr, 1, 4, 40, 90, 0},           // 175, 810
     {40, {"E6601", "E6600"}, {"4431"}, nullptr, 0, nullptr, 3, 7, 25, 65, 0},  // 564 -> 858/866
-    {60, {"N201"}, {"5551"}, "5641", 50, nullptr, 5, 14, 30, 80, 0},          // 305/304/567
-    {30, {"C64"}, {"5540"}, "5561", 50, nullptr, 7, 16, 40, 85, 0},           // 303
-    {40, {"C169"}, {"4389"}, nullptr, 0, nullptr, 9, 28, 45, 88, 0},          // 155/154/585
-    {8, {"C169"}, {"4391"}, nullptr, 0, nullptr, 6, 14, 8, 17, 0},            // 156 -> 935
-    {20, {"S065"}, {"0109"}, nullptr, 0, nullptr, 5, 14, 18, 85, 0},          // 1 -> 811
-    {30, {"S065"}, {"0124"}, nullptr, 0, nullptr, 7, 20, 18, 85, 0},          // 1
-    {15, {"J189"}, {"3121"}, nullptr, 0, nullptr, 14, 45, 40, 85, 0},         // 483, PREMDC
-    {10, {"C320"}, {"3121"}, "9672", 30, nullptr, 10, 30, 45, 85, 0},         // 482, 859
-    {5, {"K703"}, {"5059"}, nullptr, 0, nullptr, 20, 45, 35, 65, 0},          // 480
-    {8, {"C920"}, {"4102"}, "0092", 50, nullptr, 25, 50, 18, 65, 0},          // 803, 904
-    {8, {"C833"}, {"4101"}, "4191", 40, nullptr, 18, 35, 18, 70, 0},          // 804, 905/906
-    {10, {"C900"}, {"9972"}, nullptr, 0, nullptr, 3, 8, 40, 75, 0},           // 905
-    {60, {"J342"}, {"2152"}, "7662", 30, nullptr, 2, 5, 16, 70, 0},           // 63 -> 932
-    {15, {"G200"}, {"0293", "8694"}, nullptr, 0, nullptr, 4, 9, 45, 80, 0},   // 7 -> 911
-    {5, {"Z458"}, {"0293", "8695"}, nullptr, 0, nullptr, 2, 4, 45, 85, 0},    // 467 -> 912
-    {10, {"T312"}, {"8663"}, nullptr, 0, nullptr, 12, 30, 5, 80, 0},          // 458 -> 914
-    {15, {"I714"}, {"3848"}, nullptr, 0, nullptr, 5, 12, 55, 88, 0},          // 550 -> 913
-    {20, {"I340"}, {"3734"}, nullptr, 0, nullptr, 4, 10, 35, 85, 0},          // 108 -> 812
-    {120, {"I209"}, {"3722"}, nullptr, 0, nullptr, 1, 4, 40, 88, 0},          // 125 -> 124
-    {10, {"L899"}, {"0390", "8606"}, nullptr, 0, "R521", 5, 12, 50, 90, 0},   // 271 -> 915
+    {60, {"N201"}, {"5551"}, "5641", 50, nullptr, 5, 14, 30, 80, 0},           // 305/304/567
+    {30, {"C64"}, {"5540"}, "5561", 50, nullptr, 7, 16, 40, 85, 0},            // 303
+    {40, {"C169"}, {"4389"}, nullptr, 0, nullptr, 9, 28, 45, 88, 0},           // 155/154/585
+    {8, {"C169"}, {"4391"}, nullptr, 0, nullptr, 6, 14, 8, 17, 0},             // 156 -> 935
+    {20, {"S065"}, {"0109"}, nullptr, 0, nullptr, 5, 14, 18, 85, 0},           // 1 -> 811
+    {30, {"S065"}, {"0124"}, nullptr, 0, nullptr, 7, 20, 18, 85, 0},           // 1
+    {15, {"J189"}, {"3121"}, nullptr, 0, nullptr, 14, 45, 40, 85, 0},          // 483, PREMDC
+    {10, {"C320"}, {"3121"}, "9672", 30, nullptr, 10, 30, 45, 85, 0},          // 482, 859
+    {5, {"K703"}, {"5059"}, nullptr, 0, nullptr, 20, 45, 35, 65, 0},           // 480
+    {8, {"C920"}, {"4102"}, "0092", 50, nullptr, 25, 50, 18, 65, 0},           // 803, 904
+    {8, {"C833"}, {"4101"}, "4191", 40, nullptr, 18, 35, 18, 70, 0},           // 804, 905/906
+    {10, {"C900"}, {"9972"}, nullptr, 0, nullptr, 3, 8, 40, 75, 0},            // 905
+    {60, {"J342"}, {"2152"}, "7662", 30, nullptr, 2, 5, 16, 70, 0},            // 63 -> 932
+    {15, {"G200"}, {"0293", "8694"}, nullptr, 0, nullptr, 4, 9, 45, 80, 0},    // 7 -> 911
+    {5, {"Z458"}, {"0293", "8695"}, nullptr, 0, nullptr, 2, 4, 45, 85, 0},     // 467 -> 912
+    {10, {"T312"}, {"8663"}, nullptr, 0, nullptr, 12, 30, 5, 80, 0},           // 458 -> 914
+    {15, {"I714"}, {"3848"}, nullptr, 0, nullptr, 5, 12, 55, 88, 0},           // 550 -> 913
+    {20, {"I340"}, {"3734"}, nullptr, 0, nullptr, 4, 10, 35, 85, 0},           // 108 -> 812
+    {120, {"I209"}, {"3722"}, nullptr, 0, nullptr, 1, 4, 40, 88, 0},           // 125 -> 124
+    {10, {"L899"}, {"0390", "8606"}, nullptr, 0, "R521", 5, 12, 50, 90, 0},    // 271 -> 915
     // OR procedures unrelated to the principal diagnosis (DRG 468, 476,
     // 477): the procedure tables of 6.0 choose their DRG.
-    {50, {"K358"}, {"7499"}, "7359", 40, "Z370", 5, 10, 20, 42, '2'},         // 468, Tdelic
+    {50, {"K358"}, {"7499"}, "7359", 40, "Z370", 5, 10, 20, 42, '2'},  // 468, Tdelic
     {60, {"N390"}, {"6029", "4573", "5459"}, nullptr, 0, nullptr, 9, 20, 55, 85, '1'},  // 476
-    {40, {"N390"}, {"6029"}, nullptr, 0, nullptr, 5, 12, 55, 88, '1'},        // 476
-    {50, {"J189"}, {"8604", "8151", "0131"}, nullptr, 0, nullptr, 12, 28, 45, 85, 0},  // 477
-    {60, {"J189", "E119"}, {"8604"}, "4573", 30, nullptr, 4, 14, 30, 85, 0},  // 477
-    {40, {"M545"}, {"8604"}, "8151", 40, nullptr, 5, 14, 40, 85, 0},          // 477
+    {40, {"N390"}, {"6029"}, nullptr, 0, nullptr, 5, 12, 55, 88, '1'},                  // 476
+    {50, {"J189"}, {"8604", "8151", "0131"}, nullptr, 0, nullptr, 12, 28, 45, 85, 0},   // 477
+    {60, {"J189", "E119"}, {"8604"}, "4573", 30, nullptr, 4, 14, 30, 85, 0},            // 477
+    {40, {"M545"}, {"8604"}, "8151", 40, nullptr, 5, 14, 40, 85, 0},                    // 477
     // Short stays and other administrative paths.
     {40, {"I639", "I500"}, {}, nullptr, 0, nullptr, 1, 1, 70, 97, 0, C::kDiesWithin24Hours},
     {30, {"I219"}, {"3610"}, nullptr, 0, nullptr, 1, 1, 55, 90, 0, C::kDiesWithin24Hours},
-    {50, {"J189", "I219"}, {}, nullptr, 0, nullptr, 1, 2, 50, 95, 0,
-     C::kTransferredWithin24Hours},
+    {50, {"J189", "I219"}, {}, nullptr, 0, nullptr, 1, 2, 50, 95, 0, C::kTransferredWithin24Hours},
     {30, {"K358"}, {"4709"}, nullptr, 0, nullptr, 1, 1, 10, 80, 0, C::kTransferredWithin24Hours},
     {20, {"I500", "M545"}, {}, nullptr, 0, nullptr, 5, 20, 60, 95, 0, C::kCarriedOver},
     // Intensive care.
-    {40, {"I500"}, {"9672"}, nullptr, 0, nullptr, 8, 25, 55, 92, 0},  // 127 -> Tapccm 121
+    {40, {"I500"}, {"9672"}, nullptr, 0, nullptr, 8, 25, 55, 92, 0},   // 127 -> Tapccm 121
     {20, {"I639"}, {"9672"}, nullptr, 0, nullptr, 10, 30, 55, 92, 0},  // 14, Lnicc
     {20, {"K529"}, {"9671"}, nullptr, 0, nullptr, 5, 15, 45, 90, 0},   // 183, Licc
 };
@@ -194,9 +193,9 @@ struct TSecondary {
   int PerMille;
 };
 const TSecondary kSecondaries[] = {
-    {"I10", 180},  {"E119", 110}, {"D649", 80},  {"I4811", 70}, {"E870", 90}, {"N179", 50},
-    {"N183", 60},  {"D62", 40},   {"J960", 30},  {"A419", 25},  {"R4020", 25}, {"E43", 20},
-    {"R570", 10},  {"E785", 80},  {"Z921", 60},  {"F171", 50},  {"Z880", 20},
+    {"I10", 180}, {"E119", 110}, {"D649", 80}, {"I4811", 70}, {"E870", 90},  {"N179", 50},
+    {"N183", 60}, {"D62", 40},   {"J960", 30}, {"A419", 25},  {"R4020", 25}, {"E43", 20},
+    {"R570", 10}, {"E785", 80},  {"Z921", 60}, {"F171", 50},  {"Z880", 20},
 };
 // Procedures without grouping weight: imaging, ECG, transfusions.
 const char* const kMinorProcedures[] = {"8703", "8741", "8952", "9904", "9390", "8938", "9929"};
@@ -332,8 +331,8 @@ TCase MakeCase(std::uint64_t seed, std::uint64_t index, int year) {
   c.Age = FormatInteger(age);
   if (newborn) {
     c.BirthDate = DateText(admitDay - (p->Course == C::kNewbornElsewhere ? r.Between(0, 3) : 0));
-    c.Weight = FormatInteger(p->Course == C::kNewbornDies ? r.Between(480, 740)
-                                                          : r.Between(2500, 4300));
+    c.Weight =
+        FormatInteger(p->Course == C::kNewbornDies ? r.Between(480, 740) : r.Between(2500, 4300));
   } else {
     // Born on a day that makes the age on admission `age`.
     int y, m, d;
@@ -399,10 +398,35 @@ void AppendFields(std::string& line, std::initializer_list<std::string_view> fie
 // The 105 fields of the SPG case line.
 std::string SpgLine(const TCase& c) {
   std::string line;
-  AppendFields(line, {"DRG", c.Id, "B", "", "casegen", "71234567", "12", "1", c.Id, "A", c.Sex,
-                      c.BirthDate, c.Age, "8706", "CH", c.Admission, c.AdmittedFrom,
-                      c.AdmissionType, "2", "1", "1", "0", "0", "0", "1", c.Discharge,
-                      c.DischargeItem[0], c.DischargeItem[1], c.DischargeItem[2]});
+  AppendFields(line, {"DRG",
+                      c.Id,
+                      "B",
+                      "",
+                      "casegen",
+                      "71234567",
+                      "12",
+                      "1",
+                      c.Id,
+                      "A",
+                      c.Sex,
+                      c.BirthDate,
+                      c.Age,
+                      "8706",
+                      "CH",
+                      c.Admission,
+                      c.AdmittedFrom,
+                      c.AdmissionType,
+                      "2",
+                      "1",
+                      "1",
+                      "0",
+                      "0",
+                      "0",
+                      "1",
+                      c.Discharge,
+                      c.DischargeItem[0],
+                      c.DischargeItem[1],
+                      c.DischargeItem[2]});
   for (size_t k = 0; k < 30; ++k) AppendFields(line, {At(c.Diagnoses, k)});
   const std::string start = c.Procedures.empty() ? "" : c.Admission.substr(0, 8) + "1000";
   AppendFields(line, {"ICD", At(c.Procedures, 0), start});
@@ -415,10 +439,35 @@ std::string SpgLine(const TCase& c) {
 // The MB, MN and MF lines of a case; `slots` is 10 (basic) or 30 (extended).
 std::string BfsLines(const TCase& c, size_t slots) {
   std::string line;
-  AppendFields(line, {"MB", "71234567", "12", "1", c.Id, "A", "0", "", "", "", c.Sex,
-                      c.BirthDate, c.Age, "8706", "CH", c.Admission, c.AdmittedFrom,
-                      c.AdmissionType, "2", "1", "1", "0", "0", "0", "1", c.Discharge,
-                      c.DischargeItem[0], c.DischargeItem[1], c.DischargeItem[2]});
+  AppendFields(line, {"MB",
+                      "71234567",
+                      "12",
+                      "1",
+                      c.Id,
+                      "A",
+                      "0",
+                      "",
+                      "",
+                      "",
+                      c.Sex,
+                      c.BirthDate,
+                      c.Age,
+                      "8706",
+                      "CH",
+                      c.Admission,
+                      c.AdmittedFrom,
+                      c.AdmissionType,
+                      "2",
+                      "1",
+                      "1",
+                      "0",
+                      "0",
+                      "0",
+                      "1",
+                      c.Discharge,
+                      c.DischargeItem[0],
+                      c.DischargeItem[1],
+                      c.DischargeItem[2]});
   for (size_t k = 0; k < slots; ++k) AppendFields(line, {At(c.Diagnoses, k)});
   const std::string start = c.Procedures.empty() ? "" : c.Admission.substr(0, 8) + "1000";
   AppendFields(line, {At(c.Procedures, 0), start});
@@ -503,8 +552,8 @@ std::optional<TOptions> ParseOptions(int argc, char** argv) {
       return std::nullopt;
     }
   }
-  const bool format = o.Format == "bfs" || o.Format == "bfs-extended" || o.Format == "spg" ||
-                      o.Format == "gro";
+  const bool format =
+      o.Format == "bfs" || o.Format == "bfs-extended" || o.Format == "spg" || o.Format == "gro";
   const bool grouper = o.Grouper == "1.6" || o.Grouper == "1.7" || o.Grouper == "1.8";
   if (!format || !grouper || !cases || !seed || o.Out.empty()) return std::nullopt;
   return o;
@@ -517,8 +566,8 @@ void Generate(const TOptions& o) {
   std::optional<TGrouperTables> tables;
   if (o.Format == "gro") {
     const std::string dir = o.Dictionaries.empty() ? ProgramDirectory() : o.Dictionaries;
-    tables = LoadGrouperTables(dir + "swissin.dic", dir + "swissout.dic",
-                               "0301" + o.Grouper.substr(2));
+    tables =
+        LoadGrouperTables(dir + "swissin.dic", dir + "swissout.dic", "0301" + o.Grouper.substr(2));
   }
   try {
     TOut out(o.Out);

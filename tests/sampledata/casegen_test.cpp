@@ -23,9 +23,9 @@ std::string Generated(const TTempDir& dir, const std::string& format, int cases,
                       const std::string& grouper = "1.8") {
   const std::string out = dir / ("gen-" + format + "-" + std::to_string(cases) + "-" +
                                  std::to_string(seed) + "-" + grouper);
-  const TRunResult r = Casegen({"--format=" + format, "--cases=" + std::to_string(cases),
-                                "--seed=" + std::to_string(seed), "--out=" + out,
-                                "--grouper=" + grouper});
+  const TRunResult r =
+      Casegen({"--format=" + format, "--cases=" + std::to_string(cases),
+               "--seed=" + std::to_string(seed), "--out=" + out, "--grouper=" + grouper});
   EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
   return ReadFileBytes(out);
 }
@@ -106,11 +106,20 @@ TEST(Casegen, TheCaseMixReachesTheRulesWithoutTheGrouper) {
     for (const auto& label : seen) ++labels[label];
   }
   EXPECT_EQ(lines, kCases);
-  for (const char* label :
-       {"no-Lpremdc", "Exit-PREMDC", "Lcdef", "Litic", "Listimc", "Lkiduri", "Lenmt", "Lopknee",
-        "Exit-915", "Lexcendo&Lincendo", "Tdelic", "Tcbproc", "Tsingproc", "Lcranio", "Lcardio",
-        "Lcm", "Tcsp", "Lsgd&Lsuc", "Lsgd", "Tccm", "Tapcc", "Tapccm", "Laclk", "Lnoaclk",
-        "Tapmop", "Lapexcsh&Lapincsh", "FINAL-END"})
+  for (const char* label : {"no-Lpremdc", "Exit-PREMDC",
+                            "Lcdef",      "Litic",
+                            "Listimc",    "Lkiduri",
+                            "Lenmt",      "Lopknee",
+                            "Exit-915",   "Lexcendo&Lincendo",
+                            "Tdelic",     "Tcbproc",
+                            "Tsingproc",  "Lcranio",
+                            "Lcardio",    "Lcm",
+                            "Tcsp",       "Lsgd&Lsuc",
+                            "Lsgd",       "Tccm",
+                            "Tapcc",      "Tapccm",
+                            "Laclk",      "Lnoaclk",
+                            "Tapmop",     "Lapexcsh&Lapincsh",
+                            "FINAL-END"})
     EXPECT_GT(labels[label], 0) << label;
 }
 
@@ -132,8 +141,8 @@ TEST(Casegen, RejectsAnIncompleteOrUnknownCommandLine) {
     EXPECT_NE(r.Stderr.find("usage: kormil-casegen"), std::string::npos);
     EXPECT_FALSE(FileExists(dir / "x"));
   }
-  const TRunResult missing = Casegen({"--format=gro", "--cases=1", "--seed=1", out,
-                                      "--dictionaries=" + dir / "none"});
+  const TRunResult missing =
+      Casegen({"--format=gro", "--cases=1", "--seed=1", out, "--dictionaries=" + dir / "none"});
   EXPECT_EQ(missing.ExitCode, 1);
   EXPECT_NE(missing.Stderr.find("kormil-casegen: "), std::string::npos);
   EXPECT_FALSE(FileExists(dir / "x"));

@@ -32,8 +32,8 @@ TRows LoadRows(const std::string& folder) {
     std::vector<kormil::lookup::SourceRow> parsed;
     size_t errorLine = 0;
     std::string error;
-    EXPECT_TRUE(kormil::lookup::ParseSourceText(ReadFileBytes(file.string()), &parsed, &errorLine,
-                                                &error))
+    EXPECT_TRUE(
+        kormil::lookup::ParseSourceText(ReadFileBytes(file.string()), &parsed, &errorLine, &error))
         << file << ":" << errorLine << ": " << error;
     for (const auto& row : parsed) {
       std::vector<std::string> cols{""};
@@ -86,15 +86,14 @@ std::set<std::string> Members(const std::string& version, const std::string& nam
 
 TEST(SampleCatalogue, GroupRowsHoldComputableValuesWithinTheirFields) {
   const std::set<std::string> mdcs = {"PRE", "01", "02", "03", "04", "05", "06", "07", "08",
-                                      "09", "10", "11", "12", "13", "14", "15", "16", "17",
-                                      "18", "19", "20", "21", "22", "23", "24", "25"};
+                                      "09",  "10", "11", "12", "13", "14", "15", "16", "17",
+                                      "18",  "19", "20", "21", "22", "23", "24", "25"};
   // Field maxima of the case record, by column (text columns: the French
   // text is the next column and has the same maximum).
   const std::map<size_t, size_t> maxima = {
-      {1, 1},  {2, 10},  {3, 3},   {4, 255},  {5, 255},  {6, 255},  {7, 255},
-      {8, 6},  {9, 8},   {10, 8},  {11, 8},   {12, 8},   {13, 8},   {14, 8},
-      {15, 1}, {18, 12}, {19, 255}, {20, 255}, {21, 12}, {22, 255}, {23, 255},
-      {24, 12}, {25, 255}, {26, 255}};
+      {1, 1},    {2, 10},   {3, 3},   {4, 255},  {5, 255},  {6, 255}, {7, 255},  {8, 6},
+      {9, 8},    {10, 8},   {11, 8},  {12, 8},   {13, 8},   {14, 8},  {15, 1},   {18, 12},
+      {19, 255}, {20, 255}, {21, 12}, {22, 255}, {23, 255}, {24, 12}, {25, 255}, {26, 255}};
   std::map<std::string, int> perVersion;
   for (const auto& [key, cols] : GroupRows()) {
     SCOPED_TRACE(key);
@@ -136,10 +135,9 @@ TEST(SampleCatalogue, GroupRowsHoldComputableValuesWithinTheirFields) {
 // The groups each version's rule sets can assign, by the rules themselves.
 TEST(SampleCatalogue, EverySpecialGroupOfAVersionHasItsRow) {
   const std::vector<std::string> setA = {"900", "901", "902", "903", "904", "905", "906"};
-  std::vector<std::string> of51 = {"901", "902", "903", "904", "905", "906", "907", "908",
-                                   "911", "912", "913", "914", "915", "917", "918", "920",
-                                   "921", "930", "932", "933", "934", "935", "936", "937",
-                                   "938", "939", "940"};
+  std::vector<std::string> of51 = {"901", "902", "903", "904", "905", "906", "907", "908", "911",
+                                   "912", "913", "914", "915", "917", "918", "920", "921", "930",
+                                   "932", "933", "934", "935", "936", "937", "938", "939", "940"};
   std::vector<std::string> of60 = of51;
   for (const char* g : {"1901", "859", "810", "811", "812", "813", "814", "858", "866", "873",
                         "874", "985", "986", "987", "988", "586", "629"})
@@ -147,7 +145,8 @@ TEST(SampleCatalogue, EverySpecialGroupOfAVersionHasItsRow) {
   const std::map<std::string, std::vector<std::string>> byVersion = {
       {"3.1", setA}, {"4.1", setA}, {"5.1", of51}, {"6.0", of60}};
   for (const auto& [version, groups] : byVersion)
-    for (const auto& group : groups) EXPECT_TRUE(HasGroup(version, group)) << version << "#" << group;
+    for (const auto& group : groups)
+      EXPECT_TRUE(HasGroup(version, group)) << version << "#" << group;
 }
 
 TEST(SampleCatalogue, EveryGroupATableYieldsHasItsRowAndCandidatesAWeight) {
@@ -158,11 +157,14 @@ TEST(SampleCatalogue, EveryGroupATableYieldsHasItsRowAndCandidatesAWeight) {
     std::vector<size_t> Columns;
     bool Candidate;
   };
-  const std::vector<TYield> yields = {
-      {"Tdelic", {2, 3, 4}, true},   {"Tcbproc", {3, 4, 5, 6, 7}, true},
-      {"Tsingproc", {2, 3, 4, 5, 6}, true}, {"Tccm", {3}, false},
-      {"Tapccm", {2}, false},        {"Tapcc", {2, 3}, false},
-      {"Tapcc2", {2}, false},        {"Tapmop", {3}, false}};
+  const std::vector<TYield> yields = {{"Tdelic", {2, 3, 4}, true},
+                                      {"Tcbproc", {3, 4, 5, 6, 7}, true},
+                                      {"Tsingproc", {2, 3, 4, 5, 6}, true},
+                                      {"Tccm", {3}, false},
+                                      {"Tapccm", {2}, false},
+                                      {"Tapcc", {2, 3}, false},
+                                      {"Tapcc2", {2}, false},
+                                      {"Tapmop", {3}, false}};
   for (const auto& y : yields) {
     const auto rows = Table("6.0", y.Table);
     EXPECT_FALSE(rows.empty()) << y.Table;
@@ -185,8 +187,8 @@ TEST(SampleCatalogue, EveryGroupATableYieldsHasItsRowAndCandidatesAWeight) {
     }
   }
   // Keys that are DRGs: the rules look them up with the current DRG.
-  for (const char* name : {"Tapccm", "Tapcc", "Tapcc2", "Tapmop", "Lnicc", "Lapincsh",
-                           "Lapexcsh", "Lpremdc"})
+  for (const char* name :
+       {"Tapccm", "Tapcc", "Tapcc2", "Tapmop", "Lnicc", "Lapincsh", "Lapexcsh", "Lpremdc"})
     for (const auto& drg : Members("6.0", name)) EXPECT_TRUE(HasGroup("6.0", drg)) << name << drg;
   for (const auto& drg : Members("5.1", "Lpremdc")) EXPECT_TRUE(HasGroup("5.1", drg)) << drg;
   for (const auto& [key, cols] : Table("6.0", "Tccm"))
@@ -223,10 +225,10 @@ TEST(SampleCatalogue, DomainRowsHaveTheShapeTheRulesRead) {
 // carry their codes; on the sample both must agree.
 TEST(SampleCatalogue, IndexListsMatchTheFixedCodeLists) {
   const std::map<std::string, std::set<std::string>> fixed = {
-      {"Litic", {"3173", "4240", "4241", "4242", "4251", "4252", "4253", "4254", "4255", "4258",
-                 "4259", "4261", "4262", "4263", "4264", "4265", "4266", "4268", "4269", "4287",
-                 "435",  "436",  "437",  "4389", "4391", "4399", "4439", "445",  "4672", "5182",
-                 "5183"}},
+      {"Litic",
+       {"3173", "4240", "4241", "4242", "4251", "4252", "4253", "4254", "4255", "4258", "4259",
+        "4261", "4262", "4263", "4264", "4265", "4266", "4268", "4269", "4287", "435",  "436",
+        "437",  "4389", "4391", "4399", "4439", "445",  "4672", "5182", "5183"}},
       {"Lkiduri", {"4052", "4053", "4054", "4059", "5561", "5587", "5634", "5640", "5641", "5642",
                    "5651", "5652", "5661", "5662", "5671", "5672", "5673", "5674", "5675", "5679",
                    "5681", "5682", "5684", "5685", "5686", "5689", "5695", "5771", "5779"}},
@@ -246,9 +248,9 @@ TEST(SampleCatalogue, IndexListsMatchTheFixedCodeLists) {
     }
   }
   for (const char* name :
-       {"Licc", "Lexcendo", "Lincendo", "Tdelic", "Tcbproc", "Tsingproc", "Lcranio", "Lcardio",
-        "Lsgd", "Lcm", "Lsuc", "Tcsp", "Tccm", "Lnicc", "Tapccm", "Tapcc", "Tapcc2", "Laclk",
-        "Lnoaclk", "Tapmop", "Lapexcsh", "Lapincsh"})
+       {"Licc",   "Lexcendo", "Lincendo", "Tdelic", "Tcbproc",  "Tsingproc", "Lcranio", "Lcardio",
+        "Lsgd",   "Lcm",      "Lsuc",     "Tcsp",   "Tccm",     "Lnicc",     "Tapccm",  "Tapcc",
+        "Tapcc2", "Laclk",    "Lnoaclk",  "Tapmop", "Lapexcsh", "Lapincsh"})
     EXPECT_FALSE(Members("6.0", name).empty()) << name;
 }
 
