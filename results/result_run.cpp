@@ -39,14 +39,16 @@ void TKormilator::CalculateResults() {
     throw TKormilError("cannot create the result file " + OutFileName);
 
   const bool paired = InFormat == "MS" || InFormat == "DRG";
+  TLineReader caseLines;
+  if (paired && !caseLines.Open(SpgInFileName)) {
+    OutFile.Close();  // the result file stays, empty
+    throw TKormilError("cannot open the SPG input file " + SpgInFileName);
+  }
   std::int64_t record = 0;  // 1-based number of the record in hand
   bool haveCase = !paired;  // Case holds the case of that record
   std::string mismatch;     // set when records and case lines differ
   try {
     if (paired) {
-      TLineReader caseLines;
-      if (!caseLines.Open(SpgInFileName))
-        throw TKormilError("cannot open the SPG input file " + SpgInFileName);
       std::string line;
       std::int64_t wholeRecords = 0;
       std::size_t trailing = 0;

@@ -83,6 +83,8 @@ const TWeightCase kWeights[] = {
     {"EmptyTrimsCountAsZero", "5.1", "", "6", "1", "", "", "", "", 3, "4", "0"},  // 0 / 0
 };
 
+void PrintTo(const TWeightCase& w, std::ostream* os) { *os << w.Name; }
+
 class TCostWeights : public ::testing::TestWithParam<TWeightCase> {};
 
 TEST_P(TCostWeights, ClassAndEffectiveWeight) {

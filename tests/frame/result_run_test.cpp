@@ -110,6 +110,8 @@ struct TGoldenRun {
   const char *Cw, *Grouper, *Language, *Golden;
 };
 
+void PrintTo(const TGoldenRun& g, std::ostream* os) { *os << g.Golden; }
+
 class TResultRunGolden : public TResultRun, public ::testing::WithParamInterface<TGoldenRun> {};
 
 TEST_P(TResultRunGolden, WritesTheExpectedResultFile) {
@@ -198,6 +200,20 @@ TEST_F(TResultRun, FilesThatCannotBeOpenedFailTheRun) {
   r = Kormil("5.1", "1.7", {"-outfile=" + Dir / "no-such-dir/out.txt"});
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_NE(r.Stderr.find("no-such-dir/out.txt"), std::string::npos) << r.Stderr;
+
+  std::remove((Dir / "cases.spi").c_str());
+  r = Kormil("5.1", "1.7");
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Stderr.find("cases.spi"), std::string::npos) << r.Stderr;
+  EXPECT_TRUE(FileExists(Dir / "cases_drg.txt"));
+  EXPECT_EQ(Result(), "");
+}
+
+TEST_F(TResultRun, WriteErrorFailsTheRun) {
+  if (!FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const TRunResult r = Kormil("5.1", "1.7", {"-outfile=/dev/full"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Stderr.find("/dev/full"), std::string::npos) << r.Stderr;
 }
 
 // The record path: one case, one result line per grouper result record.

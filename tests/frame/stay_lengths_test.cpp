@@ -39,6 +39,8 @@ const TStayCase kStays[] = {
      "3", "3", "50", "1", "2"},
 };
 
+void PrintTo(const TStayCase& s, std::ostream* os) { *os << s.Name; }
+
 class TStayLengths : public ::testing::TestWithParam<TStayCase> {};
 
 TEST_P(TStayLengths, MatchesTheWorkedValues) {
