@@ -1,8 +1,17 @@
 #include "casedata/code_mapping.h"
 
+#include <span>
+#include <string_view>
+
 #include "batch/kormilator.h"
 
 namespace {
+
+// One row of a code table: a whole field equal to From becomes To.
+struct TCodeRow {
+  std::string_view From;
+  std::string_view To;
+};
 
 constexpr TCodeRow kSex[] = {{"01", "1"}, {"02", "2"}};
 constexpr TCodeRow kAdmissionType[] = {
@@ -27,14 +36,7 @@ void MapByTable(std::span<const TCodeRow> table, TCountedText<N>& field) {
   if (const TCodeRow* row = Find(table, field)) field = row->To;
 }
 
-}  // namespace
-
-const std::span<const TCodeRow> kSexCodes = kSex;
-const std::span<const TCodeRow> kAdmissionTypeCodes = kAdmissionType;
-const std::span<const TCodeRow> kDischargeItem1Codes = kDischarge1;
-const std::span<const TCodeRow> kDischargeItem2Codes = kDischarge2;
-const std::span<const TCodeRow> kDischargeItem3Codes = kDischarge3;
-
+// The code under which an admission type is looked up.
 std::string_view AdmissionTypeKey(std::string_view field) {
   const auto caret = field.find('^');
   if (caret == std::string_view::npos) return field;
@@ -42,23 +44,25 @@ std::string_view AdmissionTypeKey(std::string_view field) {
   return field.substr(0, caret);
 }
 
+}  // namespace
+
 void MapCodes(TCaseRecord& c) {
-  const TCodeRow* sex = Find(kSexCodes, c.Sex);
+  const TCodeRow* sex = Find(kSex, c.Sex);
   c.Sex = sex ? sex->To : "9";
 
-  if (const TCodeRow* row = Find(kAdmissionTypeCodes, AdmissionTypeKey(c.AdmissionType)))
+  if (const TCodeRow* row = Find(kAdmissionType, AdmissionTypeKey(c.AdmissionType)))
     c.AdmissionType = row->To;
 
   // Items 1 "05" and "06" settle items 2 and 3 as well.
   const bool settlesAll = c.DischargeItem1 == "05" || c.DischargeItem1 == "06";
-  MapByTable(kDischargeItem1Codes, c.DischargeItem1);
+  MapByTable(kDischarge1, c.DischargeItem1);
   if (settlesAll) {
     c.DischargeItem2 = "0";
     c.DischargeItem3 = "0";
     return;
   }
-  MapByTable(kDischargeItem2Codes, c.DischargeItem2);
-  MapByTable(kDischargeItem3Codes, c.DischargeItem3);
+  MapByTable(kDischarge2, c.DischargeItem2);
+  MapByTable(kDischarge3, c.DischargeItem3);
 }
 
 void TKormilator::MapCodes() { ::MapCodes(Case); }

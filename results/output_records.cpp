@@ -1,42 +1,58 @@
 #include "results/output_records.h"
 
+#include <cstring>
+
 #include "batch/kormilator.h"
 #include "casedata/case_line.h"
 
 namespace {
 
-// Appends `text` followed by `separator`.
-void Put(std::string& line, std::string_view text, char separator = '|') {
-  line.append(text);
-  line.push_back(separator);
+// Appends the fields that `emit` names to `line`, each followed by its
+// separator. emit(put) calls put(text) or put(text, separator) for each
+// field in order; it runs twice, once to measure the line and once to write
+// it in place, so a result run formats its ~150 fields per case without a
+// check or a call per field.
+template <typename Emit>
+void AppendFields(std::string& line, Emit&& emit) {
+  std::size_t size = 0;
+  emit([&size](std::string_view text, char = '|') { size += text.size() + 1; });
+  const std::size_t start = line.size();
+  line.resize(start + size);
+  char* out = line.data() + start;
+  emit([&out](std::string_view text, char separator = '|') {
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    out += text.size();
+    *out++ = separator;
+  });
 }
 
 // The first fields of every full form (layouts A, B and C).
-void AppendLayoutAFull(const TCaseRecord& c, const TRunVersions& v, std::string& line) {
-  Put(line, c.CaseId);
-  Put(line, v.CwVersion);
-  Put(line, v.GrouperVersion);
-  Put(line, v.AutoListLabel);
-  Put(line, c.Mdc);
-  Put(line, c.FinalGroup);
-  Put(line, c.GroupText);
-  Put(line, c.LosDays);
-  Put(line, c.LosHours);
-  Put(line, OutlierText(c));
-  Put(line, c.MeanLos);
-  Put(line, c.LowTrimDays);
-  Put(line, c.HighTrimDays);
-  Put(line, c.SecondHighTrimDays);
-  Put(line, c.CostWeight);
-  Put(line, c.EffectiveCostWeight);
+template <typename Put>
+void PutLayoutAFull(const TCaseRecord& c, const TRunVersions& v, Put& put) {
+  put(c.CaseId);
+  put(v.CwVersion);
+  put(v.GrouperVersion);
+  put(v.AutoListLabel);
+  put(c.Mdc);
+  put(c.FinalGroup);
+  put(c.GroupText);
+  put(c.LosDays);
+  put(c.LosHours);
+  put(OutlierText(c));
+  put(c.MeanLos);
+  put(c.LowTrimDays);
+  put(c.HighTrimDays);
+  put(c.SecondHighTrimDays);
+  put(c.CostWeight);
+  put(c.EffectiveCostWeight);
 }
 
-// The short form of layouts B and C.
-void AppendLayoutBShort(const TCaseRecord& c, std::string& line) {
-  Put(line, c.FinalGroup);
-  Put(line, OutlierText(c));
-  Put(line, c.EffectiveCostWeight);
-  Put(line, c.GrouperDrg);
+// The short form of layout A; layouts B and C add GrouperDrg.
+template <typename Put>
+void PutLayoutAShort(const TCaseRecord& c, Put& put) {
+  put(c.FinalGroup);
+  put(OutlierText(c));
+  put(c.EffectiveCostWeight);
 }
 
 bool WritesGroupFields(char language) { return language == 'D' || language == 'F'; }
@@ -44,57 +60,59 @@ bool WritesGroupFields(char language) { return language == 'D' || language == 'F
 }  // namespace
 
 void AppendCaseEcho(const TCaseRecord& c, std::string& line) {
-  for (const TCaseLineField& f : kCaseLineFields) Put(line, f.Get(c));
+  AppendFields(line, [&c](auto&& put) {
+    ForEachCaseLineField(c, [&put](const auto& field) { put(field); });
+  });
 }
 
 void AppendResultFields(const TCaseRecord& c, char language, std::string& line) {
-  Put(line, c.ProgramName);
-  Put(line, c.ProgramVersion);
-  Put(line, c.GrouperDrg);
-  Put(line, c.GrouperVersionTag);
-  Put(line, c.Mdc);
-  Put(line, c.FshFlag);
-  Put(line, c.CwVersionTag);
-  Put(line, c.FinalGroup);
-  Put(line, c.CostWeight);
-  Put(line, c.CwVersionTag2);
-  Put(line, c.EffectiveCostWeight);
-  Put(line, c.OutlierClass);
-  Put(line, c.LosDays);
-  Put(line, c.LosHours);
-  Put(line, c.RecordVersion);
-  Put(line, c.GroupMarker);
-  if (WritesGroupFields(language)) {
-    Put(line, c.GroupKind, '^');
-    Put(line, c.Mdc, '^');
-    Put(line, c.MdcText, '^');
-    Put(line, c.FinalGroup, '^');
-    Put(line, c.GroupText, '^');
-    Put(line, c.CostWeight, '^');
-    Put(line, c.MeanLos, '^');
-    Put(line, c.LowTrimDays, '^');
-    Put(line, c.HighTrimDays, '^');
-    Put(line, c.SecondHighTrimDays, '^');
-    Put(line, c.HighOutlierFactor, '^');
-    Put(line, c.SecondHighOutlierFactor);
-  } else {
-    Put(line, {});
-  }
-  if (WritesGroupFields(language)) {
-    for (int k = 1; k <= 4; ++k) {
-      Put(line, c.RelatedCode[k], '^');
-      Put(line, c.RelatedText[k], k < 4 ? '^' : '|');
+  const bool groups = WritesGroupFields(language);
+  AppendFields(line, [&c, groups](auto&& put) {
+    put(c.ProgramName);
+    put(c.ProgramVersion);
+    put(c.GrouperDrg);
+    put(c.GrouperVersionTag);
+    put(c.Mdc);
+    put(c.FshFlag);
+    put(c.CwVersionTag);
+    put(c.FinalGroup);
+    put(c.CostWeight);
+    put(c.CwVersionTag2);
+    put(c.EffectiveCostWeight);
+    put(c.OutlierClass);
+    put(c.LosDays);
+    put(c.LosHours);
+    put(c.RecordVersion);
+    put(c.GroupMarker);
+    if (groups) {
+      put(c.GroupKind, '^');
+      put(c.Mdc, '^');
+      put(c.MdcText, '^');
+      put(c.FinalGroup, '^');
+      put(c.GroupText, '^');
+      put(c.CostWeight, '^');
+      put(c.MeanLos, '^');
+      put(c.LowTrimDays, '^');
+      put(c.HighTrimDays, '^');
+      put(c.SecondHighTrimDays, '^');
+      put(c.HighOutlierFactor, '^');
+      put(c.SecondHighOutlierFactor);
+      for (int k = 1; k <= 4; ++k) {
+        put(c.RelatedCode[k], '^');
+        put(c.RelatedText[k], k < 4 ? '^' : '|');
+      }
+    } else {
+      put({});  // field 122
+      put({});  // field 123
     }
-  } else {
-    Put(line, {});
-  }
-  Put(line, c.LosDays2);
-  Put(line, c.DiagnosisSeverities, '^');
-  Put(line, c.MaxDiagnosisSeverity, '^');
-  Put(line, c.ProcedureFlags, '^');
-  Put(line, c.MaxProcedureFlag, '^');
-  Put(line, c.ProcedureFlagCount);
-  Put(line, c.SpgTrace);
+    put(c.LosDays2);
+    put(c.DiagnosisSeverities, '^');
+    put(c.MaxDiagnosisSeverity, '^');
+    put(c.ProcedureFlags, '^');
+    put(c.MaxProcedureFlag, '^');
+    put(c.ProcedureFlagCount);
+    put(c.SpgTrace);
+  });
 }
 
 std::string_view OutlierText(const TCaseRecord& c) {
@@ -107,38 +125,41 @@ std::string_view OutlierText(const TCaseRecord& c) {
 
 void AppendMedstatLine(const TCaseRecord& c, const TRunVersions& v, std::int32_t recordIndex,
                        std::string& line) {
-  if (recordIndex == 0) {
-    AppendLayoutAFull(c, v, line);
-    return;
-  }
-  Put(line, c.FinalGroup);
-  Put(line, OutlierText(c));
-  Put(line, c.EffectiveCostWeight);
+  AppendFields(line, [&](auto&& put) {
+    if (recordIndex == 0)
+      PutLayoutAFull(c, v, put);
+    else
+      PutLayoutAShort(c, put);
+  });
 }
 
 void AppendMedstatDrgLine(const TCaseRecord& c, const TRunVersions& v, std::int32_t recordIndex,
                           std::string& line) {
-  if (recordIndex == 0) {
-    AppendLayoutAFull(c, v, line);
-    Put(line, c.GrouperDrg);
-    return;
-  }
-  AppendLayoutBShort(c, line);
+  AppendFields(line, [&](auto&& put) {
+    if (recordIndex == 0)
+      PutLayoutAFull(c, v, put);
+    else
+      PutLayoutAShort(c, put);
+    put(c.GrouperDrg);
+  });
 }
 
 void AppendDrgPrfLine(const TCaseRecord& c, const TRunVersions& v, std::int32_t recordIndex,
                       std::string& line) {
-  if (recordIndex == 0) {
-    AppendLayoutAFull(c, v, line);
-    Put(line, c.GrouperDrg);
-    Put(line, c.DiagnosisSeverities);
-    Put(line, c.MaxDiagnosisSeverity);
-    Put(line, c.ProcedureFlags);
-    Put(line, c.MaxProcedureFlag);
-    Put(line, c.ProcedureFlagCount);
-    return;
-  }
-  AppendLayoutBShort(c, line);
+  AppendFields(line, [&](auto&& put) {
+    if (recordIndex != 0) {
+      PutLayoutAShort(c, put);
+      put(c.GrouperDrg);
+      return;
+    }
+    PutLayoutAFull(c, v, put);
+    put(c.GrouperDrg);
+    put(c.DiagnosisSeverities);
+    put(c.MaxDiagnosisSeverity);
+    put(c.ProcedureFlags);
+    put(c.MaxProcedureFlag);
+    put(c.ProcedureFlagCount);
+  });
 }
 
 // ---- TKormilator ----
