@@ -16,6 +16,11 @@ class TGroupRowMemo {
       Read(handle, key, Spare);
       return Spare;
     }
+    // The same row is often asked for several times in a row (the current
+    // DRG's kind and MDC, then its attributes).
+    if (Last && Last->Handle == handle && Last->KeyLength == key.size() &&
+        std::memcmp(Last->Key, key.data(), key.size()) == 0)
+      return Last->Columns;
     if (Slots.empty()) Slots.resize(kSlots);
     std::uint64_t h = 1469598103934665603ull ^ static_cast<std::uint32_t>(handle);
     for (const char ch : key) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
@@ -27,6 +32,7 @@ class TGroupRowMemo {
       std::memcpy(slot.Key, key.data(), key.size());
       Read(handle, key, slot.Columns);
     }
+    Last = &slot;
     return slot.Columns;
   }
 
@@ -43,6 +49,7 @@ class TGroupRowMemo {
       row[column] = ReadIndexColumn(handle, key, column, 'D');
   }
   std::vector<TSlot> Slots;
+  TSlot* Last = nullptr;
   TGroupRow Spare;
 };
 

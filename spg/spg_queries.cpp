@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "lookup/index_reader.h"
@@ -19,8 +20,10 @@ template <std::size_t N>
 void LoadPiece(TCountedText<N>& slot, const char* from) {
   char buf[N];
   std::size_t n = 0;
-  for (std::size_t i = 0; i < N; ++i)
-    if (static_cast<unsigned char>(from[i]) > 32) buf[n++] = from[i];
+  for (std::size_t i = 0; i < N; ++i) {  // without branches: slots mix blanks and codes
+    buf[n] = from[i];
+    n += static_cast<unsigned char>(from[i]) > 32;
+  }
   slot.Set(std::string_view(buf, n));
 }
 
@@ -118,10 +121,14 @@ std::string_view TableValue(const TSpgContext& ctx, std::string_view table,
 }
 
 void AppendTrace(TCaseRecord& c, std::string_view text) {
-  if (c.SpgTrace.size() >= c.SpgTrace.MaxLength) return;
-  std::string t(c.SpgTrace.View());
-  t.append(text);
-  c.SpgTrace = t;
+  constexpr std::size_t kMax = decltype(c.SpgTrace)::MaxLength;
+  const std::size_t old = c.SpgTrace.size();
+  if (old >= kMax) return;
+  char t[kMax];
+  std::memcpy(t, c.SpgTrace.View().data(), old);
+  const std::size_t add = std::min(text.size(), kMax - old);
+  if (add) std::memcpy(t + old, text.data(), add);
+  c.SpgTrace = std::string_view(t, old + add);
 }
 
 void SetCurrentDrg(TSpgContext& ctx, std::string_view code, std::string_view label) {

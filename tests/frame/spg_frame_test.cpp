@@ -214,3 +214,34 @@ TEST_F(TSpgFrame, StartsEveryRecordAfreshAndComputesTheStay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shared recording and slot helpers that the frame relies on.
+TEST(SpgHelpers, TraceKeepsItsFirst128Characters) {
+  TCaseRecord c;
+  const std::string a(100, 'a'), b(50, 'b');
+  AppendTrace(c, a);
+  AppendTrace(c, b);
+  EXPECT_EQ(c.SpgTrace, a + b.substr(0, 28));
+  AppendTrace(c, "X");
+  EXPECT_EQ(c.SpgTrace, a + b.substr(0, 28));
+}
+
+TEST(SpgHelpers, SlotsDropBlanksWhereverTheyStand) {
+  std::string record = BlankRecord();
+  Put(record, 269, "43 5");            // procedure slot 1
+  Put(record, 269 + 4 * 29, "\t123");  // procedure slot 30
+  Put(record, 119 + 5, " T31 1");      // diagnosis slot 2 and the first byte of slot 3
+  TCaseRecord c;
+  TSpgContext ctx{c, record.data(), 0, 0, "6.0", "1.8", 'D', {}, {}, {}, {}, {}};
+  LoadSlots(ctx);
+  EXPECT_TRUE(HasProcedure(ctx, "435"));
+  EXPECT_TRUE(HasProcedure(ctx, "123"));
+  EXPECT_FALSE(HasProcedure(ctx, "43"));
+  EXPECT_EQ(ctx.DiagnosisSlot[1], "T31");
+  EXPECT_EQ(ctx.DiagnosisSlot[2], "1");
+  EXPECT_EQ(ctx.ProcedureSlot[1], "");
+}
+
+}  // namespace
