@@ -66,8 +66,8 @@ int CountRotatedDiagnoses(const TCaseRecord& c) {
 
 void PutRotatedDiagnoses(char* buffer, const TCaseRecord& c, int n, int k) {
   for (int i = 0; i < n; ++i)
-    PutField(buffer, c.Diagnosis[(k + i) % n + 1],
-             kFirstDiagnosisPos + kMedstatDiagnosisWidth * i, kMedstatDiagnosisWidth);
+    PutField(buffer, c.Diagnosis[(k + i) % n + 1], kFirstDiagnosisPos + kMedstatDiagnosisWidth * i,
+             kMedstatDiagnosisWidth);
 }
 
 TFacilityLine ReadFacilityLine(std::string_view line) {

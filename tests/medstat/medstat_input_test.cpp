@@ -190,8 +190,7 @@ TEST_F(TConvertMedstat, EachCountedDiagnosisLeadsOneRecord) {
 }
 
 TEST_F(TConvertMedstat, CaseWithoutCountedDiagnosisGivesOneRecord) {
-  for (const std::vector<std::string>& diagnoses :
-       {std::vector<std::string>{}, {"A", "", "123"}}) {
+  for (const std::vector<std::string>& diagnoses : {std::vector<std::string>{}, {"A", "", "123"}}) {
     const std::string gri = Convert(BasicLine(kHead, diagnoses));
     ASSERT_EQ(gri.size(), 390u);
     EXPECT_EQ(gri.substr(61, 20), "01/01/200705/01/2007");
