@@ -20,13 +20,13 @@ std::string Fixture(const std::string& name) {
 }
 
 // Group rows under "5.2", which runs no SPG rule, and under "4.1", whose
-// cost-weight formula the facility lines use; "4.1#90" has a cost weight
-// that is not a number.
+// cost-weight formula the facility lines use. "5.2#469" has no trim days, so
+// its effective cost weight stays empty; "4.1#90" has a cost weight that is
+// not a number.
 const char kGroupRows[] =
     "5.2#89|M|R89|04|Atmung|Respiration|Pneumonie CC|Pneumonie avec CC|1.100|6.1|2|12|20|||||||\n"
     "5.2#107|P|R107|05|Kreislauf|Circulatoire|Bypass|Pontage|4.200|14|4|25|40|||||||\n"
-    "5.2#469|M|R469||Fehler|Erreur|Hauptdiagnose ungueltig|Diagnostic "
-    "invalide|0.000|0|0|0|0|||||||\n"
+    "5.2#469|M|R469||Fehler|Erreur|Hauptdiagnose ungueltig|Diagnostic invalide|0.000||||||||||\n"
     "4.1#89|M|R89|04|Atmung|Respiration|Pneumonie CC|Pneumonie avec CC|1.100|6.1|2|12|20|||||||\n"
     "4.1#90|M|R90|04|Atmung|Respiration|Pneumonie|Pneumonie|1,2|5|2|10|15|||||||\n";
 
@@ -55,9 +55,9 @@ std::string CaseLine(bool variant17, const std::string& diagnoses = "J189|I219|E
 // The three result lines of the case: grouped with J189 (89), I219 (107) and
 // E870 (469, no principal diagnosis) first.
 const std::string kFullA = "M-1|5.2|1.8|Neu|04|89|Pneumonie CC|9|195|I|6.1|2|12|20|1.100|1.100|";
-const std::string kLayoutA = kFullA + "\r\n107|I|4.200|\r\n469|I|0.000|\r\n";
-const std::string kLayoutB = kFullA + "89|\r\n107|I|4.200|107|\r\n469|I|0.000|469|\r\n";
-const std::string kLayoutC = kFullA + "89|02|2|10|1|1|\r\n107|I|4.200|107|\r\n469|I|0.000|469|\r\n";
+const std::string kLayoutA = kFullA + "\r\n107|I|4.200|\r\n469|I||\r\n";
+const std::string kLayoutB = kFullA + "89|\r\n107|I|4.200|107|\r\n469|I||469|\r\n";
+const std::string kLayoutC = kFullA + "89|02|2|10|1|1|\r\n107|I|4.200|107|\r\n469|I||469|\r\n";
 
 struct TMedstatRun : ::testing::Test {
   TTempDir Dir;
@@ -138,7 +138,7 @@ TEST_F(TMedstatRun, CaseWithoutDiagnosesIsGroupedOnce) {
   EXPECT_EQ(ReadFileBytes(Dir / "none_drg.gri").size(), 390u);
   EXPECT_EQ(ReadFileBytes(Dir / "none_drg.gro").size(), 550u);
   EXPECT_EQ(ReadFileBytes(Dir / "none_drg.txt"),
-            "M-1|5.2|1.8|Neu||469|Hauptdiagnose ungueltig|9|195|I|0|0|0|0|0.000|0.000|469|\r\n");
+            "M-1|5.2|1.8|Neu||469|Hauptdiagnose ungueltig|9|195|I|0||||0.000||469|\r\n");
 }
 
 TEST_F(TMedstatRun, DischargeYearBeyondTheAutoListStopsAtTheGrouperRun) {
