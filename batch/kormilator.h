@@ -68,8 +68,12 @@ class TKormilator {
   // BFS input file -> SPG input file.
   void DetectBfsLayout();
   void ConvertBfsToSpg();
-  // MEDSTAT family: one case -> grouper input file ("" or "1.7").
+  // MEDSTAT family: one case -> grouper input file ("" or "1.7"), one
+  // record per diagnosis that takes its turn as principal diagnosis.
   void ConvertMedstat(std::string_view variant);
+  // MEDSTATFAC: weighs the group of one facility line and writes its result
+  // line; throws TKormilError when the line cannot be read, weighed or
+  // written (no result file is left then unless the writing failed).
   void ConvertMedstatFac();
 
   // ---- SPG grouping and results ----

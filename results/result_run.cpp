@@ -96,6 +96,10 @@ void TKormilator::CalculateResults() {
       while ((n = groupedRecords.Read(RecordBuffer, kGrouperOutRecordSize)) ==
              kGrouperOutRecordSize) {
         ++record;
+        // Every record is weighed on its own: a group without trim days
+        // leaves the effective cost weight empty, never the one of the
+        // record before it.
+        Case.EffectiveCostWeight.Clear();
         ApplySpgRules();
         ComputeCostWeight();
         if (InFormat == "MEDSTATDRG")
