@@ -395,4 +395,35 @@ TEST_F(KormilatorWindow, OwnDialogAndMessageBox) {
   EXPECT_TRUE(Text("Label1").contains(QStringLiteral(" -informat=DRG ")));
 }
 
+// The whole pipeline as installed: the built kormil beside the front-end
+// (the tests run from the build's program directory) with its kormil.ini,
+// indexes and grouper, on the sample BFS file. The result is the one kormil
+// writes when started by hand with the same choices.
+TEST_F(KormilatorWindow, RealKormilGroupsTheSampleFile) {
+  const std::string sample = SourceDir() + "data/examples/sample.dat";
+  if (!FileExists(sample) || !FileExists(BinDir() + "kormil-grouper"))
+    GTEST_SKIP() << "this build has no sample data or no grouper";
+  ASSERT_EQ(QCoreApplication::applicationDirPath() + u'/', Q(BinDir()));
+  WriteFileBytes(DataDir + "sample.dat", ReadFileBytes(sample));
+  TFormHooks hooks = TestHooks();
+  hooks.ProgramDir.clear();
+  Open(std::move(hooks));
+  Choose(Q(DataDir + "sample.dat"), 1);
+  const auto languages = Child<QWidget>("Sprache")->findChildren<QRadioButton*>();
+  languages[1]->click();
+  Click("StartBtn");
+  EXPECT_EQ(LastMessage(), kFinished);
+  EXPECT_TRUE(Enabled("BtnViewDest"));
+  const std::string viaWindow = ReadFileBytes(DataDir + "sample_drg.txt");
+
+  TTempDir byHand("frontend");
+  WriteFileBytes(byHand / "sample.dat", ReadFileBytes(sample));
+  const TRunResult run = RunProgram({BinDir() + "kormil", "-infile=" + byHand / "sample.dat",
+                                     "-informat=MS", "-cw=6.0", "-grouper=1.8", "-language=D"},
+                                    BinDir());
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_GE(viaWindow.size(), 128u);
+  EXPECT_EQ(viaWindow, ReadFileBytes(byHand / "sample_drg.txt"));
+}
+
 }  // namespace
