@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -360,7 +361,7 @@ TEST_F(KormilatorWindow, OwnDialogAndMessageBox) {
   hooks.ProgramDir = Q(Dir / "leer/");  // no kormil there
   Open(std::move(hooks));
 
-  // The dialog as drawn by Qt, so that the test can type into it.
+  // The dialog as drawn by Qt, so that the test can fill it in.
   Child<QFileDialog>("OpenDialog1")->setOption(QFileDialog::DontUseNativeDialog);
   AnswerNextModal([&](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -371,8 +372,10 @@ TEST_F(KormilatorWindow, OwnDialogAndMessageBox) {
     }
     EXPECT_EQ(dialog->objectName(), QStringLiteral("OpenDialog1"));
     dialog->selectNameFilter(QStringLiteral("SPG Dateien (*.spi)"));
-    QTest::keyClicks(dialog->focusWidget(), in);
-    QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    // The file name field of the dialog, as if typed into.
+    auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (fileName) fileName->setText(in);
+    QMetaObject::invokeMethod(dialog, "accept");
     if (dialog->isVisible()) dialog->reject();  // the test fails below, but does not hang
   });
   Click("OpenBtn");
