@@ -3,7 +3,9 @@
 #include "batch/kormilator.h"
 
 void ResetCase(TCaseRecord& c, const TResetValues& v) {
-  c = TCaseRecord();
+  // One copy of an empty record instead of building a new one each time.
+  static const TCaseRecord kEmpty{};
+  c = kEmpty;
   c.ProgramName = kProgramName;
   c.ProgramVersion = kProgramVersion;
   c.GrouperVersionTag = v.GrouperVersion;

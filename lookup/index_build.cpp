@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -24,13 +22,18 @@ struct Row {
 };
 
 bool ReadFile(const std::string& path, std::string* text, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
     *error = path + ": cannot open";
     return false;
   }
-  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  text->clear();
+  char chunk[65536];
+  size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text->append(chunk, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) {
     *error = path + ": read error";
     return false;
   }
@@ -143,8 +146,8 @@ bool BuildIndex(const std::string& out_path, const std::vector<std::string>& sou
       const Row& first = rows[i - 1];
       const Row& again = rows[i];
       *error = source_paths[again.file] + ":" + std::to_string(again.row.line) +
-               ": duplicate key \"" + again.row.key + "\" (first in " +
-               source_paths[first.file] + ":" + std::to_string(first.row.line) + ")";
+               ": duplicate key \"" + again.row.key + "\" (first in " + source_paths[first.file] +
+               ":" + std::to_string(first.row.line) + ")";
       return false;
     }
   }
@@ -183,8 +186,8 @@ bool DumpIndex(const std::string& index_path, std::FILE* out, std::string* error
   }
   sqlite3_stmt* stmt = nullptr;
   // BLOB keys sort by memcmp, which is key byte order.
-  bool ok = sqlite3_prepare_v2(db, "SELECT key, cols FROM rows ORDER BY key", -1, &stmt,
-                               nullptr) == SQLITE_OK;
+  bool ok = sqlite3_prepare_v2(db, "SELECT key, cols FROM rows ORDER BY key", -1, &stmt, nullptr) ==
+            SQLITE_OK;
   if (!ok) *error = index_path + ": " + sqlite3_errmsg(db);
   int rc = SQLITE_ROW;
   while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -195,8 +198,8 @@ bool DumpIndex(const std::string& index_path, std::FILE* out, std::string* error
     const std::string_view cols(cols_data ? cols_data : "",
                                 static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
     // Refuse a row that would read back as another row (or none).
-    if (key.empty() || key.front() == '#' || key.find_first_of(std::string_view("|\n\0", 3)) !=
-                                                 std::string_view::npos ||
+    if (key.empty() || key.front() == '#' ||
+        key.find_first_of(std::string_view("|\n\0", 3)) != std::string_view::npos ||
         cols.find_first_of(std::string_view("\n\0", 2)) != std::string_view::npos) {
       *error = index_path + ": row with key \"" + std::string(key) +
                "\" cannot be written as a source row";

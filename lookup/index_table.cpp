@@ -2,47 +2,18 @@
 
 #include <sqlite3.h>
 
+#include <bit>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "lookup/index_format.h"
+#include "lookup/key_bytes.h"
 
 namespace kormil::lookup {
 namespace {
 
 constexpr size_t kRowHeader = 2 * sizeof(uint32_t);
-
-// A fast 64-bit hash of short byte strings (keys are mostly under 32 bytes).
-inline uint64_t HashKey(const char* p, size_t n) {
-  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-  uint64_t h = kMul ^ (static_cast<uint64_t>(n) * 0xC2B2AE3D27D4EB4Full);
-  while (n >= 8) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    h = (h ^ w) * kMul;
-    h ^= h >> 29;
-    p += 8;
-    n -= 8;
-  }
-  if (n > 0) {
-    uint64_t w = 0;
-    std::memcpy(&w, p, n);
-    h = (h ^ w) * kMul;
-    h ^= h >> 29;
-  }
-  h ^= h >> 33;
-  h *= 0xFF51AFD7ED558CCDull;
-  h ^= h >> 33;
-  h *= 0xC4CEB9FE1A85EC53ull;
-  h ^= h >> 33;
-  return h;
-}
-
-inline uint32_t ReadU32(const char* p) {
-  uint32_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
 
 }  // namespace
 
@@ -54,7 +25,7 @@ std::unique_ptr<IndexTable> IndexTable::Load(const std::string& path, std::strin
   sqlite3_stmt* stmt = nullptr;
   bool ok = sqlite3_prepare_v2(db, "SELECT key, cols FROM rows", -1, &stmt, nullptr) == SQLITE_OK;
   if (!ok) *error = sqlite3_errmsg(db);
-  std::vector<char>& arena = table->arena_;
+  std::vector<char> arena;
   std::vector<uint32_t> offsets;
   int rc = SQLITE_ROW;
   while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -85,15 +56,20 @@ std::unique_ptr<IndexTable> IndexTable::Load(const std::string& path, std::strin
   sqlite3_close(db);
   if (!ok) return nullptr;
 
+  table->arena_ = BigBlock(arena.size());
+  if (!arena.empty()) std::memcpy(table->arena_.data(), arena.data(), arena.size());
+  std::vector<char>().swap(arena);
+
   // At most half the slots are used, so probe runs stay short for misses.
   size_t capacity = 16;
   while (capacity < 2 * offsets.size()) capacity *= 2;
-  table->slots_.assign(capacity, Slot{0, 0});
+  table->slot_block_ = BigBlock(capacity * sizeof(Slot));
+  table->slots_ = reinterpret_cast<Slot*>(table->slot_block_.data());
   table->mask_ = capacity - 1;
   for (uint32_t offset : offsets) {
     if (!table->Insert(offset)) {
-      const char* row = arena.data() + offset;
-      *error = "duplicate key \"" + std::string(row + kRowHeader, ReadU32(row)) + "\"";
+      const char* row = table->arena_.data() + offset;
+      *error = "duplicate key \"" + std::string(row + kRowHeader, Load32(row)) + "\"";
       return nullptr;
     }
   }
@@ -103,7 +79,7 @@ std::unique_ptr<IndexTable> IndexTable::Load(const std::string& path, std::strin
 
 bool IndexTable::Insert(uint32_t offset) {
   const char* row = arena_.data() + offset;
-  const uint32_t key_len = ReadU32(row);
+  const uint32_t key_len = Load32(row);
   const char* key = row + kRowHeader;
   const uint64_t h = HashKey(key, key_len);
   const uint32_t tag = static_cast<uint32_t>(h >> 32);
@@ -115,8 +91,7 @@ bool IndexTable::Insert(uint32_t offset) {
     }
     if (slot.tag == tag) {
       const char* other = arena_.data() + slot.ref - 1;
-      if (ReadU32(other) == key_len &&
-          (key_len == 0 || std::memcmp(other + kRowHeader, key, key_len) == 0)) {
+      if (Load32(other) == key_len && SameBytes(other + kRowHeader, key, key_len)) {
         return false;
       }
     }
@@ -126,17 +101,16 @@ bool IndexTable::Insert(uint32_t offset) {
 bool IndexTable::Find(std::string_view key, std::string_view* cols) const {
   const uint64_t h = HashKey(key.data(), key.size());
   const uint32_t tag = static_cast<uint32_t>(h >> 32);
-  const Slot* slots = slots_.data();
+  const Slot* slots = slots_;
   const char* arena = arena_.data();
   for (uint64_t i = h & mask_;; i = (i + 1) & mask_) {
     const Slot slot = slots[i];
     if (slot.ref == 0) return false;
     if (slot.tag != tag) continue;
     const char* row = arena + slot.ref - 1;
-    const uint32_t key_len = ReadU32(row);
-    if (key_len == key.size() &&
-        (key_len == 0 || std::memcmp(row + kRowHeader, key.data(), key_len) == 0)) {
-      *cols = std::string_view(row + kRowHeader + key_len, ReadU32(row + sizeof(uint32_t)));
+    const uint32_t key_len = Load32(row);
+    if (key_len == key.size() && SameBytes(row + kRowHeader, key.data(), key_len)) {
+      *cols = std::string_view(row + kRowHeader + key_len, Load32(row + sizeof(uint32_t)));
       return true;
     }
   }
@@ -145,13 +119,35 @@ bool IndexTable::Find(std::string_view key, std::string_view* cols) const {
 std::string_view IndexTable::Column(std::string_view cols, int32_t column) {
   if (column < 1 || cols.empty()) return {};
   const char* p = cols.data();
-  const char* end = p + cols.size();
-  for (int32_t n = 1; n < column; ++n) {
-    const void* bar = std::memchr(p, '|', static_cast<size_t>(end - p));
-    if (bar == nullptr) return {};
-    p = static_cast<const char*>(bar) + 1;
+  const char* const end = p + cols.size();
+  // Skip column - 1 bars, eight bytes at a time where the order of bytes
+  // in a word allows.
+  uint32_t skip = static_cast<uint32_t>(column) - 1;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kBars = 0x7C7C7C7C7C7C7C7Cull;
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    while (skip > 0 && end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      const uint64_t x = w ^ kBars;                          // zero bytes where the bars are
+      uint64_t bars = ~(((x & kLow7) + kLow7) | x | kLow7);  // high bit per bar
+      // One bit per byte, so a multiply sums them (no popcount instruction
+      // needed on the baseline x86-64).
+      const uint32_t count = static_cast<uint32_t>(((bars >> 7) * 0x0101010101010101ull) >> 56);
+      if (count < skip) {
+        skip -= count;
+        p += 8;
+        continue;
+      }
+      for (uint32_t i = 1; i < skip; ++i) bars &= bars - 1;
+      p += std::countr_zero(bars) / 8 + 1;
+      skip = 0;
+    }
   }
-  if (p == end) return {};
+  for (; skip > 0 && p < end; ++p) {
+    if (*p == '|') --skip;
+  }
+  if (skip > 0 || p == end) return {};
   const void* bar = std::memchr(p, '|', static_cast<size_t>(end - p));
   const char* stop = bar ? static_cast<const char*>(bar) : end;
   return std::string_view(p, static_cast<size_t>(stop - p));

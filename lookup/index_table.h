@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "lookup/big_block.h"
 
 namespace kormil::lookup {
 
@@ -49,8 +50,10 @@ class IndexTable {
 
   // Arena: per row the key length and columns length (4 bytes each, native
   // order), then the key bytes, then the column bytes.
-  std::vector<char> arena_;
-  std::vector<Slot> slots_;
+  BigBlock arena_;
+  // Hash table of mask_ + 1 slots (a power of two).
+  BigBlock slot_block_;
+  Slot* slots_ = nullptr;
   uint64_t mask_ = 0;
   size_t rows_ = 0;
 };

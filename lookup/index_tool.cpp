@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -38,8 +39,8 @@ int Get(const char* index_path, std::string_view key, std::string_view column_te
   int32_t column = 0;
   const char* end = column_text.data() + column_text.size();
   const auto [ptr, ec] = std::from_chars(column_text.data(), end, column);
-  if (ec != std::errc() || ptr != end) return Fail("bad column number \"" +
-                                                   std::string(column_text) + "\"");
+  if (ec != std::errc() || ptr != end)
+    return Fail("bad column number \"" + std::string(column_text) + "\"");
   const int32_t handle = ReadMPIndex_Open(index_path);
   if (handle == 0) return Fail(std::string(index_path) + ": cannot open as an index");
   const char* value = nullptr;
@@ -47,15 +48,13 @@ int Get(const char* index_path, std::string_view key, std::string_view column_te
   ReadMPIndex_FindCol(handle, key.data(), key.size(), column, &value, &len);
   std::string line(value, len);
   line.push_back('\n');
-  const bool written = std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
-                       std::fflush(stdout) == 0;
+  const bool written =
+      std::fwrite(line.data(), 1, line.size(), stdout) == line.size() && std::fflush(stdout) == 0;
   ReadMPIndex_Close(handle);
   return written ? 0 : Fail("write error");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string_view command = argv[1];
   std::string error;
@@ -70,4 +69,14 @@ int main(int argc, char** argv) {
   }
   if (command == "get" && argc == 5) return Get(argv[2], argv[3], argv[4]);
   return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
 }

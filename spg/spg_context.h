@@ -3,6 +3,7 @@
 #define KORMILAN_SPG_SPG_CONTEXT_H
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -40,10 +41,19 @@ void LoadSlots(TSpgContext& ctx);
 // for the usual lengths.
 class TTextBuilder {
  public:
-  TTextBuilder& Add(std::string_view part);
+  TTextBuilder& Add(std::string_view part) {
+    if (Long.empty() && Len + part.size() <= sizeof Short) {
+      if (!part.empty()) std::memcpy(Short + Len, part.data(), part.size());
+      Len += part.size();
+    } else {
+      AddLong(part);
+    }
+    return *this;
+  }
   std::string_view View() const { return Long.empty() ? std::string_view(Short, Len) : Long; }
 
  private:
+  void AddLong(std::string_view part);
   char Short[96];
   std::size_t Len = 0;
   std::string Long;

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "lookup/index_reader.h"
+#include "spg/group_rows.h"
 #include "spg/spg_context.h"
 
 std::string ResultPiece(const char* record, int position, int length) {
@@ -30,27 +31,21 @@ void LoadSlots(TSpgContext& ctx) {
   for (int k = 0; k < kProcedureCount; ++k) LoadPiece(ctx.ProcedureSlot[k], ctx.Record + 268 + 4 * k);
 }
 
-TTextBuilder& TTextBuilder::Add(std::string_view part) {
-  if (Long.empty() && Len + part.size() <= sizeof Short) {
-    std::memcpy(Short + Len, part.data(), part.size());
-    Len += part.size();
-  } else {
-    if (Long.empty()) Long.assign(Short, Len);
-    Long.append(part);
-  }
-  return *this;
+void TTextBuilder::AddLong(std::string_view part) {
+  if (Long.empty()) Long.assign(Short, Len);
+  Long.append(part);
 }
 
 std::string_view DrgColumn(const TSpgContext& ctx, std::string_view drg, int column) {
   TTextBuilder key;
   key.Add(ctx.CwVersion).Add("#").Add(drg);
-  return ReadIndexColumn(ctx.DrgIndex, key.View(), column, 'D');
+  return GroupRowColumn(ctx.DrgIndex, key.View(), column);
 }
 
 std::string_view DrgWeightText(const TSpgContext& ctx, std::string_view drg) {
   TTextBuilder key;
   key.Add("5.1#").Add(drg);
-  return ReadIndexColumn(ctx.DrgIndex, key.View(), 8, 'D');
+  return GroupRowColumn(ctx.DrgIndex, key.View(), 8);
 }
 
 std::string_view DomColumn(const TSpgContext& ctx, std::string_view name, std::string_view value,

@@ -1,5 +1,6 @@
 // kormil-index run as a program on real files.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -105,6 +106,7 @@ TEST_F(IndexToolTest, FailedBuildLeavesNoFileAndTheOldIndexIntact) {
        File("self.src") + ":2: duplicate key \"x\" (first in " + File("self.src") + ":1)"},
       {{File("bad.src")}, File("bad.src") + ":2: empty key"},
       {{File("a.src"), File("missing.src")}, File("missing.src") + ": cannot open"},
+      {{File("a.src"), dir_.path().string()}, dir_.path().string() + ": read error"},
   };
   const std::vector<std::string> files_before = dir_.List();
   for (const Case& c : cases) {
@@ -142,6 +144,34 @@ TEST_F(IndexToolTest, BuildReplacesAnExistingIndex) {
   ASSERT_EQ(Tool({"build", File("x.inx"), File("two.src")}).exit_code, 0);
   EXPECT_EQ(Tool({"get", File("x.inx"), "k", "1"}).out, "two\n");
   EXPECT_EQ(dir_.List(), (std::vector<std::string>{"one.src", "two.src", "x.inx"}));
+}
+
+// An index made by other means may hold rows that no source row gives.
+TEST_F(IndexToolTest, DumpRefusesRowsThatWouldNotReadBackTheSame) {
+  const char* const bad_rows[] = {
+      "x'2361'",    // "#a": would be a comment
+      "x'617C62'",  // "a|b"
+      "x'610A62'",  // "a" LF "b"
+      "x''",        // empty key
+  };
+  for (const char* key : bad_rows) {
+    SCOPED_TRACE(key);
+    const std::string path = File("bad.inx");
+    std::filesystem::remove(path);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const std::string sql =
+        "CREATE TABLE meta(name TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+        "INSERT INTO meta VALUES('format','kormilan-index'),('version','1');"
+        "CREATE TABLE rows(key BLOB PRIMARY KEY NOT NULL, cols BLOB NOT NULL) WITHOUT ROWID;"
+        "INSERT INTO rows VALUES(x'30', x'617C'), (" +
+        std::string(key) + ", x'627C');";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const RunResult r = Tool({"dump", path});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("cannot be written as a source row"), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(IndexToolTest, UsageAndInputErrors) {

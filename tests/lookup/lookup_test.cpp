@@ -1,15 +1,18 @@
 // The C interface of liblookup and ReadIndexColumn on indexes built from
 // source rows.
+#include "lookup/lookup.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lookup/index_build.h"
 #include "lookup/index_reader.h"
-#include "lookup/lookup.h"
 #include "tests/lookup/test_files.h"
 
 namespace kormil::lookup {
@@ -25,10 +28,12 @@ const std::string kSource =
     "6.0#637|A|Frühgeborene|Nouveau-nés|0.512|\r\n"
     "cw6.0_Lpremdc_637|KEY|\r\n"
     "6.0#638|B||third|\r\n" +
-    kLongKey + "|long-key value|\r\n"
+    kLongKey +
+    "|long-key value|\r\n"
     "\xE9t\xE9|\xC0\xFF|last without bar\r\n"
     "nocols|\r\n"
-    "big|" + kLongValue + "|\r\n";
+    "big|" +
+    kLongValue + "|\r\n";
 
 // Builds an index from `source` in `dir` and returns its path.
 std::string BuildFrom(const ScratchDir& dir, std::string_view name, std::string_view source) {
@@ -153,8 +158,8 @@ TEST_F(LookupTest, BadAndClosedHandlesGiveTheEmptyText) {
 }
 
 TEST_F(LookupTest, TwoIndexesOpenAtOnce) {
-  const int32_t dom = ReadMPIndex_Open(
-      BuildFrom(dir_, "dom", "cw6.0_Lpremdc_637|KEY2|\n6.0#637|dom|\n").c_str());
+  const int32_t dom =
+      ReadMPIndex_Open(BuildFrom(dir_, "dom", "cw6.0_Lpremdc_637|KEY2|\n6.0#637|dom|\n").c_str());
   ASSERT_GT(dom, 0);
   EXPECT_EQ(GetCol(handle_, "6.0#637", 1), "A");
   EXPECT_EQ(GetCol(dom, "6.0#637", 1), "dom");
@@ -166,6 +171,69 @@ TEST_F(LookupTest, TwoIndexesOpenAtOnce) {
   ReadMPIndex_Close(dom);
   EXPECT_EQ(view, "third");
   EXPECT_EQ(GetCol(handle_, "6.0#637", 1), "A");
+}
+
+// Rows of up to 40 columns of 0 to 20 bytes, with bytes near "|" in value,
+// read back column by column.
+TEST(LookupColumns, EveryColumnOfGeneratedRows) {
+  const char alphabet[] = {'a', '\xFC', '\x7D', '\x7B', '\xFF', '\x80', '\r', ' ', '#', '\x01'};
+  std::mt19937 random(7);
+  std::vector<std::vector<std::string>> rows(300);
+  std::string source;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    source += "row" + std::to_string(r) + "|";
+    rows[r].resize(random() % 41);
+    for (std::string& value : rows[r]) {
+      value.resize(random() % 21);
+      for (char& c : value) c = alphabet[random() % std::size(alphabet)];
+      source += value + "|";
+    }
+    source += "\n";
+  }
+  ScratchDir dir;
+  const int32_t handle = ReadMPIndex_Open(BuildFrom(dir, "gen", source).c_str());
+  ASSERT_GT(handle, 0);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const std::string key = "row" + std::to_string(r);
+    for (int32_t column = 0; column <= static_cast<int32_t>(rows[r].size()) + 2; ++column) {
+      const char* value = nullptr;
+      size_t len = 0;
+      ASSERT_EQ(ReadMPIndex_FindCol(handle, key.data(), key.size(), column, &value, &len), 1);
+      const bool inside = column >= 1 && static_cast<size_t>(column) <= rows[r].size();
+      ASSERT_EQ(std::string_view(value, len), inside ? rows[r][column - 1] : "")
+          << key << " column " << column;
+    }
+  }
+  ReadMPIndex_Close(handle);
+}
+
+// Keys of 1 to 40 bytes; a probe that differs in any one byte, or is one
+// byte longer or shorter, misses.
+TEST(LookupKeys, ExactMatchAtEveryLengthAndPosition) {
+  std::string source;
+  std::vector<std::string> keys;
+  for (size_t n = 1; n <= 40; ++n) {
+    std::string key;
+    for (size_t i = 0; i < n; ++i) key.push_back(static_cast<char>('A' + (i * 7 + n) % 26));
+    keys.push_back(key);
+    source += key + "|" + std::to_string(n) + "|\n";
+  }
+  ScratchDir dir;
+  const int32_t handle = ReadMPIndex_Open(BuildFrom(dir, "keys", source).c_str());
+  ASSERT_GT(handle, 0);
+  for (const std::string& key : keys) {
+    EXPECT_EQ(GetCol(handle, key, 1), std::to_string(key.size()));
+    for (size_t i = 0; i < key.size(); ++i) {
+      std::string probe = key;
+      probe[i] = '#';
+      EXPECT_EQ(GetCol(handle, probe, 1), "") << probe;
+      probe[i] = static_cast<char>(key[i] ^ 0x80);
+      EXPECT_EQ(GetCol(handle, probe, 1), "") << probe;
+    }
+    EXPECT_EQ(GetCol(handle, key + "A", 1), "") << key;
+    EXPECT_EQ(GetCol(handle, key.substr(0, key.size() - 1), 1), "") << key;
+  }
+  ReadMPIndex_Close(handle);
 }
 
 TEST(LookupEmptyIndex, OpensAndFindsNothing) {

@@ -40,9 +40,9 @@ void WriteFileBytes(const std::string& name, const std::string& bytes);
 bool FileExists(const std::string& name);
 
 // A program directory of its own for one test: the built kormil, liblookup,
-// kormil-index and the stand-in grouper (when built) copied into `dir`, the
-// index files built from the given source texts (each a text in the index
-// tool's row format), "kormil.ini" and "auto.txt" as given. An empty text
+// kormil-index, the stand-in grouper and its dictionaries (when built)
+// copied into `dir`, the index files built from the given source texts (each
+// a text in the index tool's row format), "kormil.ini" and "auto.txt" as given. An empty text
 // for an index source builds an empty index; `ini` empty writes the default
 // settings that point the grouper run at the copied stand-in grouper.
 struct TProgramDirSpec {

@@ -1,0 +1,127 @@
+#include "batch/grouper_run.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "batch/kormilator.h"
+#include "batch/settings.h"
+#include "common/errors.h"
+#include "common/file_tool.h"
+
+namespace {
+
+constexpr std::string_view kGrouperSection = "3MGROUPER";
+constexpr std::string_view kDefaultPath = "c:\\Programme\\3MCME\\3M CaseMix Expert";
+constexpr std::string_view kDefaultAppName = "CMExpert";
+constexpr std::string_view kDictionarySubdir = "common/config/";
+constexpr std::string_view kInputDictionary = "swissin.dic";
+constexpr std::string_view kOutputDictionary = "swissout.dic";
+// The result file must hold at least one unit of this size.
+constexpr std::int64_t kResultUnit = 128;
+
+struct TVersionCode {
+  std::string_view Version;
+  std::string_view Code;
+};
+constexpr TVersionCode kVersionCodes[] = {
+    {"1.2", "03012"}, {"1.2b", "03012"}, {"1.3", "03013"}, {"1.4", "03014"},
+    {"1.5", "03015"}, {"1.6", "03016"},  {"1.7", "03017"}, {"1.8", "03018"},
+};
+
+[[noreturn]] void Abort(bool visible, const std::string& lines) {
+  if (visible) std::printf("%sProgram aborted.\n", lines.c_str());
+  throw TProgramExit{1};
+}
+
+// Length of the grouper result file; throws TKormilError when it is missing
+// or cannot be read.
+std::int64_t ResultFileSize(const std::string& name) {
+  std::FILE* f = std::fopen(name.c_str(), "rb");
+  if (!f) {
+    throw TKormilError("Cannot open grouper result file " + name + ": " + std::strerror(errno));
+  }
+  const bool regular = RegularFileExists(name);
+  const std::int64_t size = FileSizeOf(name);
+  std::fclose(f);
+  if (!regular || size < 0) throw TKormilError("Cannot read grouper result file " + name);
+  return size;
+}
+
+}  // namespace
+
+TGrouperSettings ReadGrouperSettings(const std::string& iniFile) {
+  const std::string section(kGrouperSection);
+  return {ReadIniText(iniFile, section, "Path", std::string(kDefaultPath)),
+          ReadIniText(iniFile, section, "AppName", std::string(kDefaultAppName))};
+}
+
+std::string_view GrouperVersionCode(std::string_view grouperVersion) {
+  for (const auto& v : kVersionCodes) {
+    if (v.Version == grouperVersion) return v.Code;
+  }
+  return {};
+}
+
+std::optional<TGrouperCall> BuildGrouperCall(
+    const TGrouperSettings& settings, std::string_view inFile, std::string_view outFile,
+    std::string_view grouperVersion, const std::function<bool(const std::string&)>& fileExists) {
+  std::string quotedDir = settings.Path;
+  if (quotedDir.empty() || quotedDir.front() != '"') quotedDir.insert(0, 1, '"');
+  if (quotedDir.back() != '/') quotedDir += '/';
+  const std::string dir = quotedDir.substr(1);
+
+  std::string quotedDictDir = quotedDir;
+  std::string dictDir = dir;
+  if (!fileExists(dir + std::string(kInputDictionary))) {
+    quotedDictDir += kDictionarySubdir;
+    dictDir += kDictionarySubdir;
+  }
+
+  using namespace std::string_view_literals;
+  const std::string_view pieces[] = {quotedDir, settings.AppName, "\" "sv,       "-i \""sv,
+                                     inFile,    "\" "sv,          "-u \""sv,     outFile,
+                                     "\" "sv,   "-it "sv,         quotedDictDir, kInputDictionary,
+                                     "\" "sv,   "-ut "sv,         quotedDictDir, kOutputDictionary,
+                                     "\" "sv,   "-e "sv};
+  std::string text;
+  for (std::string_view piece : pieces) text += piece;
+  const std::string_view code = GrouperVersionCode(grouperVersion);
+  if (code.empty()) return std::nullopt;
+  text += "-g ";
+  text += code;
+  text += ' ';
+
+  TGrouperCall call;
+  call.Text = std::move(text);
+  call.Argv = {dir + settings.AppName,
+               "-i",
+               std::string(inFile),
+               "-u",
+               std::string(outFile),
+               "-it",
+               dictDir + std::string(kInputDictionary),
+               "-ut",
+               dictDir + std::string(kOutputDictionary),
+               "-e",
+               "-g",
+               std::string(code)};
+  return call;
+}
+
+void TKormilator::RunGrouper() {
+  const std::optional<TGrouperCall> call =
+      BuildGrouperCall(ReadGrouperSettings(ProgramDir + "kormil.ini"), GrouperInFileName,
+                       GrouperOutFileName, GrouperVersion, RegularFileExists);
+  if (!call) Abort(Visible, "Unknown Grouperversion: " + GrouperVersion + "\n");
+  if (Visible) std::printf("calling: %s\n\n", call->Text.c_str());
+
+  // A grouper that fails must not leave an earlier run's results behind to
+  // be read as this run's.
+  DeleteFileIfExists(GrouperOutFileName);
+  if (!RunAndWait(call->Argv, Visible)) Abort(Visible, "\n\nError calling the grouper!\n");
+  if (Visible) std::printf("\n\n");
+
+  if (ResultFileSize(GrouperOutFileName) / kResultUnit == 0) Abort(Visible, "");
+}

@@ -1,0 +1,46 @@
+// The external grouper run: its settings, its command line and the same call
+// as an argument list.
+#ifndef KORMILAN_BATCH_GROUPER_RUN_H
+#define KORMILAN_BATCH_GROUPER_RUN_H
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Section "3MGROUPER" of "kormil.ini".
+struct TGrouperSettings {
+  std::string Path;
+  std::string AppName;
+};
+
+// "Path" and "AppName" of section "3MGROUPER" in the INI file `iniFile`; a
+// missing file, section or key gives the default of that key.
+TGrouperSettings ReadGrouperSettings(const std::string& iniFile);
+
+// The five-digit version code ("03012" to "03018") of a grouper version,
+// compared exactly; empty for any other version, the empty one included.
+std::string_view GrouperVersionCode(std::string_view grouperVersion);
+
+// One call of the grouper. `Text` is the command line as the visible run
+// shows it; `Argv` is the same call as the process gets it, built from the
+// same pieces, so a file name with blanks or double quotes stays one
+// argument and is never split again.
+struct TGrouperCall {
+  std::string Text;
+  std::vector<std::string> Argv;
+};
+
+// Builds the call for the grouper input file `inFile`, the result file
+// `outFile` and `grouperVersion`. The grouper directory is "Path" with a
+// double quote put in front unless it begins with one and a "/" appended
+// unless it ends in one. The dictionaries lie in that directory when
+// `fileExists` says "swissin.dic" is there (asked with the directory without
+// its leading quote), else in "common/config/" below it. Returns nothing when
+// the version is unknown.
+std::optional<TGrouperCall> BuildGrouperCall(
+    const TGrouperSettings& settings, std::string_view inFile, std::string_view outFile,
+    std::string_view grouperVersion, const std::function<bool(const std::string&)>& fileExists);
+
+#endif

@@ -1,0 +1,30 @@
+// BFS statistics records ("MB", "MN", "MF" lines) and their conversion into
+// SPG case lines.
+#ifndef KORMILAN_CASEDATA_BFS_INPUT_H
+#define KORMILAN_CASEDATA_BFS_INPUT_H
+
+#include <string_view>
+
+#include "casedata/case_record.h"
+
+// The producer that converted cases name in their case lines.
+inline constexpr std::string_view kBfsProducer = "Kormilan_6.0/1.8/10";
+
+// True when the second line of a BFS file marks the extended layout (30
+// diagnoses and 30 procedures per MB line): exactly 90 "|".
+bool IsExtendedBfsLayout(std::string_view secondLine);
+
+// Starts a new case from an MB line (the whole line, record type included):
+// resets `c` with `v`, sets the fixed values of a converted case and reads
+// the MB fields of the layout. Missing fields stay empty; fields after the
+// last one of the layout are ignored.
+void ReadMbLine(TCaseRecord& c, const TResetValues& v, std::string_view line, bool extended);
+
+// An MN line: field 7 becomes AdmissionWeight, padded with "0" to 4
+// characters.
+void ReadMnLine(TCaseRecord& c, std::string_view line);
+
+// An MF line: field 2 becomes MfItem2.
+void ReadMfLine(TCaseRecord& c, std::string_view line);
+
+#endif

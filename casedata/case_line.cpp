@@ -1,0 +1,26 @@
+#include "casedata/case_line.h"
+
+#include "batch/kormilator.h"
+#include "casedata/code_mapping.h"
+
+void ParseCaseLine(TCaseRecord& c, const TResetValues& v, std::string_view line) {
+  ResetCase(c, v);
+  // Fields split as SplitField splits them: the text up to the next "|",
+  // which is dropped. Case line fields are short, so a plain scan beats a
+  // library search per field. Once the line is used up every further field
+  // is empty, as the reset left it.
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  ForEachCaseLineField(c, [&](auto& field) {
+    if (p == end) return;
+    const char* q = p;
+    while (q != end && *q != '|') ++q;
+    field.Set(std::string_view(p, static_cast<std::size_t>(q - p)));
+    p = q == end ? end : q + 1;
+  });
+  if (c.CodingVariant == "P") MapCodes(c);
+}
+
+void TKormilator::ParseCaseLine(std::string_view line) {
+  ::ParseCaseLine(Case, TResetValues{GrouperVersion, CwVersion, RecordVersionSetting}, line);
+}

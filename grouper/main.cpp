@@ -1,0 +1,36 @@
+// kormil-grouper: groups a file of 390-byte grouper input records into
+// 550-byte result records by the tables of two dictionaries.
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "grouper/arguments.h"
+#include "grouper/dictionary.h"
+#include "grouper/record_file.h"
+
+namespace {
+
+constexpr int kUsageExit = 2;
+constexpr int kFailureExit = 1;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::optional<TGrouperArguments> a = ParseGrouperArguments(args);
+  if (!a) {
+    std::fputs(GrouperUsage().c_str(), stderr);
+    return kUsageExit;
+  }
+  try {
+    const TGrouperTables tables =
+        LoadGrouperTables(a->InputDictionary, a->OutputDictionary, a->VersionCode);
+    GroupFile(tables, a->InputFile, a->ResultFile);
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kormil-grouper: %s\n", e.what());
+    return kFailureExit;
+  }
+}

@@ -1,0 +1,99 @@
+#include "grouper/record_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "common/file_tool.h"
+#include "grouper/grouping.h"
+
+namespace {
+
+// Records per block read and written.
+constexpr std::size_t kBlockRecords = 4096;
+
+std::string SystemError(const std::string& what, const std::string& name) {
+  return what + " " + name + ": " + std::strerror(errno);
+}
+
+// Closes a file on every path out.
+struct TFileCloser {
+  std::FILE* File;
+  ~TFileCloser() {
+    if (File) std::fclose(File);
+  }
+};
+
+// Creates a new file "<base>.tmp<digits>" that did not exist before.
+std::FILE* CreateTempFile(const std::string& base, std::string& name) {
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = base + ".tmp" + std::to_string(random() % 1000000000u);
+    // "x": fails when the name exists, so no other file is ever taken over.
+    if (std::FILE* f = std::fopen(name.c_str(), "wbx")) return f;
+    if (errno != EEXIST) break;
+  }
+  throw TGrouperError(SystemError("cannot create a temporary file beside", base));
+}
+
+}  // namespace
+
+std::int64_t GroupFile(const TGrouperTables& tables, const std::string& inputFile,
+                       const std::string& resultFile) {
+  TFileCloser in{std::fopen(inputFile.c_str(), "rb")};
+  if (!in.File) throw TGrouperError(SystemError("cannot open input file", inputFile));
+  if (!RegularFileExists(inputFile)) {
+    throw TGrouperError("input file " + inputFile + " is not a regular file");
+  }
+  const std::int64_t size = FileSizeOf(inputFile);
+  if (size < 0 || size % kInputRecordSize != 0) {
+    throw TGrouperError("input file " + inputFile + " holds " + std::to_string(size) +
+                        " bytes, not a multiple of the record size " +
+                        std::to_string(kInputRecordSize));
+  }
+
+  std::string tempName;
+  std::FILE* out = CreateTempFile(resultFile, tempName);
+  std::int64_t records = 0;
+  try {
+    std::vector<char> inBlock(kBlockRecords * kInputRecordSize);
+    std::vector<char> outBlock(kBlockRecords * kResultRecordSize);
+    for (;;) {
+      const std::size_t got = std::fread(inBlock.data(), 1, inBlock.size(), in.File);
+      if (got < inBlock.size() && std::ferror(in.File)) {
+        throw TGrouperError(SystemError("read error on", inputFile));
+      }
+      if (got % kInputRecordSize != 0) {
+        throw TGrouperError("input file " + inputFile + " ends in a partial record");
+      }
+      const std::size_t n = got / kInputRecordSize;
+      for (std::size_t i = 0; i < n; ++i) {
+        GroupRecord(tables, inBlock.data() + i * kInputRecordSize,
+                    outBlock.data() + i * kResultRecordSize);
+      }
+      if (n > 0 && std::fwrite(outBlock.data(), kResultRecordSize, n, out) != n) {
+        throw TGrouperError(SystemError("write error on", tempName));
+      }
+      records += static_cast<std::int64_t>(n);
+      if (got < inBlock.size()) break;
+    }
+  } catch (...) {
+    std::fclose(out);
+    std::remove(tempName.c_str());
+    throw;
+  }
+  if (std::fclose(out) != 0) {
+    const std::string message = SystemError("write error on", tempName);
+    std::remove(tempName.c_str());
+    throw TGrouperError(message);
+  }
+  if (!ReplaceFile(tempName, resultFile)) {
+    const std::string message = SystemError("cannot write result file", resultFile);
+    std::remove(tempName.c_str());
+    throw TGrouperError(message);
+  }
+  return records;
+}

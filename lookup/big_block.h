@@ -1,0 +1,34 @@
+// Memory for the large tables of a loaded index.
+#ifndef KORMILAN_LOOKUP_BIG_BLOCK_H
+#define KORMILAN_LOOKUP_BIG_BLOCK_H
+
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+
+namespace kormil::lookup {
+
+// A zero-filled block of memory, aligned to 64 bytes. A block of a
+// megabyte or more is aligned to 2 MiB and, on Linux, the kernel is asked
+// to back it with huge pages: random lookups over tables of many megabytes
+// then spend far less time on address translation.
+class BigBlock {
+ public:
+  BigBlock() = default;
+  // Allocates `size` bytes; throws std::bad_alloc when out of memory.
+  explicit BigBlock(size_t size);
+
+  char* data() const { return data_.get(); }
+  size_t size() const { return size_; }
+
+ private:
+  struct Free {
+    void operator()(char* p) const { std::free(p); }
+  };
+  std::unique_ptr<char, Free> data_;
+  size_t size_ = 0;
+};
+
+}  // namespace kormil::lookup
+
+#endif

@@ -1,0 +1,39 @@
+// The cost weight of the final group, adjusted for the length of stay.
+#ifndef KORMILAN_RESULTS_COST_WEIGHT_H
+#define KORMILAN_RESULTS_COST_WEIGHT_H
+
+#include <cstdint>
+#include <string_view>
+
+#include "casedata/case_record.h"
+
+// For FinalGroup "901", "907", "920" and "921": LosDays and GrossLosDays
+// become "1" and their integers 1. Other groups: nothing changes.
+void SetSpecialGroupStay(TCaseRecord& c);
+
+// R * 1000 truncated toward zero, plus 1 when the cut-off part is 0.5 or
+// more, divided by 1000: half up at the third decimal for positive values.
+// Throws TKormilError when R * 1000 is beyond what a 64-bit integer holds.
+double RoundToThousandths(double r);
+
+// Steps after the group row is loaded: CostWeight, MeanLos, HighTrimDays and
+// SecondHighTrimDays become "0" when empty; OutlierClass becomes "1"; when
+// LowTrimDays is not empty, EffectiveCostWeight becomes the CostWeight text
+// and the formula of `cwVersion` ("3.1", "4.1", "5.1", "6.0"; any other
+// version keeps the text) adjusts it for LosDaysValue, setting the outlier
+// class ("2" low, "3" high, "4" second-stage high) first.
+// A formula that fails (division by zero, a result that is not finite) keeps
+// the CostWeight text and the class set before it. Under "6.0" a class-3
+// formula without HighOutlierFactor, or a class-4 formula without either
+// factor, is treated the same way.
+// CostWeight, MeanLos and the factors must be decimal numbers and the trim
+// days integers; otherwise TConversionError, with OutlierClass and
+// EffectiveCostWeight as they were at that point.
+void ComputeEffectiveCostWeight(TCaseRecord& c, std::string_view cwVersion);
+
+// SetSpecialGroupStay, then the group row of FinalGroup (LoadDrgAttributes
+// with the final group), then ComputeEffectiveCostWeight.
+void ComputeCostWeight(TCaseRecord& c, std::string_view cwVersion, std::int32_t drgIndex,
+                       char language);
+
+#endif

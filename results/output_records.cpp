@@ -1,0 +1,202 @@
+#include "results/output_records.h"
+
+#include <cstring>
+
+#include "batch/kormilator.h"
+#include "casedata/case_line.h"
+
+namespace {
+
+// Appends the fields that `emit` names to `line`, each followed by its
+// separator. emit(put) calls put(text) or put(text, separator) for each
+// field in order; it runs twice, once to measure the line and once to write
+// it in place, so a result run formats its ~150 fields per case without a
+// check or a call per field.
+template <typename Emit>
+void AppendFields(std::string& line, Emit&& emit) {
+  std::size_t size = 0;
+  emit([&size](std::string_view text, char = '|') { size += text.size() + 1; });
+  const std::size_t start = line.size();
+  line.resize(start + size);
+  char* out = line.data() + start;
+  emit([&out](std::string_view text, char separator = '|') {
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    out += text.size();
+    *out++ = separator;
+  });
+}
+
+// The first fields of every full form (layouts A, B and C).
+template <typename Put>
+void PutLayoutAFull(const TCaseRecord& c, const TRunVersions& v, Put& put) {
+  put(c.CaseId);
+  put(v.CwVersion);
+  put(v.GrouperVersion);
+  put(v.AutoListLabel);
+  put(c.Mdc);
+  put(c.FinalGroup);
+  put(c.GroupText);
+  put(c.LosDays);
+  put(c.LosHours);
+  put(OutlierText(c));
+  put(c.MeanLos);
+  put(c.LowTrimDays);
+  put(c.HighTrimDays);
+  put(c.SecondHighTrimDays);
+  put(c.CostWeight);
+  put(c.EffectiveCostWeight);
+}
+
+// The short form of layout A; layouts B and C add GrouperDrg.
+template <typename Put>
+void PutLayoutAShort(const TCaseRecord& c, Put& put) {
+  put(c.FinalGroup);
+  put(OutlierText(c));
+  put(c.EffectiveCostWeight);
+}
+
+bool WritesGroupFields(char language) { return language == 'D' || language == 'F'; }
+
+}  // namespace
+
+void AppendCaseEcho(const TCaseRecord& c, std::string& line) {
+  AppendFields(line, [&c](auto&& put) {
+    ForEachCaseLineField(c, [&put](const auto& field) { put(field); });
+  });
+}
+
+void AppendResultFields(const TCaseRecord& c, char language, std::string& line) {
+  const bool groups = WritesGroupFields(language);
+  AppendFields(line, [&c, groups](auto&& put) {
+    put(c.ProgramName);
+    put(c.ProgramVersion);
+    put(c.GrouperDrg);
+    put(c.GrouperVersionTag);
+    put(c.Mdc);
+    put(c.FshFlag);
+    put(c.CwVersionTag);
+    put(c.FinalGroup);
+    put(c.CostWeight);
+    put(c.CwVersionTag2);
+    put(c.EffectiveCostWeight);
+    put(c.OutlierClass);
+    put(c.LosDays);
+    put(c.LosHours);
+    put(c.RecordVersion);
+    put(c.GroupMarker);
+    if (groups) {
+      put(c.GroupKind, '^');
+      put(c.Mdc, '^');
+      put(c.MdcText, '^');
+      put(c.FinalGroup, '^');
+      put(c.GroupText, '^');
+      put(c.CostWeight, '^');
+      put(c.MeanLos, '^');
+      put(c.LowTrimDays, '^');
+      put(c.HighTrimDays, '^');
+      put(c.SecondHighTrimDays, '^');
+      put(c.HighOutlierFactor, '^');
+      put(c.SecondHighOutlierFactor);
+      for (int k = 1; k <= 4; ++k) {
+        put(c.RelatedCode[k], '^');
+        put(c.RelatedText[k], k < 4 ? '^' : '|');
+      }
+    } else {
+      put({});  // field 122
+      put({});  // field 123
+    }
+    put(c.LosDays2);
+    put(c.DiagnosisSeverities, '^');
+    put(c.MaxDiagnosisSeverity, '^');
+    put(c.ProcedureFlags, '^');
+    put(c.MaxProcedureFlag, '^');
+    put(c.ProcedureFlagCount);
+    put(c.SpgTrace);
+  });
+}
+
+std::string_view OutlierText(const TCaseRecord& c) {
+  if (c.OutlierClass == "1") return "I";
+  if (c.OutlierClass == "2") return "L";
+  if (c.OutlierClass == "3") return "H";
+  if (c.OutlierClass == "4") return "HH";
+  return {};
+}
+
+void AppendMedstatLine(const TCaseRecord& c, const TRunVersions& v, std::int32_t recordIndex,
+                       std::string& line) {
+  AppendFields(line, [&](auto&& put) {
+    if (recordIndex == 0)
+      PutLayoutAFull(c, v, put);
+    else
+      PutLayoutAShort(c, put);
+  });
+}
+
+void AppendMedstatDrgLine(const TCaseRecord& c, const TRunVersions& v, std::int32_t recordIndex,
+                          std::string& line) {
+  AppendFields(line, [&](auto&& put) {
+    if (recordIndex == 0)
+      PutLayoutAFull(c, v, put);
+    else
+      PutLayoutAShort(c, put);
+    put(c.GrouperDrg);
+  });
+}
+
+void AppendDrgPrfLine(const TCaseRecord& c, const TRunVersions& v, std::int32_t recordIndex,
+                      std::string& line) {
+  AppendFields(line, [&](auto&& put) {
+    if (recordIndex != 0) {
+      PutLayoutAShort(c, put);
+      put(c.GrouperDrg);
+      return;
+    }
+    PutLayoutAFull(c, v, put);
+    put(c.GrouperDrg);
+    put(c.DiagnosisSeverities);
+    put(c.MaxDiagnosisSeverity);
+    put(c.ProcedureFlags);
+    put(c.MaxProcedureFlag);
+    put(c.ProcedureFlagCount);
+  });
+}
+
+// ---- TKormilator ----
+
+namespace {
+
+// Formats one layout line with `append` and writes it whole into `out`.
+template <typename F>
+void WriteLayoutLine(TLineWriter& out, F&& append) {
+  std::string line;
+  line.reserve(512);
+  append(line);
+  out.WriteLine(line);
+}
+
+}  // namespace
+
+void TKormilator::WriteCaseEcho(std::string& line) const { AppendCaseEcho(Case, line); }
+
+void TKormilator::WriteResultFields(std::string& line) const {
+  AppendResultFields(Case, Language, line);
+}
+
+void TKormilator::WriteMedstatLine(std::int32_t recordIndex) {
+  WriteLayoutLine(OutFile, [&](std::string& line) {
+    AppendMedstatLine(Case, {CwVersion, GrouperVersion, AutoListLabel}, recordIndex, line);
+  });
+}
+
+void TKormilator::WriteMedstatDrgLine(std::int32_t recordIndex) {
+  WriteLayoutLine(OutFile, [&](std::string& line) {
+    AppendMedstatDrgLine(Case, {CwVersion, GrouperVersion, AutoListLabel}, recordIndex, line);
+  });
+}
+
+void TKormilator::WriteDrgPrfLine(std::int32_t recordIndex) {
+  WriteLayoutLine(OutFile, [&](std::string& line) {
+    AppendDrgPrfLine(Case, {CwVersion, GrouperVersion, AutoListLabel}, recordIndex, line);
+  });
+}

@@ -1,0 +1,95 @@
+#include "spg/apply_spg_rules.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/number_format.h"
+#include "spg/drg_attributes.h"
+#include "spg/rule_sets.h"
+#include "spg/stay_lengths.h"
+
+TRuleSetChoice ChooseRuleSet(std::string_view cwVersion, std::string_view grouperVersion) {
+  if (cwVersion < "5.1")
+    return grouperVersion < "1.7" ? TRuleSetChoice::FixedA : TRuleSetChoice::FixedA17;
+  if (cwVersion == "5.1") {
+    if (grouperVersion == "1.8") return TRuleSetChoice::List51;
+    if (grouperVersion == "1.7") return TRuleSetChoice::FixedB;
+    return TRuleSetChoice::FixedC;
+  }
+  if (cwVersion == "6.0") return TRuleSetChoice::List60;
+  return TRuleSetChoice::None;
+}
+
+namespace {
+
+// The highest byte of `text` (unsigned), starting from "0", as a
+// one-character text; and how many bytes lie above "0".
+struct TSummary {
+  char Max = '0';
+  int Above0 = 0;
+};
+
+TSummary Summarize(std::string_view text) {
+  TSummary s;
+  for (const char ch : text) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (u > static_cast<unsigned char>(s.Max)) s.Max = ch;
+    if (u > static_cast<unsigned char>('0')) ++s.Above0;
+  }
+  return s;
+}
+
+}  // namespace
+
+void ApplySpgRules(TSpgContext& ctx) {
+  TCaseRecord& c = ctx.Case;
+  ComputeStayLengths(c);
+  c.FshFlag = "0";
+  c.SeverityLevel = "1";
+  c.SpgTrace.Clear();
+
+  const std::string drg = ResultPiece(ctx.Record, 394, 3);
+  c.GrouperDrg = std::string_view(drg).substr(std::min(drg.find_first_not_of('0'), drg.size()));
+
+  SetCurrentDrg(ctx, c.GrouperDrg, "3M");
+  ctx.GrouperKind = c.GroupKind;
+  ctx.GrouperMdc = c.Mdc;
+
+  c.DiagnosisSeverities = ResultPiece(ctx.Record, 419, 29);
+  const TSummary severities = Summarize(c.DiagnosisSeverities);
+  c.MaxDiagnosisSeverity = std::string_view(&severities.Max, 1);
+
+  c.ProcedureFlags = ResultPiece(ctx.Record, 448, 30);
+  const TSummary flags = Summarize(c.ProcedureFlags);
+  c.MaxProcedureFlag = std::string_view(&flags.Max, 1);
+  c.ProcedureFlagCount = FormatInteger(flags.Above0);
+
+  c.FinalGroup = c.GrouperDrg;
+  LoadDrgAttributes(c, ctx.DrgIndex, ctx.CwVersion, ctx.Language, false);
+
+  const TRuleSetChoice choice = ChooseRuleSet(ctx.CwVersion, ctx.GrouperVersion);
+  if (choice == TRuleSetChoice::None) return;
+  LoadSlots(ctx);
+  switch (choice) {
+    case TRuleSetChoice::FixedA:
+      ApplyFixedListRules(ctx, TFixedRuleSet::A);
+      break;
+    case TRuleSetChoice::FixedA17:
+      ApplyFixedListRules(ctx, TFixedRuleSet::A17);
+      break;
+    case TRuleSetChoice::FixedB:
+      ApplyFixedListRules(ctx, TFixedRuleSet::B);
+      break;
+    case TRuleSetChoice::FixedC:
+      ApplyFixedListRules(ctx, TFixedRuleSet::C);
+      break;
+    case TRuleSetChoice::List51:
+      ApplyListDrivenRules(ctx, false);
+      break;
+    case TRuleSetChoice::List60:
+      ApplyListDrivenRules(ctx, true);
+      break;
+    case TRuleSetChoice::None:
+      break;
+  }
+}

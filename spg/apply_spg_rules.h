@@ -1,0 +1,34 @@
+// The frame around the SPG rules: preparation, choice of rule set, run.
+#ifndef KORMILAN_SPG_APPLY_SPG_RULES_H
+#define KORMILAN_SPG_APPLY_SPG_RULES_H
+
+#include <string_view>
+
+#include "spg/spg_context.h"
+
+// The rule set that a cost-weight version and a grouper version select.
+enum class TRuleSetChoice {
+  FixedA,    // cost-weight version below "5.1", grouper below "1.7"
+  FixedA17,  // cost-weight version below "5.1", grouper "1.7" or above
+  FixedB,    // "5.1" with grouper "1.7"
+  FixedC,    // "5.1" with any other grouper but "1.8"
+  List51,    // "5.1" with grouper "1.8"
+  List60,    // "6.0" with any grouper
+  None,      // any other cost-weight version: the grouper's DRG stays
+};
+
+// Versions compare byte by byte, so "3.1" < "3_1" < "4.1" < "5.1" < "6.0".
+TRuleSetChoice ChooseRuleSet(std::string_view cwVersion, std::string_view grouperVersion);
+
+// Settles the final group of the grouper result record ctx.Record for the
+// case ctx.Case: computes the stay lengths, resets FshFlag ("0"),
+// SeverityLevel ("1") and SpgTrace, reads GrouperDrg (leading "0" removed)
+// and sets it as current DRG with the step "3M", keeps its kind and MDC,
+// reads the severities and procedure flags with their summaries, sets
+// FinalGroup to GrouperDrg, loads the group row of GrouperDrg, and then
+// applies the rule set of ctx.CwVersion and ctx.GrouperVersion.
+// A conversion failure inside a rule set propagates (TConversionError);
+// the fields set up to then keep their values.
+void ApplySpgRules(TSpgContext& ctx);
+
+#endif

@@ -1,0 +1,222 @@
+#include "spg/cw60_rules.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "common/number_format.h"
+
+namespace {
+
+bool DrgIs(const TSpgContext& ctx, std::string_view code) { return ctx.CurrentDrg == code; }
+
+bool DrgIsOneOf(const TSpgContext& ctx, std::initializer_list<std::string_view> codes) {
+  return std::find(codes.begin(), codes.end(), ctx.CurrentDrg.View()) != codes.end();
+}
+
+// The age tests of the rules: only a non-empty age is converted, and then
+// unguarded.
+bool AgeBelow(const TSpgContext& ctx, int years) {
+  return !ctx.Case.AgeYears.empty() && ToInteger(ctx.Case.AgeYears) < years;
+}
+bool AgeAbove(const TSpgContext& ctx, int years) {
+  return !ctx.Case.AgeYears.empty() && ToInteger(ctx.Case.AgeYears) > years;
+}
+
+// The weight searches read the age for their column without checking it.
+bool Adult(const TSpgContext& ctx) { return ToInteger(ctx.Case.AgeYears) >= 18; }
+
+// Keeps `drg` as the best so far when it weighs more than the best.
+void Consider(const TSpgContext& ctx, std::string_view drg, TWeightedDrg& best) {
+  if (drg.empty()) return;
+  const double weight = ToDecimal(DrgWeightText(ctx, drg));
+  if (weight > best.Weight) best = {drg, weight};
+}
+
+// Severity columns of the searches: below "2", below "4", or higher.
+int SeverityColumn(const TSpgContext& ctx, int low, int mid, int high) {
+  const auto& severity = ctx.Case.MaxDiagnosisSeverity;
+  return severity < "2" ? low : severity < "4" ? mid : high;
+}
+
+bool HasDeliveryDiagnosis(const TSpgContext& ctx) {
+  for (std::string_view code :
+       {"Z370", "Z371", "Z372", "Z373", "Z374", "Z375", "Z376", "Z377", "Z378"})
+    if (HasDiagnosis(ctx, code)) return true;
+  return false;
+}
+
+// Rule 29: a delivery with a "Tdelic" procedure takes the heaviest "Tdelic"
+// DRG; any other case the heavier of the best pair and single procedure DRG
+// (the pair on a tie).
+void ChooseByProcedureTables(TSpgContext& ctx) {
+  if (HasDeliveryDiagnosis(ctx) && AnyProcedureInList(ctx, "Tdelic")) {
+    const std::string_view delic = BestDelicDrg(ctx);
+    if (!delic.empty()) SetCurrentDrg(ctx, delic, "Tdelic");
+    return;
+  }
+  const TWeightedDrg pair = BestProcedurePairDrg(ctx);
+  const TWeightedDrg single = BestSingleProcedureDrg(ctx);
+  if (pair.Drg.empty() && single.Drg.empty()) return;
+  if (single.Weight > pair.Weight)
+    SetCurrentDrg(ctx, single.Drg, "Tsingproc");
+  else
+    SetCurrentDrg(ctx, pair.Drg, "Tcbproc");
+}
+
+// Appends "Severité:" level "^" (the é as the single byte 0xE9).
+void AppendSeverity(TSpgContext& ctx, std::string_view level) {
+  TTextBuilder step;
+  step.Add("Severit\xE9:").Add(level).Add("^");
+  AppendTrace(ctx.Case, step.View());
+}
+
+// Rule 38: sets SeverityLevel from the highest diagnosis severity, or ends
+// the run with the "Tapccm" group of a DRG with a "Licc" procedure; then
+// moves to the "Tapcc" or "Tapcc2" DRG of the level. Returns true when the
+// run ended.
+bool ApplySeverityStep(TSpgContext& ctx) {
+  TCaseRecord& c = ctx.Case;
+  const auto& severity = c.MaxDiagnosisSeverity;
+  if (IsInList(ctx, "Lnicc", ctx.CurrentDrg) || !AnyProcedureInList(ctx, "Licc")) {
+    c.SeverityLevel = severity < "2" ? "1" : severity > "3" && ctx.GrouperMdc != "25" ? "3" : "2";
+  } else {
+    const std::string_view group = TableValue(ctx, "Tapccm", ctx.CurrentDrg, 2);
+    if (!group.empty()) {
+      AppendSeverity(ctx, "1");
+      FinishWith(ctx, group, "Tapccm");
+      return true;
+    }
+    c.SeverityLevel = severity > "1" ? "3" : "2";
+  }
+  AppendSeverity(ctx, c.SeverityLevel);
+  if (c.SeverityLevel == "2") {
+    const std::string_view drg = TableValue(ctx, "Tapcc", ctx.CurrentDrg, 2);
+    if (!drg.empty()) SetCurrentDrg(ctx, drg, "Tapcc");
+  } else if (c.SeverityLevel == "3") {
+    if (const std::string_view drg = TableValue(ctx, "Tapcc", ctx.CurrentDrg, 3); !drg.empty())
+      SetCurrentDrg(ctx, drg, "Tapcc");
+    else if (const std::string_view drg2 = TableValue(ctx, "Tapcc2", ctx.CurrentDrg, 2);
+             !drg2.empty())
+      SetCurrentDrg(ctx, drg2, "Tapcc2");
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string_view BestDelicDrg(const TSpgContext& ctx) {
+  const int column = SeverityColumn(ctx, 2, 3, 4);
+  TWeightedDrg best;
+  for (const auto& p : ctx.ProcedureSlot)
+    if (!p.empty()) Consider(ctx, TableValue(ctx, "Tdelic", p, column), best);
+  return best.Drg;
+}
+
+TWeightedDrg BestProcedurePairDrg(const TSpgContext& ctx) {
+  const auto& severity = ctx.Case.MaxDiagnosisSeverity;
+  const int column = severity < "2"   ? (Adult(ctx) ? 4 : 3)
+                     : severity < "4" ? (Adult(ctx) ? 6 : 5)
+                                      : 7;
+  TWeightedDrg best;
+  for (int i = 0; i < kProcedureCount; ++i) {
+    const std::string_view a = ctx.ProcedureSlot[i];
+    if (a.empty()) continue;
+    for (int j = i + 1; j < kProcedureCount; ++j) {
+      const std::string_view b = ctx.ProcedureSlot[j];
+      if (b.empty()) continue;
+      TTextBuilder pair;
+      pair.Add(std::min(a, b)).Add("-").Add(std::max(a, b));
+      Consider(ctx, TableValue(ctx, "Tcbproc", pair.View(), column), best);
+    }
+  }
+  return best;
+}
+
+TWeightedDrg BestSingleProcedureDrg(const TSpgContext& ctx) {
+  const auto& severity = ctx.Case.MaxDiagnosisSeverity;
+  const int column = severity < "2"   ? (Adult(ctx) ? 2 : 3)
+                     : severity < "4" ? (Adult(ctx) ? 4 : 5)
+                                      : 6;
+  TWeightedDrg best;
+  for (const auto& p : ctx.ProcedureSlot)
+    if (!p.empty()) Consider(ctx, TableValue(ctx, "Tsingproc", p, column), best);
+  return best;
+}
+
+bool ApplyCw60Rules(TSpgContext& ctx) {
+  TCaseRecord& c = ctx.Case;
+
+  // 28
+  if (!c.GrossLosDays.empty() && ToInteger(c.GrossLosDays) < 3 &&
+      !AnyProcedureInList(ctx, "Lexcendo") && AnyProcedureInList(ctx, "Lincendo")) {
+    FinishWith(ctx, "810", "Lexcendo&Lincendo");
+    return true;
+  }
+  // 29
+  if (DrgIsOneOf(ctx, {"468", "476", "477"})) ChooseByProcedureTables(ctx);
+  // 30
+  if (DrgIsOneOf(ctx, {"1", "2", "530", "738", "739"}) && !AnyProcedureInList(ctx, "Lcranio")) {
+    FinishWith(ctx, "811", "Lcranio");
+    return true;
+  }
+  // 31
+  if (DrgIsOneOf(ctx, {"108", "547"}) && !AnyProcedureInList(ctx, "Lcardio"))
+    SetCurrentDrg(ctx, "812", "Lcardio");
+  // 32
+  if (DrgIs(ctx, "295") && AgeBelow(ctx, 18)) SetCurrentDrg(ctx, "813", "spg");
+  // 33
+  if (DrgIs(ctx, "740") && AgeBelow(ctx, 18)) SetCurrentDrg(ctx, "814", "spg");
+  // 34
+  if (DrgIs(ctx, "547") && IsInList(ctx, "Lcm", c.Diagnosis[1])) SetCurrentDrg(ctx, "873", "Lcm");
+  // 35
+  if (DrgIs(ctx, "558") && AnyProcedurePairInTable(ctx, "Tcsp")) SetCurrentDrg(ctx, "874", "Tcsp");
+  // 36
+  if (DrgIs(ctx, "564") && AnyProcedureInList(ctx, "Lsgd")) {
+    if (IsInList(ctx, "Lsuc", c.Diagnosis[1]))
+      SetCurrentDrg(ctx, "858", "Lsgd&Lsuc");
+    else
+      SetCurrentDrg(ctx, "866", "Lsgd");
+  }
+  // 37
+  if (const std::string_view drg = DrgProcedureTableValue(ctx, "Tccm", ctx.CurrentDrg, 3);
+      !drg.empty())
+    SetCurrentDrg(ctx, drg, "Tccm");
+  // 38
+  if (ctx.GrouperMdc != "15" && ApplySeverityStep(ctx)) return true;
+  // 39
+  if (DrgIs(ctx, "587") && AgeAbove(ctx, 17)) SetCurrentDrg(ctx, "586", "spg");
+  // 40
+  if (DrgIs(ctx, "410") && AnyDiagnosisInList(ctx, "Laclk")) {
+    FinishWith(ctx, "985", "Laclk");
+    return true;
+  }
+  // 41
+  if (DrgIs(ctx, "410") && AnyDiagnosisInList(ctx, "Lnoaclk")) {
+    FinishWith(ctx, "986", "Lnoaclk");
+    return true;
+  }
+  // 42
+  if (DrgIs(ctx, "410") && AgeBelow(ctx, 18)) {
+    FinishWith(ctx, "987", "spg");
+    return true;
+  }
+  // 43
+  if (DrgIs(ctx, "629")) {
+    FinishWith(ctx, c.AdmissionType == "3" ? "629" : "988", "spg");
+    return true;
+  }
+  // 44
+  if (IsInList(ctx, "Tapmop", ctx.CurrentDrg) &&
+      ToInteger(c.ProcedureFlagCount) > ToInteger(TableValue(ctx, "Tapmop", ctx.CurrentDrg, 2))) {
+    FinishWith(ctx, TableValue(ctx, "Tapmop", ctx.CurrentDrg, 3).substr(0, 10), "Tapmop");
+    return true;
+  }
+  // 45
+  if (c.GrossLosDaysValue < 3 && c.DischargeItem1 != "5" && c.DischargeItem2 != "6" &&
+      c.SeverityLevel < "2" && !IsInList(ctx, "Lapexcsh", ctx.CurrentDrg) &&
+      IsInList(ctx, "Lapincsh", ctx.CurrentDrg) && ToInteger(c.ProcedureFlagCount) < 3) {
+    c.FshFlag = "1";
+    AppendExit(ctx, "FSH=1", "Lapexcsh&Lapincsh");
+  }
+  return false;
+}

@@ -1,0 +1,144 @@
+// The list-driven rule sequence: one block per rule, in the order the rules
+// are evaluated. Final rules end the run; the others change the current DRG
+// and later rules see the new one.
+#include <cstdint>
+#include <string_view>
+
+#include "common/number_format.h"
+#include "spg/cw60_rules.h"
+#include "spg/rule_sets.h"
+
+namespace {
+
+bool DrgIs(const TSpgContext& ctx, std::string_view code) { return ctx.CurrentDrg == code; }
+
+// Characters first .. first + n - 1 of `text` (1-based; fewer or none when
+// it is shorter).
+std::string_view Mid(std::string_view text, std::size_t first, std::size_t n) {
+  return first <= text.size() ? text.substr(first - 1, n) : std::string_view();
+}
+std::string_view Left(std::string_view text, std::size_t n) { return Mid(text, 1, n); }
+
+// The first character of `text` is one of `chars` (never for an empty text).
+bool StartsWithOneOf(std::string_view text, std::string_view chars) {
+  return !text.empty() && chars.find(text[0]) != std::string_view::npos;
+}
+
+// Under 24 hours and at most 2 days before leave is subtracted.
+bool ShortGrossStay(const TCaseRecord& c) {
+  return c.GrossLosHoursValue < 24 && c.GrossLosDaysValue <= 2;
+}
+
+// Characters 1-4 of the principal diagnosis of the input line are "Z458" or
+// "T851".
+bool PrincipalIsZ458OrT851(const TCaseRecord& c) {
+  const std::string_view head = Left(c.Diagnosis[1], 4);
+  return head == "Z458" || head == "T851";
+}
+
+// The age step of rule 25: fills an empty AgeYears with the admission year
+// minus the birth year; then true when the DRG is 243 and the age is above
+// 75. Any conversion failure leaves AgeYears as it was and gives false.
+bool OldAgeRule(TSpgContext& ctx) {
+  TCaseRecord& c = ctx.Case;
+  if (c.AgeYears.empty()) {
+    const auto admitted = ParseInteger(Left(c.AdmissionDateTime, 4));
+    const auto born = ParseInteger(Left(c.BirthDate, 4));
+    if (!admitted || !born) return false;
+    c.AgeYears = FormatInteger(std::int64_t{*admitted} - *born);
+  }
+  if (!DrgIs(ctx, "243")) return false;
+  const auto age = ParseInteger(c.AgeYears);
+  return age && *age > 75;
+}
+
+}  // namespace
+
+void ApplyListDrivenRules(TSpgContext& ctx, bool v60) {
+  TCaseRecord& c = ctx.Case;
+  const bool procedural = ctx.GrouperKind == "P";
+
+  // 1
+  if (DrgIs(ctx, "637") && c.LosHoursValue < 24 && c.LosDaysValue <= 2 &&
+      (c.StayItem1.empty() || c.StayItem1 == "0"))
+    return FinishWith(ctx, "907", "spg");
+  // 2
+  if (Mid(c.AdmissionDateTime, 5, 4) == "0101" && c.AdmissionType == "4")
+    return FinishWith(ctx, "908", "spg");
+  // 3
+  if (!IsInList(ctx, "Lpremdc", ctx.CurrentDrg) && c.DischargeItem1 == "5" &&
+      ctx.GrouperMdc != "15" && ShortGrossStay(c)) {
+    UseGrossStayTexts(c);
+    return FinishWith(ctx, procedural ? "920" : "921", "no-Lpremdc");
+  }
+  // 4
+  if (!StartsWithOneOf(c.AdmissionItem1, "56") && !IsInList(ctx, "Lpremdc", ctx.CurrentDrg) &&
+      StartsWithOneOf(c.DischargeItem2, "456") && ctx.GrouperMdc != "15" && ShortGrossStay(c)) {
+    UseGrossStayTexts(c);
+    return FinishWith(ctx, v60 && procedural ? "1901" : "901", "no-Lpremdc");
+  }
+  // 5
+  if (DrgIs(ctx, "803") && HasProcedure(ctx, "0092")) return FinishWith(ctx, "904", "spg");
+  // 6
+  if (DrgIs(ctx, "804") && !HasProcedure(ctx, "4191") && !HasProcedure(ctx, "9972"))
+    return FinishWith(ctx, "906", "spg");
+  // 7
+  if (v60 && DrgIs(ctx, "482") && (c.MaxDiagnosisSeverity > "1" || AnyProcedureInList(ctx, "Licc")))
+    return FinishWith(ctx, "859", "Exit-859");
+  // 8
+  if (IsInList(ctx, "Lpremdc", ctx.CurrentDrg))
+    return FinishWith(ctx, ctx.CurrentDrg, "Exit-PREMDC");
+  // 9
+  if (HasProcedure(ctx, "4191") || HasProcedure(ctx, "9972")) SetCurrentDrg(ctx, "905", "spg");
+  // 10
+  if (AnyProcedureInList(ctx, "Lcdef"))
+    SetCurrentDrg(ctx, c.MaxDiagnosisSeverity > "3" ? "903" : "902", "Lcdef");
+  // 11
+  if (DrgIs(ctx, "458") && (HasDiagnosis(ctx, "T311") || HasDiagnosis(ctx, "T312") ||
+                            HasDiagnosis(ctx, "T313") || HasDiagnosis(ctx, "T314")))
+    SetCurrentDrg(ctx, "914", "spg");
+  // 12
+  if (DrgIs(ctx, "156") && AnyProcedureInList(ctx, "Litic")) SetCurrentDrg(ctx, "935", "Litic");
+  // 13
+  if (AnyProcedureInList(ctx, "Listimc") && !PrincipalIsZ458OrT851(c))
+    SetCurrentDrg(ctx, "911", "Listimc");
+  // 14
+  if (DrgIs(ctx, "585") && AnyProcedureInList(ctx, "Litic")) SetCurrentDrg(ctx, "936", "spg");
+  // 15
+  if (DrgIs(ctx, "550") && (HasProcedure(ctx, "3848") || HasProcedure(ctx, "3929")))
+    SetCurrentDrg(ctx, "913", "spg");
+  // 16
+  if (DrgIs(ctx, "567") && AnyProcedureInList(ctx, "Lkiduri")) SetCurrentDrg(ctx, "940", "Lkiduri");
+  // 17
+  if (DrgIs(ctx, "154") && AnyProcedureInList(ctx, "Litic")) SetCurrentDrg(ctx, "933", "Litic");
+  // 18
+  if (DrgIs(ctx, "303") && AnyProcedureInList(ctx, "Lkiduri")) SetCurrentDrg(ctx, "937", "Lkiduri");
+  // 19
+  if (DrgIs(ctx, "304") && AnyProcedureInList(ctx, "Lkiduri")) SetCurrentDrg(ctx, "938", "Lkiduri");
+  // 20
+  if (HasProcedure(ctx, "8608") ||
+      (HasDiagnosis(ctx, "R521") && HasProcedure(ctx, "0390") && HasProcedure(ctx, "8606")))
+    return FinishWith(ctx, "915", v60 ? "Exit-915" : "R521");
+  // 21
+  if (DrgIs(ctx, "155") && AnyProcedureInList(ctx, "Litic")) SetCurrentDrg(ctx, "934", "Litic");
+  // 22
+  if (AnyProcedureInList(ctx, "Listimc") && PrincipalIsZ458OrT851(c))
+    SetCurrentDrg(ctx, "912", "Listimc");
+  // 23
+  if (DrgIs(ctx, "305") && AnyProcedureInList(ctx, "Lkiduri")) SetCurrentDrg(ctx, "939", "Lkiduri");
+  // 24
+  if (DrgIs(ctx, "63") && AnyProcedureInList(ctx, "Lenmt")) SetCurrentDrg(ctx, "932", "Lenmt");
+  // 25
+  if (OldAgeRule(ctx)) SetCurrentDrg(ctx, "930", "spg");
+  // 26
+  if (DrgIs(ctx, "221") && !AnyProcedureInList(ctx, "Lopknee"))
+    SetCurrentDrg(ctx, "917", "Lopknee");
+  // 27
+  if (DrgIs(ctx, "222") && !AnyProcedureInList(ctx, "Lopknee"))
+    SetCurrentDrg(ctx, "918", "Lopknee");
+
+  // 28 to 45
+  if (v60 && ApplyCw60Rules(ctx)) return;
+
+  FinishWith(ctx, ctx.CurrentDrg, "FINAL-END");
+}

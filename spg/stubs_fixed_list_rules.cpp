@@ -1,4 +1,0 @@
-// Still to be built: no rule fires.
-#include "spg/rule_sets.h"
-
-void ApplyFixedListRules(TSpgContext&, TFixedRuleSet) {}

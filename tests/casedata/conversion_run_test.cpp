@@ -1,0 +1,145 @@
+// The built kormil converting real input files: the SPG input file (".txt")
+// and the grouper input file (".gri") against golden files, and the aborts
+// of the conversion stages. The grouper run and the result run that follow
+// are not judged here.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+const std::string kBanner = "Kormilan 6.0/1.8/10 19.12.2007\n";
+
+std::string Fixture(const std::string& name) {
+  return ReadFileBytes(SourceDir() + "tests/casedata/fixtures/" + name);
+}
+
+struct TConversionRun : ::testing::Test {
+  TTempDir Dir;
+  void SetUp() override { MakeProgramDir(Dir.Path(), {"6.0#1|M|x|\n", "", "", ""}); }
+  TRunResult Kormil(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {Dir / "kormil"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram(argv, Dir.Path());
+  }
+  // Runs the BFS conversion of `input` (a fixture name) as "case.dat".
+  TRunResult ConvertBfs(const std::string& input) {
+    WriteFileBytes(Dir / "case.dat", Fixture(input));
+    return Kormil(
+        {"-hide=0", "-infile=" + (Dir / "case.dat"), "-informat=MS", "-grouper=1.8", "-cw=6.0"});
+  }
+};
+
+// The messages a run prints before it reaches the grouper run.
+std::string Head(const std::string& out, std::size_t n) { return out.substr(0, n); }
+
+}  // namespace
+
+TEST_F(TConversionRun, BfsFilesBecomeSpgAndGrouperInputFiles) {
+  for (const std::string name : {"bfs_basic", "bfs_extended"}) {
+    SCOPED_TRACE(name);
+    const TRunResult r = ConvertBfs(name + ".dat");
+    const std::string expected =
+        kBanner + "Createing SPGInputFile...\nCreateing GrouperInputFile...\n";
+    EXPECT_EQ(Head(r.Stdout, expected.size()), expected) << r.Stderr;
+    EXPECT_EQ(ReadFileBytes(Dir / "case.txt"), Fixture(name + ".txt"));
+    EXPECT_EQ(ReadFileBytes(Dir / "case.gri"), Fixture(name + ".gri"));
+  }
+}
+
+TEST_F(TConversionRun, BfsFileWithoutCasesGivesOneEmptyCase) {
+  const std::string emptyLine(105, '|');
+  for (const std::string input : {"", "header|\r\nmb|lower|\r\n"}) {
+    WriteFileBytes(Dir / "none.dat", input);
+    Kormil({"-infile=" + (Dir / "none.dat"), "-informat=MS", "-grouper=1.8"});
+    EXPECT_EQ(ReadFileBytes(Dir / "none.txt"), emptyLine + "\r\n");
+    const std::string gri = ReadFileBytes(Dir / "none.gri");
+    ASSERT_EQ(gri.size(), 390u);
+    EXPECT_EQ(gri.substr(61, 20), "//        //        ");
+    EXPECT_EQ(gri.substr(85, 10), "//        ");
+    EXPECT_EQ(gri.substr(104, 4), "0000");
+  }
+}
+
+TEST_F(TConversionRun, HugeValuesAndNulBytesAreCutLikeAnyOther) {
+  const std::string huge(6 << 20, 'h');
+  const std::string nul("a\0b", 3);
+  WriteFileBytes(Dir / "huge.dat", "MB|" + nul + "|2|3|" + huge + "|" + huge + "\nMF|" + huge);
+  Kormil({"-infile=" + (Dir / "huge.dat"), "-informat=MS", "-grouper=1.8"});
+  const std::string id(128, 'h');
+  EXPECT_EQ(ReadFileBytes(Dir / "huge.txt"),
+            "DRG|" + id + "|B||Kormilan_6.0/1.8/10|" + nul + "|2|3|" + id + "|h" +
+                std::string(50, '|') + "ICD" + std::string(32, '|') + "CHOP||" +
+                std::string(15, 'h') + std::string(12, '|') + "\r\n");
+  EXPECT_EQ(ReadFileBytes(Dir / "huge.gri").size(), 390u);
+}
+
+TEST_F(TConversionRun, SpgFileBecomesGrouperInputFile) {
+  WriteFileBytes(Dir / "cases.spi", Fixture("spg_cases.spi"));
+  const TRunResult r =
+      Kormil({"-hide=0", "-infile=" + (Dir / "cases.spi"), "-informat=DRG", "-grouper=1.8"});
+  const std::string expected = kBanner + "Createing GrouperInputFile...\n";
+  EXPECT_EQ(Head(r.Stdout, expected.size()), expected) << r.Stderr;
+  EXPECT_EQ(ReadFileBytes(Dir / "cases.gri"), Fixture("spg_cases.gri"));
+  EXPECT_EQ(ReadFileBytes(Dir / "cases.spi"), Fixture("spg_cases.spi"));
+}
+
+TEST_F(TConversionRun, StagesAbortWhenTheirFilesCannotBeOpened) {
+  WriteFileBytes(Dir / "ok.dat", Fixture("bfs_basic.dat"));
+  WriteFileBytes(Dir / "ok.spi", Fixture("spg_cases.spi"));
+  WriteFileBytes(Dir / "blocked.dat", Fixture("bfs_basic.dat"));
+  ASSERT_EQ(mkdir((Dir / "blocked.txt").c_str(), 0755), 0);
+  WriteFileBytes(Dir / "nogri.spi", Fixture("spg_cases.spi"));
+  ASSERT_EQ(mkdir((Dir / "nogri.gri").c_str(), 0755), 0);
+  // Creating an output over the input would destroy the input.
+  WriteFileBytes(Dir / "self.txt", Fixture("bfs_basic.dat"));
+  WriteFileBytes(Dir / "self.gri", Fixture("spg_cases.spi"));
+  struct Case {
+    std::string file, format, out;
+  } cases[] = {
+      {"missing.dat", "MS", "Can not open inputfile: " + (Dir / "missing.dat") + "\n"},
+      {"missing.spi", "DRG",
+       "Createing GrouperInputFile...\nCan not open inputfile: " + (Dir / "missing.spi") + "\n"},
+      {"blocked.dat", "MS",
+       "Createing SPGInputFile...\nCan not write SpgInputFile: " + (Dir / "blocked.txt") + "\n"},
+      {"nogri.spi", "DRG",
+       "Createing GrouperInputFile...\nCan not write GrouperInputFile: " + (Dir / "nogri.gri") +
+           "\n"},
+      {"self.txt", "MS",
+       "Createing SPGInputFile...\nCan not write SpgInputFile: " + (Dir / "self.txt") + "\n"},
+      {"self.gri", "DRG",
+       "Createing GrouperInputFile...\nCan not write GrouperInputFile: " + (Dir / "self.gri") +
+           "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::vector<std::string> args = {"-infile=" + (Dir / c.file), "-informat=" + c.format,
+                                           "-grouper=1.8"};
+    std::vector<std::string> visible = args;
+    visible.push_back("-hide=0");
+    const TRunResult shown = Kormil(visible);
+    EXPECT_EQ(shown.ExitCode, 1);
+    EXPECT_EQ(shown.Stdout, kBanner + c.out);
+    EXPECT_EQ(shown.Stderr, "");
+    const TRunResult hidden = Kormil(args);
+    EXPECT_EQ(hidden.ExitCode, 1);
+    EXPECT_EQ(hidden.Stdout, "");
+  }
+  EXPECT_EQ(ReadFileBytes(Dir / "self.txt"), Fixture("bfs_basic.dat"));
+  EXPECT_EQ(ReadFileBytes(Dir / "self.gri"), Fixture("spg_cases.spi"));
+}
+
+TEST_F(TConversionRun, WriteErrorEndsTheRunWithExitCodeOne) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  WriteFileBytes(Dir / "full.dat", Fixture("bfs_basic.dat"));
+  ASSERT_EQ(symlink("/dev/full", (Dir / "full.txt").c_str()), 0);
+  const TRunResult r =
+      Kormil({"-hide=0", "-infile=" + (Dir / "full.dat"), "-informat=MS", "-grouper=1.8"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Stderr.find("full.txt"), std::string::npos) << r.Stderr;
+  EXPECT_FALSE(FileExists(Dir / "full.gri"));
+}

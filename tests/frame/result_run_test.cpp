@@ -1,0 +1,280 @@
+// The result run: kormil on an SPG case file and a hand-made grouper result
+// file, compared byte for byte; the faults of mismatched or broken input;
+// and the record path of the single-case formats.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "batch/kormilator.h"
+#include "casedata/case_record.h"
+#include "common/errors.h"
+#include "spg/rule_sets.h"
+#include "tests/frame/test_index.h"
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+  return ReadFileBytes(SourceDir() + "/tests/frame/fixtures/" + name);
+}
+
+// The rows of groups.txt under every cost-weight version of the tests.
+std::string GroupRows(const std::string& replace = {}, const std::string& by = {}) {
+  std::istringstream rows(Fixture("groups.txt"));
+  std::string source, row;
+  while (std::getline(rows, row)) {
+    if (row.empty() || row[0] == '#') continue;
+    if (!replace.empty() && row.find(replace) != std::string::npos)
+      row.replace(row.find(replace), replace.size(), by);
+    for (const char* v : {"3_1", "3.1", "4.1", "5.1", "6.0"}) source += v + ("#" + row) + "\n";
+  }
+  return source;
+}
+
+// What the grouper left for each case of cases.spi.
+struct TGrouped {
+  const char *Drg, *Severities, *Flags, *Diagnosis, *Procedure;
+};
+const TGrouped kGrouped[] = {
+    {"209", "12", "10", "I2510", "8154"},
+    {"014", "4", "", "S7200", "7935"},
+    {"373", " 1", "2 1", "K359", "4709"},
+    {"999", "", "", "Z000", ""},
+};
+
+std::string GroupedRecords(int from, int count) {
+  std::string records;
+  for (int i = from; i < from + count; ++i) {
+    const TGrouped& g = kGrouped[i];
+    std::string r = BlankRecord();
+    Put(r, 1, std::to_string(i + 1).append("  1 2 19500315"));  // never read
+    Put(r, 119, g.Diagnosis);
+    Put(r, 269, g.Procedure);
+    Put(r, 394, g.Drg);
+    Put(r, 419, g.Severities);
+    Put(r, 448, g.Flags);
+    records += r;
+  }
+  return records;
+}
+
+// The lines of a file, each with its line end.
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    end = end == std::string::npos ? bytes.size() : end + 1;
+    lines.push_back(bytes.substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines, std::size_t count) {
+  std::string s;
+  for (std::size_t i = 0; i < count && i < lines.size(); ++i) s += lines[i];
+  return s;
+}
+
+// Whether the list-driven rules are linked in (they end with "FINAL-END").
+bool ListDrivenRulesBuilt() {
+  TCaseRecord c;
+  const std::string record = BlankRecord();
+  TSpgContext ctx{c, record.data(), 0, 0, "6.0", "1.8", 'D', {}, {}, {}, {}, {}};
+  ctx.CurrentDrg = "209";
+  LoadSlots(ctx);
+  ApplyListDrivenRules(ctx, true);
+  return !c.SpgTrace.empty();
+}
+
+struct TResultRun : ::testing::Test {
+  TTempDir Dir{"frame-run"};
+  void SetUp() override {
+    MakeProgramDir(Dir.Path(), {GroupRows(), "", "", "header\r\n"});
+    WriteFileBytes(Dir / "cases.spi", Fixture("cases.spi"));
+    WriteFileBytes(Dir / "cases.gro", GroupedRecords(0, 4));
+  }
+  TRunResult Kormil(const std::string& cw, const std::string& grouper,
+                    std::vector<std::string> more = {}) {
+    std::vector<std::string> argv = {Dir / "kormil",  "-infile=" + Dir / "cases.spi",
+                                     "-informat=DRG", "-no3m=",
+                                     "-cw=" + cw,     "-grouper=" + grouper};
+    argv.insert(argv.end(), more.begin(), more.end());
+    return RunProgram(argv, Dir.Path());
+  }
+  std::string Result() { return ReadFileBytes(Dir / "cases_drg.txt"); }
+};
+
+struct TGoldenRun {
+  const char *Cw, *Grouper, *Language, *Golden;
+};
+
+void PrintTo(const TGoldenRun& g, std::ostream* os) { *os << g.Golden; }
+
+class TResultRunGolden : public TResultRun, public ::testing::WithParamInterface<TGoldenRun> {};
+
+TEST_P(TResultRunGolden, WritesTheExpectedResultFile) {
+  const TGoldenRun& g = GetParam();
+  if (std::string_view(g.Cw).ends_with("6.0") && !ListDrivenRulesBuilt())
+    GTEST_SKIP() << "the list-driven rules are not built in this tree";
+  std::vector<std::string> more;
+  if (*g.Language) more.push_back(std::string("-language=") + g.Language);
+  const TRunResult r = Kormil(g.Cw, g.Grouper, more);
+  EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
+  EXPECT_EQ(r.Stderr, "");
+  EXPECT_EQ(Result(), Fixture(g.Golden));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, TResultRunGolden,
+    ::testing::Values(TGoldenRun{"3_1", "1.8", "", "cases_cw3_1_drg.txt"},
+                      TGoldenRun{"3.1", "1.8", "d", "cases_cw3.1_D_drg.txt"},
+                      TGoldenRun{"4.1", "1.8", "F", "cases_cw4.1_F_drg.txt"},
+                      TGoldenRun{"5.1", "1.7", "", "cases_cw5.1_drg.txt"},
+                      TGoldenRun{"5.1", "1.7", "Deutsch", "cases_cw5.1_D_drg.txt"},
+                      TGoldenRun{"5.1", "1.7", "french", "cases_cw5.1_F_drg.txt"},
+                      TGoldenRun{"CH6.0", "1.8", "D", "cases_cw6.0_D_drg.txt"}),
+    [](const auto& info) {
+      std::string name = std::string(info.param.Cw) + "_" + info.param.Language;
+      for (char& ch : name)
+        if (ch == '.') ch = '_';
+      return name;
+    });
+
+TEST_F(TResultRun, VisibleRunAnnouncesTheCalculation) {
+  const TRunResult r = Kormil("3_1", "1.8", {"-hide=0"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
+  EXPECT_EQ(r.Stdout, "Kormilan 6.0/1.8/10 19.12.2007\nCalculating SPG...\nKormilan terminated.\n");
+  EXPECT_EQ(Result(), Fixture("cases_cw3_1_drg.txt"));
+}
+
+// The result fields of a case grouped with a blank record under "5.1" and
+// grouper "1.7": no DRG, no group row, weight "0".
+std::string BlankRecordResult(const std::string& days, const std::string& hours) {
+  return "Kormilan|6.0/1.8/10||1.7||0|5.1||0|5.1||1|" + days + "|" + hours + "|1.0||||" + days +
+         "|^0^^0^0|3M:^|\r\n";
+}
+
+TEST_F(TResultRun, CaseLinesWithoutARecordGetABlankRecordAndTheRunFails) {
+  // Two whole records and the start of a third for four case lines.
+  WriteFileBytes(Dir / "cases.gro", GroupedRecords(0, 3).substr(0, 2 * 550 + 100));
+  const TRunResult r = Kormil("5.1", "1.7");
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Stderr.find("2 whole records and a trailing piece of 100 bytes for 4 case lines"),
+            std::string::npos)
+      << r.Stderr;
+  const std::vector<std::string> cases = Lines(Fixture("cases.spi"));
+  const std::vector<std::string> golden = Lines(Fixture("cases_cw5.1_drg.txt"));
+  EXPECT_EQ(Result(), Join(golden, 2) + cases[2].substr(0, cases[2].size() - 2) +
+                          BlankRecordResult("1", "10") + cases[3].substr(0, cases[3].size() - 1) +
+                          BlankRecordResult("6", "120"));
+}
+
+TEST_F(TResultRun, RecordsWithoutACaseLineAreCountedAndTheRunFails) {
+  WriteFileBytes(Dir / "cases.spi", Join(Lines(Fixture("cases.spi")), 2));
+  const TRunResult r = Kormil("5.1", "1.7");
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Stderr.find("4 whole records for 2 case lines"), std::string::npos) << r.Stderr;
+  EXPECT_EQ(Result(), Join(Lines(Fixture("cases_cw5.1_drg.txt")), 2));
+}
+
+TEST_F(TResultRun, BadReferenceValueStopsTheRunAfterTheWholeLinesBeforeIt) {
+  BuildIndex(Dir / "drg.inx", GroupRows("|0.600|", "|0,600|"), Dir.Path());
+  const TRunResult r = Kormil("5.1", "1.7");
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Stderr.find("record 3 (case id \"C-1003\")"), std::string::npos) << r.Stderr;
+  EXPECT_NE(r.Stderr.find("'0,600' is not a valid floating point value"), std::string::npos)
+      << r.Stderr;
+  EXPECT_EQ(Result(), Join(Lines(Fixture("cases_cw5.1_drg.txt")), 2));
+}
+
+TEST_F(TResultRun, FilesThatCannotBeOpenedFailTheRun) {
+  std::remove((Dir / "cases.gro").c_str());
+  TRunResult r = Kormil("5.1", "1.7");
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Stderr.find("cases.gro"), std::string::npos) << r.Stderr;
+  EXPECT_FALSE(FileExists(Dir / "cases_drg.txt"));
+
+  WriteFileBytes(Dir / "cases.gro", GroupedRecords(0, 4));
+  r = Kormil("5.1", "1.7", {"-outfile=" + Dir / "no-such-dir/out.txt"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Stderr.find("no-such-dir/out.txt"), std::string::npos) << r.Stderr;
+
+  std::remove((Dir / "cases.spi").c_str());
+  r = Kormil("5.1", "1.7");
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Stderr.find("cases.spi"), std::string::npos) << r.Stderr;
+  EXPECT_TRUE(FileExists(Dir / "cases_drg.txt"));
+  EXPECT_EQ(Result(), "");
+}
+
+TEST_F(TResultRun, WriteErrorFailsTheRun) {
+  if (!FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const TRunResult r = Kormil("5.1", "1.7", {"-outfile=/dev/full"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Stderr.find("/dev/full"), std::string::npos) << r.Stderr;
+}
+
+// The record path: one case, one result line per grouper result record.
+struct TRecordPath : ::testing::Test {
+  TTempDir Dir{"frame-records"};
+  void SetUp() override {
+    BuildIndex(Dir / "drg.inx", GroupRows(), Dir.Path());
+    BuildIndex(Dir / "dom.inx", "", Dir.Path());
+  }
+  // Runs the result run of `format` over `groupedBytes` for one case.
+  std::string Run(const std::string& format, const std::string& groupedBytes) {
+    TKormilator k(Dir.Path());
+    k.InFormat = format;
+    k.CwVersion = "5.1";
+    k.GrouperVersion = "1.7";
+    k.Language = 'D';
+    k.GrouperOutFileName = Dir / "case.gro";
+    k.OutFileName = Dir / "case_drg.txt";
+    ResetCase(k.Case, {k.GrouperVersion, k.CwVersion, k.RecordVersionSetting});
+    k.Case.CaseId = "M-1";
+    k.Case.AdmissionDateTime = "200703051030";
+    k.Case.DischargeDateTime = "200703091415";
+    WriteFileBytes(k.GrouperOutFileName, groupedBytes);
+    k.CalculateResults();
+    return ReadFileBytes(k.OutFileName);
+  }
+  // Records for DRG 209 and DRG 373.
+  std::string TwoRecords() { return GroupedRecords(0, 1) + GroupedRecords(2, 1); }
+};
+
+TEST_F(TRecordPath, EachFormatWritesItsLayoutFullThenShort) {
+  const std::string full = "M-1|5.1|1.7||05|209|Gelenkersatz|5|99|I|5.3|2|12|24|1.250|1.250|";
+  const struct {
+    const char* Format;
+    std::string Expected;
+  } cases[] = {
+      {"MEDSTAT", full + "\r\n373|I|0.600|\r\n"},
+      {"MEDSTAT2007", full + "\r\n373|I|0.600|\r\n"},
+      {"MEDSTATDRG", full + "209|\r\n373|I|0.600|373|\r\n"},
+      {"MEDSTATDRG17", full + "209|\r\n373|I|0.600|373|\r\n"},
+      {"DRGPRF", full + "209|12|2|10|1|1|\r\n373|I|0.600|373|\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Format);
+    EXPECT_EQ(Run(c.Format, TwoRecords()), c.Expected);
+  }
+}
+
+TEST_F(TRecordPath, TrailingPieceIsReportedAfterTheWholeRecords) {
+  EXPECT_EQ(Run("MEDSTATDRG", ""), "");
+  try {
+    Run("MEDSTATDRG", TwoRecords() + std::string(549, ' '));
+    ADD_FAILURE() << "no failure for a trailing piece of 549 bytes";
+  } catch (const TKormilError& e) {
+    EXPECT_NE(std::string(e.what()).find("2 whole records and a trailing piece of 549 bytes"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(ReadFileBytes(Dir / "case_drg.txt"),
+            "M-1|5.1|1.7||05|209|Gelenkersatz|5|99|I|5.3|2|12|24|1.250|1.250|209|\r\n"
+            "373|I|0.600|373|\r\n");
+}
+
+}  // namespace

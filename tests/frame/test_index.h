@@ -1,0 +1,37 @@
+// Small helpers for the frame tests: an index opened from source rows, and
+// grouper result records built by position.
+#ifndef KORMILAN_TESTS_FRAME_TEST_INDEX_H
+#define KORMILAN_TESTS_FRAME_TEST_INDEX_H
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "lookup/lookup.h"
+#include "tests/support/test_support.h"
+
+// An index built from source rows ("key|col1|col2|...|" per line) and open
+// for lookups while the object lives.
+class TTestIndex {
+ public:
+  explicit TTestIndex(const std::string& source) {
+    BuildIndex(Dir / "t.inx", source, Dir.Path());
+    Handle = ReadMPIndex_Open((Dir / "t.inx").c_str());
+  }
+  ~TTestIndex() { ReadMPIndex_Close(Handle); }
+  TTestIndex(const TTestIndex&) = delete;
+  TTestIndex& operator=(const TTestIndex&) = delete;
+
+  TTempDir Dir{"frame-index"};
+  std::int32_t Handle = 0;
+};
+
+// A grouper result record of 550 blanks with `text` at 1-based `position`.
+inline std::string& Put(std::string& record, int position, std::string_view text) {
+  std::copy(text.begin(), text.end(), record.begin() + (position - 1));
+  return record;
+}
+inline std::string BlankRecord() { return std::string(550, ' '); }
+
+#endif
