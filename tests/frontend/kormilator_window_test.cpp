@@ -404,8 +404,7 @@ TEST_F(KormilatorWindow, OwnDialogAndMessageBox) {
 // writes when started by hand with the same choices.
 TEST_F(KormilatorWindow, RealKormilGroupsTheSampleFile) {
   const std::string sample = SourceDir() + "data/examples/sample.dat";
-  if (!FileExists(sample) || !FileExists(BinDir() + "kormil-grouper"))
-    GTEST_SKIP() << "this build has no sample data or no grouper";
+  ASSERT_TRUE(FileExists(sample));
   ASSERT_EQ(QCoreApplication::applicationDirPath() + u'/', Q(BinDir()));
   WriteFileBytes(DataDir + "sample.dat", ReadFileBytes(sample));
   TFormHooks hooks = TestHooks();
