@@ -1,0 +1,77 @@
+#include "frontend/kormil_command.h"
+
+#include <QFile>
+
+QString InputFormatForFilter(int filterNumber) {
+  return filterNumber == 2 ? QStringLiteral("DRG") : QStringLiteral("MS");
+}
+
+QString GrouperVersionFromItem(const QString& item) {
+  if (item.size() < 2) return QString();
+  return item.mid(1, item.size() - 2);
+}
+
+QString LanguagePiece(int index) {
+  switch (index) {
+    case 1:
+      return QStringLiteral(" -language=D");
+    case 2:
+      return QStringLiteral(" -language=F");
+    default:
+      return QString();
+  }
+}
+
+QString ResultFileNameFor(const QString& inFileName) {
+  const qsizetype slash = inFileName.lastIndexOf(u'/');
+  const qsizetype dot = inFileName.lastIndexOf(u'.');
+  QString out = (dot >= 0 && dot > slash) ? inFileName.left(dot) : inFileName;
+  out += QStringLiteral("_drg.txt");
+  return out;
+}
+
+QString CommandLineText(const TKormilRun& run) {
+  return QStringLiteral("kormil \"-infile=") + run.InFileName + QStringLiteral("\" -informat=") +
+         run.InFormat + QStringLiteral(" \"-cw=") + run.CwVersion + QStringLiteral("\"") +
+         QStringLiteral(" \"-grouper=") + run.GrouperVersion + QStringLiteral("\"") + run.Language;
+}
+
+QStringList CommandArguments(const TKormilRun& run) {
+  QStringList args{
+      QStringLiteral("-infile=") + run.InFileName, QStringLiteral("-informat=") + run.InFormat,
+      QStringLiteral("-cw=") + run.CwVersion, QStringLiteral("-grouper=") + run.GrouperVersion};
+  // The piece starts with the blank that separates it on the shown line.
+  if (!run.Language.isEmpty()) args << run.Language.mid(1);
+  return args;
+}
+
+bool ResultFilePresent(const QString& name) {
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  return file.size() / 128 > 0;
+}
+
+QString StartFailedMessage(const QString& commandLine) {
+  return QStringLiteral("Groupererror:") + QChar(u'\r') + commandLine;
+}
+
+QString MissingResultMessage(const QString& programDir) {
+  return QStringLiteral("3M-Grouper Output-Dateinicht gefunden. ") + QChar(u'\r') +
+         QStringLiteral("Kontrollieren Sie den Pfad in ") + programDir +
+         QStringLiteral("kormil.ini ") + QChar(u'\r') +
+         QStringLiteral("und starten Sie Kormilan neu!");
+}
+
+QString FinishedMessage() { return QStringLiteral("Gruppierung beendet!"); }
+
+QString CommandFileFor(const QStringList& arguments, const QString& tempDir) {
+  if (arguments.size() < 2 || arguments.at(1) != QStringLiteral("-df")) return QString();
+  return tempDir + QStringLiteral("/kormilan.txt");
+}
+
+bool WriteCommandFile(const QString& name, const QString& commandLine) {
+  QFile file(name);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const QByteArray line = commandLine.toLocal8Bit() + "\r\n";
+  return file.write(line) == line.size() && file.flush();
+}

@@ -1,0 +1,72 @@
+// The command line of kormil as the window builds it, and the texts and file
+// names around a run. Plain functions: no window needed.
+#ifndef KORMILAN_FRONTEND_KORMIL_COMMAND_H
+#define KORMILAN_FRONTEND_KORMIL_COMMAND_H
+
+#include <QString>
+#include <QStringList>
+
+// The two filters of the open-file dialog, in the dialog's order.
+inline constexpr const char* kBfsFilter = "BFS-Dateien (*.dat)";
+inline constexpr const char* kSpgFilter = "SPG Dateien (*.spi)";
+
+// Input format for the dialog filter a file was chosen with, numbered from 1:
+// filter 2 (SPG case lines) gives "DRG", every other number "MS".
+QString InputFormatForFilter(int filterNumber);
+
+// The grouper version of a GrouperList item: the item without its first and
+// its last character ("[1.8]" gives "1.8"). Items shorter than two characters
+// give "".
+QString GrouperVersionFromItem(const QString& item);
+
+// The language piece of the Sprache item with index `index` (0 "keine",
+// 1 "deutsch", 2 "französisch"): "", " -language=D", " -language=F"; any
+// other index gives "".
+QString LanguagePiece(int index);
+
+// The result file kormil writes for `inFileName`: the name up to, not
+// including, the last "." of its last path component (after the last "/"),
+// then "_drg.txt"; a last component without "." gets "_drg.txt" appended.
+QString ResultFileNameFor(const QString& inFileName);
+
+// What one run of kormil is asked to do.
+struct TKormilRun {
+  QString InFileName;
+  QString InFormat;        // "MS" or "DRG"
+  QString CwVersion;       // e.g. "6.0"
+  QString GrouperVersion;  // e.g. "1.8"
+  QString Language;        // LanguagePiece(): "", " -language=D" or " -language=F"
+};
+
+// The command line shown to the user, e.g.
+//   kormil "-infile=/daten/fall.dat" -informat=MS "-cw=6.0" "-grouper=1.8" -language=D
+// For display only: kormil is started from CommandArguments(), never from it.
+QString CommandLineText(const TKormilRun& run);
+
+// The arguments kormil is started with, one element each, so that a file name
+// with blanks or quotes reaches kormil whole:
+//   {"-infile=...", "-informat=MS", "-cw=6.0", "-grouper=1.8", "-language=D"}
+QStringList CommandArguments(const TKormilRun& run);
+
+// True when the file `name` can be opened and holds at least one whole unit
+// of 128 bytes; a missing or shorter file counts as no result.
+bool ResultFilePresent(const QString& name);
+
+// The error text when kormil cannot be started.
+QString StartFailedMessage(const QString& commandLine);
+
+// The information text when kormil left no result; `programDir` ends in "/".
+QString MissingResultMessage(const QString& programDir);
+
+// The information text after a run that left a result.
+QString FinishedMessage();
+
+// Where the command line of each run is written: `tempDir` + "/kormilan.txt"
+// when the first argument after the program name is exactly "-df", else "".
+QString CommandFileFor(const QStringList& arguments, const QString& tempDir);
+
+// Writes `commandLine` as the only line (ended by CR LF) of `name`, created
+// or overwritten. False when the file cannot be written.
+bool WriteCommandFile(const QString& name, const QString& commandLine);
+
+#endif
