@@ -54,9 +54,11 @@ TEST_F(TKormilWithGrouper, SpgCaseFile) {
       Kormil({"-hide=0", "-infile=" + base + ".spi", "-informat=DRG", "-grouper=1.8", "-cw=5.2"});
   EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
   EXPECT_EQ(r.Stderr, "");
-  const std::string call = "\"" + Dir / "kormil-grouper\" -i \"" + base + ".gri\" -u \"" + base +
-                           ".gro\" -it \"" + Dir / "swissin.dic\" -ut \"" +
-                           Dir / "swissout.dic\" -e -g 03018 ";
+  std::string call = "\"";
+  call += Dir / "kormil-grouper\" -i \"";
+  call += base + ".gri\" -u \"" + base + ".gro\" -it \"";
+  call += Dir / "swissin.dic\" -ut \"";
+  call += Dir / "swissout.dic\" -e -g 03018 ";
   EXPECT_EQ(r.Stdout, kBanner + "Createing GrouperInputFile...\ncalling: " + call +
                           "\n\n\n\nCalculating SPG...\nKormilan terminated.\n");
   EXPECT_EQ(ReadFileBytes(base + ".gri"), Fixture("kormil_cases.gri"));
