@@ -9,35 +9,42 @@
 #include <string_view>
 #include <vector>
 
-// Reads a file line by line. A line ends at LF; a CR just before the LF is
-// not part of the line. A last line without a line end still counts; a file
-// that ends with a line end has no extra empty line after it. Any byte,
-// NUL included, is part of a line.
-class TLineReader {
+// The open file and read buffer that both readers below share.
+class TInputBuffer {
  public:
-  TLineReader() = default;
-  ~TLineReader();
-  TLineReader(const TLineReader&) = delete;
-  TLineReader& operator=(const TLineReader&) = delete;
+  TInputBuffer() = default;
+  ~TInputBuffer();
+  TInputBuffer(const TInputBuffer&) = delete;
+  TInputBuffer& operator=(const TInputBuffer&) = delete;
 
   // Opens `name` for reading; false when it cannot be opened (or is a
   // directory).
   bool Open(const std::string& name);
   bool IsOpen() const { return Fd >= 0; }
-  // True when no byte is left to read.
-  bool AtEnd();
-  // The next line, valid until the next call; at the end the empty text.
-  // Throws TKormilError on a read error.
-  std::string_view ReadLine();
   void Close();
 
- private:
-  bool Fill();  // reads more bytes; false at end of file
+ protected:
+  // Reads more bytes behind the unread ones; false at the end of the file.
+  // Throws TKormilError on a read error.
+  bool Fill();
   int Fd = -1;
   std::string Name;
   std::vector<char> Buf;
   std::size_t Begin = 0, End = 0;
   bool Eof = false;
+};
+
+// Reads a file line by line. A line ends at LF; a CR just before the LF is
+// not part of the line. A last line without a line end still counts; a file
+// that ends with a line end has no extra empty line after it. Any byte,
+// NUL included, is part of a line.
+class TLineReader : public TInputBuffer {
+ public:
+  // True when no byte is left to read.
+  bool AtEnd();
+  // The next line, valid until the next call; at the end the empty text.
+  // Throws TKormilError on a read error.
+  std::string_view ReadLine();
 };
 
 // Writes a file in whole pieces (lines or records). Pieces are collected in a
@@ -71,26 +78,11 @@ class TLineWriter {
 };
 
 // Reads a file in blocks of a given size.
-class TBlockReader {
+class TBlockReader : public TInputBuffer {
  public:
-  TBlockReader() = default;
-  ~TBlockReader();
-  TBlockReader(const TBlockReader&) = delete;
-  TBlockReader& operator=(const TBlockReader&) = delete;
-
-  bool Open(const std::string& name);
-  bool IsOpen() const { return Fd >= 0; }
   // Copies up to `n` bytes into `dst`; returns how many arrived (fewer only
   // at the end of the file). Throws TKormilError on a read error.
   std::size_t Read(char* dst, std::size_t n);
-  void Close();
-
- private:
-  int Fd = -1;
-  std::string Name;
-  std::vector<char> Buf;
-  std::size_t Begin = 0, End = 0;
-  bool Eof = false;
 };
 
 // The whole content of a file; false when it cannot be read.
