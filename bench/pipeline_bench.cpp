@@ -119,7 +119,8 @@ TCost IoFloor(const std::vector<std::string>& inputs, std::uintmax_t outBytes,
   const int fd = open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) Fail("cannot create " + outName);
   for (std::uintmax_t left = outBytes; left > 0;) {
-    const std::size_t chunk = static_cast<std::size_t>(std::min<std::uintmax_t>(left, block.size()));
+    const std::size_t chunk =
+        static_cast<std::size_t>(std::min<std::uintmax_t>(left, block.size()));
     const ssize_t n = write(fd, block.data(), chunk);
     if (n <= 0) Fail("cannot write " + outName);
     left -= static_cast<std::uintmax_t>(n);
@@ -138,8 +139,7 @@ long CountLines(const std::string& name) {
   long lines = 0;
   static char buf[1 << 16];
   std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-    lines += std::count(buf, buf + n, '\n');
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) lines += std::count(buf, buf + n, '\n');
   std::fclose(f);
   return lines;
 }
@@ -203,12 +203,12 @@ struct TCaseFiles {
 
 TCaseFiles MakeCases(const std::string& bin, const std::string& dir, long cases, long seed) {
   const std::string stem = dir + "cases" + std::to_string(cases);
-  TCaseFiles f{cases, stem + ".spi", stem + ".gro", stem + "_drg.txt", stem + "ms.dat",
-               stem + "ms_drg.txt"};
-  const std::string common = "--cases=" + std::to_string(cases), s = "--seed=" + std::to_string(seed);
-  for (const auto& [format, out] : {std::pair<std::string, std::string>{"spg", f.Spg},
-                                    {"gro", f.Gro},
-                                    {"bfs", f.Bfs}}) {
+  TCaseFiles f{cases,           stem + ".spi",      stem + ".gro", stem + "_drg.txt",
+               stem + "ms.dat", stem + "ms_drg.txt"};
+  const std::string common = "--cases=" + std::to_string(cases),
+                    s = "--seed=" + std::to_string(seed);
+  for (const auto& [format, out] :
+       {std::pair<std::string, std::string>{"spg", f.Spg}, {"gro", f.Gro}, {"bfs", f.Bfs}}) {
     const TCost c = Run({bin + "kormil-casegen", "--format=" + format, common, s, "--out=" + out});
     if (c.ExitCode != 0) Fail("kormil-casegen --format=" + format + " failed");
   }
