@@ -8,6 +8,33 @@
 #include <string>
 #include <string_view>
 
+// Copies the `n` bytes at `src` to `dst` (not overlapping). Short copies,
+// the usual case for fields and keys, are done inline in a few word moves
+// instead of a library call; longer ones go to memcpy.
+inline void CopyBytes(char* dst, const char* src, std::size_t n) {
+  if (n >= 8) {
+    if (n > 16) {
+      std::memcpy(dst, src, n);
+      return;
+    }
+    std::uint64_t a, b;  // two 8-byte words, overlapping for 9 to 15 bytes
+    std::memcpy(&a, src, 8);
+    std::memcpy(&b, src + n - 8, 8);
+    std::memcpy(dst, &a, 8);
+    std::memcpy(dst + n - 8, &b, 8);
+  } else if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, src, 4);
+    std::memcpy(&b, src + n - 4, 4);
+    std::memcpy(dst, &a, 4);
+    std::memcpy(dst + n - 4, &b, 4);
+  } else if (n > 0) {
+    dst[0] = src[0];
+    dst[n / 2] = src[n / 2];
+    dst[n - 1] = src[n - 1];
+  }
+}
+
 // A text of 0 to N bytes held in place. Storing a longer value keeps its
 // first N bytes. Comparisons are byte by byte (unsigned), a prefix sorting
 // first.
@@ -24,7 +51,7 @@ class TCountedText {
   // Stores `v`, cut to N bytes.
   void Set(std::string_view v) {
     Len = static_cast<std::uint8_t>(v.size() < N ? v.size() : N);
-    if (Len) std::memcpy(Buf, v.data(), Len);
+    CopyBytes(Buf, v.data(), Len);
   }
   TCountedText& operator=(std::string_view v) {
     Set(v);

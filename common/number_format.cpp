@@ -12,6 +12,17 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 std::optional<std::int32_t> ParseInteger(std::string_view text) {
+  // Most texts are a few plain digits: no sign, no blank, no overflow.
+  if (!text.empty() && text.size() <= 9) {
+    std::int32_t v = 0;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+      const unsigned d = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+      if (d > 9) break;
+      v = v * 10 + static_cast<std::int32_t>(d);
+    }
+    if (i == text.size()) return v;
+  }
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {

@@ -43,7 +43,7 @@ class TTextBuilder {
  public:
   TTextBuilder& Add(std::string_view part) {
     if (Long.empty() && Len + part.size() <= sizeof Short) {
-      if (!part.empty()) std::memcpy(Short + Len, part.data(), part.size());
+      CopyBytes(Short + Len, part.data(), part.size());
       Len += part.size();
     } else {
       AddLong(part);

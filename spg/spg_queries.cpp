@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "lookup/index_reader.h"
+#include "lookup/key_bytes.h"
 #include "spg/group_rows.h"
 #include "spg/spg_context.h"
 
@@ -18,6 +20,17 @@ namespace {
 
 template <std::size_t N>
 void LoadPiece(TCountedText<N>& slot, const char* from) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < N; ++i) kept += static_cast<unsigned char>(from[i]) > 32;
+  // Most slots are all blank or a whole code.
+  if (kept == 0) {
+    slot.Clear();
+    return;
+  }
+  if (kept == N) {
+    slot.Set(std::string_view(from, N));
+    return;
+  }
   char buf[N];
   std::size_t n = 0;
   for (std::size_t i = 0; i < N; ++i) {  // without branches: slots mix blanks and codes
@@ -25,6 +38,55 @@ void LoadPiece(TCountedText<N>& slot, const char* from) {
     n += static_cast<unsigned char>(from[i]) > 32;
   }
   slot.Set(std::string_view(buf, n));
+}
+
+// The answers of the domain index read so far in this run, by handle,
+// column and key: the rules ask the same list and table rows again and
+// again (the same DRG in several rules, the common procedures in every
+// case). A fixed table of slots chosen by a hash of the key; a new key
+// takes the place of the one in its slot. Handles are never given out
+// twice and an open index never changes, so an answer kept is the answer
+// the index gives; the views point into the open index as the index's own
+// do.
+class TDomMemo {
+ public:
+  std::string_view Column(std::int32_t handle, std::string_view key, int column) {
+    if (key.size() > kMaxKey) return ReadIndexColumn(handle, key, column, 'D');
+    const std::uint64_t h =
+        kormil::lookup::HashKey(key.data(), key.size()) ^
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(handle)) << 8) ^
+        static_cast<std::uint32_t>(column);
+    if (Slots.empty()) Slots.resize(kSlots);
+    TSlot& slot = Slots[(h ^ (h >> 32)) & (kSlots - 1)];
+    if (slot.Handle != handle || slot.ColumnNumber != column || slot.KeyLength != key.size() ||
+        !kormil::lookup::SameBytes(slot.Key, key.data(), key.size())) {
+      const std::string_view v = ReadIndexColumn(handle, key, column, 'D');
+      slot.Handle = handle;
+      slot.ColumnNumber = column;
+      slot.KeyLength = static_cast<std::uint8_t>(key.size());
+      CopyBytes(slot.Key, key.data(), key.size());
+      slot.Value = v.data();
+      slot.ValueLength = v.size();
+    }
+    return std::string_view(slot.Value, slot.ValueLength);
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 4096, kMaxKey = 46;
+  struct TSlot {
+    std::int32_t Handle = 0;  // 0: empty (no open index has handle 0)
+    std::int32_t ColumnNumber = 0;
+    std::uint8_t KeyLength = 0;
+    char Key[kMaxKey];
+    const char* Value = nullptr;
+    std::size_t ValueLength = 0;
+  };
+  std::vector<TSlot> Slots;
+};
+
+TDomMemo& DomMemo() {
+  static TDomMemo memo;
+  return memo;
 }
 
 }  // namespace
@@ -55,7 +117,7 @@ std::string_view DomColumn(const TSpgContext& ctx, std::string_view name, std::s
                            int column) {
   TTextBuilder key;
   key.Add("cw").Add(ctx.CwVersion).Add("_").Add(name).Add("_").Add(value);
-  return ReadIndexColumn(ctx.DomIndex, key.View(), column, 'D');
+  return DomMemo().Column(ctx.DomIndex, key.View(), column);
 }
 
 bool HasProcedure(const TSpgContext& ctx, std::string_view code) {
