@@ -59,6 +59,7 @@ bool TLineReader::Open(const std::string& name) {
   Name = name;
   Begin = End = 0;
   Eof = false;
+  Line = 0;
   if (Buf.empty()) Buf.resize(kReadBlock);
   return Fd >= 0;
 }
@@ -93,16 +94,26 @@ std::string_view TLineReader::ReadLine() {
       if (len > 0 && Buf[pos - 1] == '\r') --len;
       std::string_view line(Buf.data() + Begin, len);
       Begin = pos + 1;
-      return line;
+      return CheckedLine(line);
     }
     const std::size_t offset = End - Begin;
     if (!Fill()) {
       std::string_view line(Buf.data() + Begin, End - Begin);
+      if (Begin == End) return line;  // nothing left: no line
       Begin = End;
-      return line;
+      return CheckedLine(line);
     }
     scanned = Begin + offset;
   }
+}
+
+std::string_view TLineReader::CheckedLine(std::string_view line) {
+  ++Line;
+  if (std::memchr(line.data(), '\r', line.size())) {
+    throw TKormilError(Name + " line " + std::to_string(Line) +
+                       ": carriage return without line feed (lines must end in CR LF or LF)");
+  }
+  return line;
 }
 
 TLineWriter::~TLineWriter() {

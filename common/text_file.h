@@ -12,7 +12,9 @@
 // Reads a file line by line. A line ends at LF; a CR just before the LF is
 // not part of the line. A last line without a line end still counts; a file
 // that ends with a line end has no extra empty line after it. Any byte,
-// NUL included, is part of a line.
+// NUL included, is part of a line, except a CR of its own: that is a line
+// end of another system (or a file cut between CR and LF), and reading on
+// would glue lines together, so ReadLine refuses it.
 class TLineReader {
  public:
   TLineReader() = default;
@@ -27,17 +29,23 @@ class TLineReader {
   // True when no byte is left to read.
   bool AtEnd();
   // The next line, valid until the next call; at the end the empty text.
-  // Throws TKormilError on a read error.
+  // Throws TKormilError on a read error and on a CR that is not followed by
+  // LF, naming the file and the line.
   std::string_view ReadLine();
+  // The number of lines read so far (the line last read, from 1).
+  std::int64_t LineNumber() const { return Line; }
   void Close();
 
  private:
   bool Fill();  // reads more bytes; false at end of file
+  // Counts `line` and refuses a CR in it.
+  std::string_view CheckedLine(std::string_view line);
   int Fd = -1;
   std::string Name;
   std::vector<char> Buf;
   std::size_t Begin = 0, End = 0;
   bool Eof = false;
+  std::int64_t Line = 0;
 };
 
 // Writes a file in whole pieces (lines or records). Pieces are collected in a
