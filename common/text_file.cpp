@@ -129,6 +129,7 @@ TLineWriter::~TLineWriter() {
 bool TLineWriter::Create(const std::string& name) {
   Name = name;
   Fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  Created = Fd >= 0;
   Written = 0;
   Buf.clear();
   Buf.reserve(kWriteBlock + 4096);
@@ -171,6 +172,14 @@ void TLineWriter::Close() {
   const int fd = Fd;
   Fd = -1;
   if (::close(fd) != 0) throw TKormilError(ErrorText("Write error on", Name));
+}
+
+void TLineWriter::Discard() {
+  Buf.clear();
+  if (Fd >= 0) ::close(Fd);
+  Fd = -1;
+  if (Created) ::unlink(Name.c_str());
+  Created = false;
 }
 
 TBlockReader::~TBlockReader() { Close(); }

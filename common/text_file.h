@@ -68,6 +68,9 @@ class TLineWriter {
   void WriteBytes(std::string_view bytes);
   // Writes what is buffered and closes; throws TKormilError on failure.
   void Close();
+  // Drops what is buffered, closes and removes the file this writer
+  // created, so a stage that fails leaves no file that looks complete.
+  void Discard();
   const std::string& FileName() const { return Name; }
 
  private:
@@ -76,6 +79,7 @@ class TLineWriter {
   std::string Name;
   std::string Buf;
   std::int64_t Written = 0;  // bytes of whole pieces on disk
+  bool Created = false;      // the file is this writer's to remove
 };
 
 // Reads a file in blocks of a given size.

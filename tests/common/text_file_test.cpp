@@ -72,6 +72,15 @@ TEST(LineReader, EndOfFileGivesEmptyLinesAndMissingFilesFail) {
   EXPECT_EQ(in.ReadLine(), "");
 }
 
+TEST(LineWriter, DiscardRemovesTheFileItCreated) {
+  TTempDir dir;
+  TLineWriter out;
+  ASSERT_TRUE(out.Create(dir / "out"));
+  out.WriteLine("a|");
+  out.Discard();
+  EXPECT_FALSE(FileExists(dir / "out"));
+}
+
 TEST(LineWriter, WritesCrLfAndReplacesTheFile) {
   TTempDir dir;
   WriteFileBytes(dir / "out", "old content that is longer");
