@@ -45,8 +45,8 @@ std::string_view NextLine(std::string_view text, std::size_t& pos) {
 // lines beginning with ";" or "#" are comments; an indented line after a key
 // continues that key's value and sets nothing else; any other line is
 // ignored. Lines may be of any length.
-std::string ReadIniText(const std::string& file, const std::string& section,
-                        const std::string& key, const std::string& fallback) {
+std::string ReadIniText(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& fallback) {
   std::string text;
   if (!ReadWholeFile(file, text)) return fallback;
   std::string_view rest = text;

@@ -80,7 +80,7 @@ void Damage(const std::string& path, const std::string& good, TDamage damage) {
 }
 
 const char* DamageName(TDamage d) {
-  static const char* const kNames[] = {"Missing", "Empty", "Directory", "Binary",
+  static const char* const kNames[] = {"Missing",  "Empty", "Directory", "Binary",
                                        "HugeLine", "Cut",   "CrOnly"};
   return kNames[static_cast<int>(d)];
 }
@@ -140,7 +140,8 @@ struct TKormilDir : ::testing::Test {
   void SetUp() override {
     MakeProgramDir(Dir.Path(), {kGroupRows, "", "", kAutoList});
     Ini = ReadFileBytes(Dir / "kormil.ini");
-    for (const char* name : {"swissin.dic", "swissout.dic"}) WriteFileBytes(Dir / name, Fixture(name));
+    for (const char* name : {"swissin.dic", "swissout.dic"})
+      WriteFileBytes(Dir / name, Fixture(name));
     WriteFileBytes(Dir / "cases.spi", Fixture("kormil_cases.spi"));
     WriteFileBytes(Dir / "cases.gro", Fixture("kormil_cases.gro"));
     WriteFileBytes(Dir / "cases.dat", Fixture("kormil_bfs.dat"));
@@ -156,9 +157,9 @@ struct TKormilDir : ::testing::Test {
     return Kormil(args, options);
   }
   TRunResult RunBfs(const TRunOptions& options = {}) {
-    return Kormil({"-hide=0", "-infile=" + Dir / "cases.dat", "-informat=MS", "-grouper=1.8",
-                   "-cw=5.2"},
-                  options);
+    return Kormil(
+        {"-hide=0", "-infile=" + Dir / "cases.dat", "-informat=MS", "-grouper=1.8", "-cw=5.2"},
+        options);
   }
 };
 
@@ -404,7 +405,8 @@ struct TToolDir : ::testing::Test {
     WriteFileBytes(Dir / "rows.txt", std::string("# rows\r\n") + kGroupRows);
     BuildIndex(Dir / "out.inx", "old|row|\n", Dir.Path());
     OldIndex = ReadFileBytes(Dir / "out.inx");
-    for (const char* name : {"swissin.dic", "swissout.dic"}) WriteFileBytes(Dir / name, Fixture(name));
+    for (const char* name : {"swissin.dic", "swissout.dic"})
+      WriteFileBytes(Dir / name, Fixture(name));
     WriteFileBytes(Dir / "cases.gri", Fixture("kormil_cases.gri"));
     OldResult = "an earlier result";
     WriteFileBytes(Dir / "cases.gro", OldResult);
@@ -415,10 +417,10 @@ struct TToolDir : ::testing::Test {
     return RunProgram(argv, Dir.Path(), options);
   }
   TRunResult Grouper(const TRunOptions& options = {}) {
-    return RunProgram({BinDir() + "kormil-grouper", "-i", Dir / "cases.gri", "-u",
-                       Dir / "cases.gro", "-it", Dir / "swissin.dic", "-ut",
-                       Dir / "swissout.dic", "-e", "-g", "03018"},
-                      Dir.Path(), options);
+    return RunProgram(
+        {BinDir() + "kormil-grouper", "-i", Dir / "cases.gri", "-u", Dir / "cases.gro", "-it",
+         Dir / "swissin.dic", "-ut", Dir / "swissout.dic", "-e", "-g", "03018"},
+        Dir.Path(), options);
   }
   // A failed run left the earlier outputs and no temporary file.
   void ExpectEarlierOutputs(const std::vector<std::string>& names) {
@@ -428,7 +430,7 @@ struct TToolDir : ::testing::Test {
   }
 };
 
-const std::vector<std::string> kToolFiles = {"cases.gri", "cases.gro", "out.inx",
+const std::vector<std::string> kToolFiles = {"cases.gri", "cases.gro",   "out.inx",
                                              "rows.txt",  "swissin.dic", "swissout.dic"};
 
 struct TIndexSource : TToolDir, ::testing::WithParamInterface<TToolCase> {};
@@ -453,9 +455,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TToolCase{TDamage::Missing, 1, "rows.txt: cannot open"},
                       TToolCase{TDamage::Empty, 0, ""},
                       TToolCase{TDamage::Directory, 1, "rows.txt: read error"},
-                      TToolCase{TDamage::Binary, 1, "kormil-index: " },
-                      TToolCase{TDamage::HugeLine, 0, ""},
-                      TToolCase{TDamage::Cut, 0, ""},
+                      TToolCase{TDamage::Binary, 1, "kormil-index: "},
+                      TToolCase{TDamage::HugeLine, 0, ""}, TToolCase{TDamage::Cut, 0, ""},
                       TToolCase{TDamage::CrOnly, 1,
                                 "rows.txt:1: carriage return without line feed"}),
     ToolCaseName);
@@ -467,14 +468,13 @@ TEST_P(TIndexFile, DumpAndGetEndWithTheirMessage) {
   ExpectEnded(IndexTool({"get", Dir / "out.inx", "old", "1"}), c.Exit, c.Message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damages, TIndexFile,
-    ::testing::Values(TToolCase{TDamage::Missing, 1, "kormil-index: "},
-                      TToolCase{TDamage::Empty, 1, "kormil-index: "},
-                      TToolCase{TDamage::Directory, 1, "kormil-index: "},
-                      TToolCase{TDamage::Binary, 1, "kormil-index: "},
-                      TToolCase{TDamage::Cut, 1, "kormil-index: "}),
-    ToolCaseName);
+INSTANTIATE_TEST_SUITE_P(Damages, TIndexFile,
+                         ::testing::Values(TToolCase{TDamage::Missing, 1, "kormil-index: "},
+                                           TToolCase{TDamage::Empty, 1, "kormil-index: "},
+                                           TToolCase{TDamage::Directory, 1, "kormil-index: "},
+                                           TToolCase{TDamage::Binary, 1, "kormil-index: "},
+                                           TToolCase{TDamage::Cut, 1, "kormil-index: "}),
+                         ToolCaseName);
 
 TEST_P(TGrouperDictionary, GrouperEndsWithItsMessage) {
   const TToolCase& c = GetParam();
@@ -489,14 +489,13 @@ TEST_P(TGrouperDictionary, GrouperEndsWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, TGrouperDictionary,
-    ::testing::Values(
-        TToolCase{TDamage::Missing, 1, "cannot read input dictionary"},
-        TToolCase{TDamage::Empty, 1, "has no section [03018]"},
-        TToolCase{TDamage::Directory, 1, "cannot read input dictionary"},
-        TToolCase{TDamage::Binary, 1, "kormil-grouper: "},
-        TToolCase{TDamage::HugeLine, 0, ""},  // a comment line
-        TToolCase{TDamage::Cut, 1, "kormil-grouper: "},
-        TToolCase{TDamage::CrOnly, 1, "has no section [03018]"}),
+    ::testing::Values(TToolCase{TDamage::Missing, 1, "cannot read input dictionary"},
+                      TToolCase{TDamage::Empty, 1, "has no section [03018]"},
+                      TToolCase{TDamage::Directory, 1, "cannot read input dictionary"},
+                      TToolCase{TDamage::Binary, 1, "kormil-grouper: "},
+                      TToolCase{TDamage::HugeLine, 0, ""},  // a comment line
+                      TToolCase{TDamage::Cut, 1, "kormil-grouper: "},
+                      TToolCase{TDamage::CrOnly, 1, "has no section [03018]"}),
     ToolCaseName);
 
 TEST_P(TGrouperInput, GrouperEndsWithItsMessage) {
@@ -532,7 +531,8 @@ TEST_F(TToolDir, GrouperDictionaryWithTextForANumber) {
 // output stays and no temporary file is left.
 TEST_F(TToolDir, DiskFillsUp) {
   std::string rows;
-  for (int i = 0; i < 20000; ++i) rows += "key" + std::to_string(i) + "|" + std::string(40, 'v') + "|\n";
+  for (int i = 0; i < 20000; ++i)
+    rows += "key" + std::to_string(i) + "|" + std::string(40, 'v') + "|\n";
   WriteFileBytes(Dir / "rows.txt", rows);
   ExpectEnded(IndexTool({"build", Dir / "out.inx", Dir / "rows.txt"}, {100 << 10}), 1,
               "kormil-index: ");

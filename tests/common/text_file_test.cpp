@@ -46,8 +46,9 @@ TEST(LineReader, RefusesACarriageReturnWithoutLineFeed) {
       in.ReadLine();
       ADD_FAILURE() << "no error for " << testing::PrintToString(bytes);
     } catch (const TKormilError& e) {
-      EXPECT_EQ(std::string(e.what()),
-                dir / "f" + " line 2: carriage return without line feed (lines must end in CR LF or LF)");
+      EXPECT_EQ(
+          std::string(e.what()),
+          dir / "f" + " line 2: carriage return without line feed (lines must end in CR LF or LF)");
     }
   }
 }

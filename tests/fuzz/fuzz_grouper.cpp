@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::string dir = std::string(KORMIL_SOURCE_DIR) + "/data/grouper/";
   const char* codes[] = {"03016", "03017", "03018"};
   for (int i = 0; i < 3; ++i) {
-    Tables[i] = new TGrouperTables(
-        LoadGrouperTables(dir + "swissin.dic", dir + "swissout.dic", codes[i]));
+    Tables[i] =
+        new TGrouperTables(LoadGrouperTables(dir + "swissin.dic", dir + "swissout.dic", codes[i]));
   }
   return 0;
 }

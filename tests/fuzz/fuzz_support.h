@@ -18,8 +18,7 @@ inline const std::string& ScratchDir() {
   // Never destroyed: the exit handler that removes it runs after the
   // destructors of statics made later.
   static const std::string* const dir = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "kormil-fuzz-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "kormil-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
       std::perror("mkdtemp");
       std::abort();
