@@ -103,21 +103,28 @@ void TKormilator::ConvertBfsToSpg() {
   // An MB line writes the case before it; MN and MF lines add to the case in
   // hand (before the first MB line they are lost with its reset).
   bool pending = false;
-  while (!in.AtEnd()) {
-    const std::string_view line = in.ReadLine();
-    const std::string_view type = line.substr(0, 2);
-    if (type == "MB") {
-      if (pending) writeCase();
-      pending = true;
-      ReadMbLine(Case, values, line, ExtendedLayout);
-    } else if (type == "MN") {
-      ReadMnLine(Case, line);
-    } else if (type == "MF") {
-      ReadMfLine(Case, line);
+  try {
+    while (!in.AtEnd()) {
+      const std::string_view line = in.ReadLine();
+      const std::string_view type = line.substr(0, 2);
+      if (type == "MB") {
+        if (pending) writeCase();
+        pending = true;
+        ReadMbLine(Case, values, line, ExtendedLayout);
+      } else if (type == "MN") {
+        ReadMnLine(Case, line);
+      } else if (type == "MF") {
+        ReadMfLine(Case, line);
+      }
     }
+    // The case in hand, even when no MB line was read.
+    writeCase();
+    out.Close();
+  } catch (...) {
+    // A damaged input or a full disk: no SPG input file with only some of
+    // the cases is left behind.
+    out.Discard();
+    throw;
   }
-  // The case in hand, even when no MB line was read.
-  writeCase();
   in.Close();
-  out.Close();
 }

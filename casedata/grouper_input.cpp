@@ -16,13 +16,19 @@ void TKormilator::WriteGrouperInput() {
     AbortStage(Visible, "Can not write GrouperInputFile: ", GrouperInFileName);
   // The k-th record belongs to the k-th line; an empty file still gives one
   // record, built from an empty case.
-  do {
-    const std::string_view line = in.ReadLine();
-    ClearRecordBuffer();
-    ParseCaseLine(line);
-    BuildGrouperRecord();
-    out.WriteBytes(std::string_view(RecordBuffer, kGrouperInRecordSize));
-  } while (!in.AtEnd());
+  try {
+    do {
+      const std::string_view line = in.ReadLine();
+      ClearRecordBuffer();
+      ParseCaseLine(line);
+      BuildGrouperRecord();
+      out.WriteBytes(std::string_view(RecordBuffer, kGrouperInRecordSize));
+    } while (!in.AtEnd());
+    out.Close();
+  } catch (...) {
+    // No grouper input file with only some of the cases is left behind.
+    out.Discard();
+    throw;
+  }
   in.Close();
-  out.Close();
 }

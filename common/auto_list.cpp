@@ -21,7 +21,8 @@ void LoadAutoList(const std::string& name, TAutoList& list) {
       e.FirstYear = ToInteger(SplitField(line));
       e.LastYear = ToInteger(SplitField(line));
     } catch (const TConversionError& err) {
-      throw TKormilError("Auto list " + name + ": " + err.what());
+      throw TKormilError("Auto list " + name + " line " + std::to_string(in.LineNumber()) + ": " +
+                         err.what());
     }
     e.CwVersion = std::string(SplitField(line));
     e.GrouperVersion = std::string(SplitField(line));

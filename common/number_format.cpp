@@ -9,6 +9,14 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// `text` in quotes for a message; a long text (a damaged file may hand over
+// megabytes) is cut to its first 40 bytes and "...".
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  if (text.size() <= kShown) return "'" + std::string(text) + "'";
+  return "'" + std::string(text.substr(0, kShown)) + "...'";
+}
+
 }  // namespace
 
 std::optional<std::int32_t> ParseInteger(std::string_view text) {
@@ -78,12 +86,12 @@ std::string FormatFixed(double value, int decimals) {
 
 std::int32_t ToInteger(std::string_view text) {
   const auto v = ParseInteger(text);
-  if (!v) throw TConversionError("'" + std::string(text) + "' is not a valid integer value");
+  if (!v) throw TConversionError(Quoted(text) + " is not a valid integer value");
   return *v;
 }
 
 double ToDecimal(std::string_view text) {
   const auto v = ParseDecimal(text);
-  if (!v) throw TConversionError("'" + std::string(text) + "' is not a valid floating point value");
+  if (!v) throw TConversionError(Quoted(text) + " is not a valid floating point value");
   return *v;
 }

@@ -51,24 +51,25 @@ std::size_t ReadMore(int fd, std::vector<char>& buf, std::size_t& begin, std::si
 
 }  // namespace
 
-TInputBuffer::~TInputBuffer() { Close(); }
+TLineReader::~TLineReader() { Close(); }
 
-bool TInputBuffer::Open(const std::string& name) {
+bool TLineReader::Open(const std::string& name) {
   Close();
   Fd = OpenForReading(name);
   Name = name;
   Begin = End = 0;
   Eof = false;
+  Line = 0;
   if (Buf.empty()) Buf.resize(kReadBlock);
   return Fd >= 0;
 }
 
-void TInputBuffer::Close() {
+void TLineReader::Close() {
   if (Fd >= 0) ::close(Fd);
   Fd = -1;
 }
 
-bool TInputBuffer::Fill() {
+bool TLineReader::Fill() {
   if (Eof || Fd < 0) return false;
   if (ReadMore(Fd, Buf, Begin, End, Name) == 0) {
     Eof = true;
@@ -93,16 +94,26 @@ std::string_view TLineReader::ReadLine() {
       if (len > 0 && Buf[pos - 1] == '\r') --len;
       std::string_view line(Buf.data() + Begin, len);
       Begin = pos + 1;
-      return line;
+      return CheckedLine(line);
     }
     const std::size_t offset = End - Begin;
     if (!Fill()) {
       std::string_view line(Buf.data() + Begin, End - Begin);
+      if (Begin == End) return line;  // nothing left: no line
       Begin = End;
-      return line;
+      return CheckedLine(line);
     }
     scanned = Begin + offset;
   }
+}
+
+std::string_view TLineReader::CheckedLine(std::string_view line) {
+  ++Line;
+  if (std::memchr(line.data(), '\r', line.size())) {
+    throw TKormilError(Name + " line " + std::to_string(Line) +
+                       ": carriage return without line feed (lines must end in CR LF or LF)");
+  }
+  return line;
 }
 
 TLineWriter::~TLineWriter() {
@@ -118,6 +129,7 @@ TLineWriter::~TLineWriter() {
 bool TLineWriter::Create(const std::string& name) {
   Name = name;
   Fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  Created = Fd >= 0;
   Written = 0;
   Buf.clear();
   Buf.reserve(kWriteBlock + 4096);
@@ -162,10 +174,41 @@ void TLineWriter::Close() {
   if (::close(fd) != 0) throw TKormilError(ErrorText("Write error on", Name));
 }
 
+void TLineWriter::Discard() {
+  Buf.clear();
+  if (Fd >= 0) ::close(Fd);
+  Fd = -1;
+  if (Created) ::unlink(Name.c_str());
+  Created = false;
+}
+
+TBlockReader::~TBlockReader() { Close(); }
+
+bool TBlockReader::Open(const std::string& name) {
+  Close();
+  Fd = OpenForReading(name);
+  Name = name;
+  Begin = End = 0;
+  Eof = false;
+  if (Buf.empty()) Buf.resize(kReadBlock);
+  return Fd >= 0;
+}
+
+void TBlockReader::Close() {
+  if (Fd >= 0) ::close(Fd);
+  Fd = -1;
+}
+
 std::size_t TBlockReader::Read(char* dst, std::size_t n) {
   std::size_t got = 0;
   while (got < n) {
-    if (Begin == End && !Fill()) break;
+    if (Begin == End) {
+      if (Eof || Fd < 0) break;
+      if (ReadMore(Fd, Buf, Begin, End, Name) == 0) {
+        Eof = true;
+        break;
+      }
+    }
     const std::size_t take = std::min(n - got, End - Begin);
     std::memcpy(dst + got, Buf.data() + Begin, take);
     Begin += take;

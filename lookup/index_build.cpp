@@ -199,8 +199,8 @@ bool DumpIndex(const std::string& index_path, std::FILE* out, std::string* error
                                 static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
     // Refuse a row that would read back as another row (or none).
     if (key.empty() || key.front() == '#' ||
-        key.find_first_of(std::string_view("|\n\0", 3)) != std::string_view::npos ||
-        cols.find_first_of(std::string_view("\n\0", 2)) != std::string_view::npos) {
+        key.find_first_of(std::string_view("|\n\r\0", 4)) != std::string_view::npos ||
+        cols.find_first_of(std::string_view("\n\r\0", 3)) != std::string_view::npos) {
       *error = index_path + ": row with key \"" + std::string(key) +
                "\" cannot be written as a source row";
       ok = false;

@@ -3,6 +3,13 @@
 namespace kormil::lookup {
 
 SourceLine ParseSourceLine(std::string_view line, SourceRow* row, std::string* error) {
+  // A CR of its own is a line end of another system (a file with CR-only
+  // line ends reads as one line, its rows lost in a comment or a value) or
+  // the mark of a file cut between CR and LF.
+  if (line.find('\r') != std::string_view::npos) {
+    *error = "carriage return without line feed (lines must end in LF or CR LF)";
+    return SourceLine::kError;
+  }
   if (line.empty() || line.front() == '#') return SourceLine::kSkipped;
   if (line.find('\0') != std::string_view::npos) {
     *error = "NUL byte in row";

@@ -3,8 +3,8 @@
 //
 // A row is the key, then columns 1, 2, 3, ... each followed by "|"; a last
 // column without its "|" is accepted ("k|a|b" reads as "k|a|b|"). Lines end
-// in LF or CR LF; empty lines and lines beginning with "#" are skipped. Bytes
-// are kept as they stand.
+// in LF or CR LF (a CR anywhere else is an error); empty lines and lines
+// beginning with "#" are skipped. Bytes are kept as they stand.
 #ifndef KORMILAN_LOOKUP_INDEX_SOURCE_H
 #define KORMILAN_LOOKUP_INDEX_SOURCE_H
 
@@ -26,8 +26,8 @@ struct SourceRow {
 enum class SourceLine { kSkipped, kRow, kError };
 
 // Parses one line without its line end. On kRow fills `row->key` and
-// `row->cols`; on kError puts the reason in `*error` (an empty key or a NUL
-// byte).
+// `row->cols`; on kError puts the reason in `*error` (an empty key, a NUL
+// byte, or a CR: comment lines included).
 SourceLine ParseSourceLine(std::string_view line, SourceRow* row, std::string* error);
 
 // Parses a whole source text and appends its rows to `rows` in text order.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/errors.h"
 #include "common/number_format.h"
 #include "spg/drg_attributes.h"
 #include "spg/rule_sets.h"
@@ -39,6 +40,18 @@ TSummary Summarize(std::string_view text) {
   return s;
 }
 
+// The blank-free piece of the record at `position`, `length` bytes. A "|"
+// in it would end a field of the result line early and shift every field
+// after it: such a record is damaged and refused.
+std::string ResultField(const char* record, int position, int length) {
+  std::string piece = ResultPiece(record, position, length);
+  if (piece.find('|') != std::string::npos) {
+    throw TKormilError("the grouper result record holds \"|\" in positions " +
+                       FormatInteger(position) + " to " + FormatInteger(position + length - 1));
+  }
+  return piece;
+}
+
 }  // namespace
 
 void ApplySpgRules(TSpgContext& ctx) {
@@ -48,18 +61,18 @@ void ApplySpgRules(TSpgContext& ctx) {
   c.SeverityLevel = "1";
   c.SpgTrace.Clear();
 
-  const std::string drg = ResultPiece(ctx.Record, 394, 3);
+  const std::string drg = ResultField(ctx.Record, 394, 3);
   c.GrouperDrg = std::string_view(drg).substr(std::min(drg.find_first_not_of('0'), drg.size()));
 
   SetCurrentDrg(ctx, c.GrouperDrg, "3M");
   ctx.GrouperKind = c.GroupKind;
   ctx.GrouperMdc = c.Mdc;
 
-  c.DiagnosisSeverities = ResultPiece(ctx.Record, 419, 29);
+  c.DiagnosisSeverities = ResultField(ctx.Record, 419, 29);
   const TSummary severities = Summarize(c.DiagnosisSeverities);
   c.MaxDiagnosisSeverity = std::string_view(&severities.Max, 1);
 
-  c.ProcedureFlags = ResultPiece(ctx.Record, 448, 30);
+  c.ProcedureFlags = ResultField(ctx.Record, 448, 30);
   const TSummary flags = Summarize(c.ProcedureFlags);
   c.MaxProcedureFlag = std::string_view(&flags.Max, 1);
   c.ProcedureFlagCount = FormatInteger(flags.Above0);

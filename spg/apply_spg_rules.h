@@ -27,8 +27,9 @@ TRuleSetChoice ChooseRuleSet(std::string_view cwVersion, std::string_view groupe
 // reads the severities and procedure flags with their summaries, sets
 // FinalGroup to GrouperDrg, loads the group row of GrouperDrg, and then
 // applies the rule set of ctx.CwVersion and ctx.GrouperVersion.
-// A conversion failure inside a rule set propagates (TConversionError);
-// the fields set up to then keep their values.
+// A record with a "|" in the DRG, the severities or the flags is refused
+// (TKormilError); a conversion failure inside a rule set propagates
+// (TConversionError). The fields set up to then keep their values.
 void ApplySpgRules(TSpgContext& ctx);
 
 #endif

@@ -51,3 +51,16 @@ TEST(ToNumber, ThrowsAConversionErrorNamingTheText) {
   }
   EXPECT_THROW(ToDecimal("1,5"), TConversionError);
 }
+
+// A damaged file can put megabytes where a number belongs; the message shows
+// the start of it.
+TEST(ToNumber, MessageShowsTheStartOfALongText) {
+  const std::string text = "12x" + std::string(1 << 20, '9');
+  try {
+    ToDecimal(text);
+    FAIL();
+  } catch (const TConversionError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "'" + text.substr(0, 40) + "...' is not a valid floating point value");
+  }
+}

@@ -29,8 +29,28 @@ TEST(LineReader, SplitsAtLfAndDropsTheCrBeforeIt) {
   EXPECT_EQ(ReadAll("a\r\nb\nc"), (V{"a", "b", "c"}));
   EXPECT_EQ(ReadAll("a\r\n"), V{"a"});
   EXPECT_EQ(ReadAll("\r\n\r\n"), (V{"", ""}));
-  EXPECT_EQ(ReadAll("a\rb\r\n"), V{"a\rb"});  // a lone CR is a byte of the line
   EXPECT_EQ(ReadAll(std::string("x\0y\xe9\n", 5)), V{std::string("x\0y\xe9", 4)});
+}
+
+// A CR without its LF (CR-only line ends, a file cut between CR and LF)
+// would glue lines together: the reader stops there and names the line.
+TEST(LineReader, RefusesACarriageReturnWithoutLineFeed) {
+  for (const std::string bytes : {"a\r\nb\rc\r\n", "a\nb\r", "a\r\nb\r\r\n"}) {
+    TTempDir dir;
+    WriteFileBytes(dir / "f", bytes);
+    TLineReader in;
+    ASSERT_TRUE(in.Open(dir / "f"));
+    EXPECT_EQ(in.ReadLine(), "a");
+    EXPECT_EQ(in.LineNumber(), 1);
+    try {
+      in.ReadLine();
+      ADD_FAILURE() << "no error for " << testing::PrintToString(bytes);
+    } catch (const TKormilError& e) {
+      EXPECT_EQ(
+          std::string(e.what()),
+          dir / "f" + " line 2: carriage return without line feed (lines must end in CR LF or LF)");
+    }
+  }
 }
 
 TEST(LineReader, ReadsLinesLongerThanItsBuffer) {
@@ -51,6 +71,15 @@ TEST(LineReader, EndOfFileGivesEmptyLinesAndMissingFilesFail) {
   EXPECT_EQ(in.ReadLine(), "x");
   EXPECT_TRUE(in.AtEnd());
   EXPECT_EQ(in.ReadLine(), "");
+}
+
+TEST(LineWriter, DiscardRemovesTheFileItCreated) {
+  TTempDir dir;
+  TLineWriter out;
+  ASSERT_TRUE(out.Create(dir / "out"));
+  out.WriteLine("a|");
+  out.Discard();
+  EXPECT_FALSE(FileExists(dir / "out"));
 }
 
 TEST(LineWriter, WritesCrLfAndReplacesTheFile) {

@@ -106,3 +106,17 @@ TEST(GrouperSettings, ReadFromSectionWithDefaults) {
   EXPECT_EQ(s.Path, "/opt/g");
   EXPECT_EQ(s.AppName, "CMExpert");
 }
+
+// Settings lines of any length are read whole; the rules of the file stay
+// as they were (comments, continuation lines, CR-only line ends).
+TEST(GrouperSettings, ReadWholeWhateverTheirLength) {
+  TTempDir dir;
+  const std::string path = "/opt/" + std::string(300, 'g');
+  WriteFileBytes(dir / "kormil.ini", "# " + std::string(1000, 'c') + "\r\n[3MGROUPER]\r\nPath = " +
+                                         path + " ; comment\r\n  AppName=not a key\r\n");
+  EXPECT_EQ(ReadGrouperSettings(dir / "kormil.ini").Path, path);
+  EXPECT_EQ(ReadGrouperSettings(dir / "kormil.ini").AppName, "CMExpert");
+  WriteFileBytes(dir / "kormil.ini", "[3MGROUPER]\rPath=/g\rAppName=kg\r");
+  EXPECT_EQ(ReadGrouperSettings(dir / "kormil.ini").Path, "/g");
+  EXPECT_EQ(ReadGrouperSettings(dir / "kormil.ini").AppName, "kg");
+}

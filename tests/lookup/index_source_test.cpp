@@ -24,7 +24,9 @@ TEST(IndexSource, ParsesLines) {
       {"k|", SourceLine::kRow, "k", ""},
       {"k", SourceLine::kRow, "k", ""},
       {" k | a ", SourceLine::kRow, " k ", " a |"},  // never trimmed
-      {"k#1|\xE9\xFF\r|", SourceLine::kRow, "k#1", "\xE9\xFF\r|"},
+      {"k#1|\xE9\xFF|", SourceLine::kRow, "k#1", "\xE9\xFF|"},
+      {"k|a\rb|", SourceLine::kError, "", ""},  // a CR of its own
+      {"# comment\r", SourceLine::kError, "", ""},
       {"|a|", SourceLine::kError, "", ""},
       {"|", SourceLine::kError, "", ""},
       {std::string("k|a\0b|", 6), SourceLine::kError, "", ""},
@@ -68,13 +70,17 @@ TEST(IndexSource, SplitsTextIntoNumberedRows) {
   }
 }
 
-TEST(IndexSource, KeepsACarriageReturnInsideALine) {
-  std::vector<SourceRow> rows;
-  size_t error_line = 0;
-  std::string error;
-  ASSERT_TRUE(ParseSourceText("k|a\rb|\r\r\n", &rows, &error_line, &error));
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].cols, "a\rb|\r|");
+// A text with CR-only line ends would read as one line: as one comment when
+// it begins with one, every row lost. It is refused at its first CR.
+TEST(IndexSource, RefusesACarriageReturnWithoutLineFeed) {
+  for (const char* text : {"# rows\ra|1|\rb|2|\r", "a|1|\r\nb|2|\r\r\n"}) {
+    std::vector<SourceRow> rows;
+    size_t error_line = 0;
+    std::string error;
+    EXPECT_FALSE(ParseSourceText(text, &rows, &error_line, &error));
+    EXPECT_EQ(error_line, text[0] == '#' ? 1u : 2u);
+    EXPECT_EQ(error, "carriage return without line feed (lines must end in LF or CR LF)");
+  }
 }
 
 TEST(IndexSource, ReportsTheLineOfTheFirstBadRow) {

@@ -176,7 +176,7 @@ TEST_F(LookupTest, TwoIndexesOpenAtOnce) {
 // Rows of up to 40 columns of 0 to 20 bytes, with bytes near "|" in value,
 // read back column by column.
 TEST(LookupColumns, EveryColumnOfGeneratedRows) {
-  const char alphabet[] = {'a', '\xFC', '\x7D', '\x7B', '\xFF', '\x80', '\r', ' ', '#', '\x01'};
+  const char alphabet[] = {'a', '\xFC', '\x7D', '\x7B', '\xFF', '\x80', '\t', ' ', '#', '\x01'};
   std::mt19937 random(7);
   std::vector<std::vector<std::string>> rows(300);
   std::string source;

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +19,8 @@ namespace fs = std::filesystem;
 std::string BinDir() { return std::string(KORMIL_BIN_DIR) + "/"; }
 std::string SourceDir() { return std::string(KORMIL_SOURCE_DIR) + "/"; }
 
-TRunResult RunProgram(const std::vector<std::string>& argv, const std::string& cwd) {
+TRunResult RunProgram(const std::vector<std::string>& argv, const std::string& cwd,
+                      const TRunOptions& options) {
   TRunResult r;
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) return r;
@@ -30,6 +33,14 @@ TRunResult RunProgram(const std::vector<std::string>& argv, const std::string& c
     close(out[1]);
     close(err[1]);
     if (chdir(cwd.c_str()) != 0) _exit(127);
+    if (options.FileSizeLimit >= 0) {
+      // Ignored signals stay ignored across exec, in this program and in
+      // the programs it starts.
+      signal(SIGXFSZ, SIG_IGN);
+      const rlim_t limit = static_cast<rlim_t>(options.FileSizeLimit);
+      const rlimit r{limit, limit};
+      if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(127);
+    }
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);

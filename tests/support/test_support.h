@@ -16,9 +16,18 @@ struct TRunResult {
   std::string Stderr;
 };
 
+// How a program is run beyond its arguments.
+struct TRunOptions {
+  // Largest file in bytes the program (and every program it starts) may
+  // write, as on a disk that fills up: a write beyond it fails with EFBIG
+  // (SIGXFSZ is ignored). Negative: no limit.
+  long long FileSizeLimit = -1;
+};
+
 // Runs argv[0] (a path) with `argv` in directory `cwd`, without a shell,
 // and collects its output and exit code (-1 when it died of a signal).
-TRunResult RunProgram(const std::vector<std::string>& argv, const std::string& cwd = ".");
+TRunResult RunProgram(const std::vector<std::string>& argv, const std::string& cwd = ".",
+                      const TRunOptions& options = {});
 
 // A fresh empty directory below the system's temporary directory, ending in
 // "/"; removed with everything in it when the object goes.

@@ -1,0 +1,69 @@
+// The BFS conversion on any file: it either refuses the file (and leaves no
+// SPG input file) or writes one whole SPG case line per MB line (at least
+// one), each of 105 fields, ending in CR LF, that reads back as written.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "batch/kormilator.h"
+#include "casedata/case_line.h"
+#include "common/errors.h"
+#include "results/output_records.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+// The number of lines of `bytes` (split at LF) that begin with "MB".
+std::size_t MbLines(std::string_view bytes) {
+  std::size_t n = 0;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const std::size_t lf = std::min(bytes.find('\n', pos), bytes.size());
+    if (bytes.substr(pos, 2) == "MB") ++n;
+    pos = lf + 1;
+  }
+  return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  static TKormilator k(ScratchDir());
+  k.InFileName = ScratchDir() + "cases.dat";
+  k.SpgInFileName = ScratchDir() + "cases.txt";
+  k.GrouperVersion = "1.8";
+  k.CwVersion = "6.0";
+  WriteBytes(k.InFileName, bytes);
+  std::filesystem::remove(k.SpgInFileName);
+
+  try {
+    k.DetectBfsLayout();
+    k.ConvertBfsToSpg();
+  } catch (const TKormilError&) {
+    Check(bytes.find('\r') != std::string_view::npos, "only a lone CR is refused");
+    Check(!std::filesystem::exists(k.SpgInFileName), "no SPG input file after a failure");
+    return 0;
+  }
+
+  const std::string out = ReadBytes(k.SpgInFileName);
+  Check(out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0, "ends with CR LF");
+  std::size_t lines = 0;
+  TCaseRecord c;
+  for (std::size_t pos = 0; pos < out.size();) {
+    const std::size_t end = out.find("\r\n", pos);
+    Check(end != std::string::npos, "whole lines");
+    const std::string_view line(out.data() + pos, end - pos);
+    Check(line.find('\n') == std::string_view::npos && line.find('\r') == std::string_view::npos,
+          "no line end inside a line");
+    Check(std::count(line.begin(), line.end(), '|') == kCaseLineFieldCount, "105 fields");
+    ParseCaseLine(c, TResetValues{"1.8", "6.0", "1.0"}, line);
+    std::string echo;
+    AppendCaseEcho(c, echo);
+    Check(echo == line, "a line reads back as written");
+    ++lines;
+    pos = end + 2;
+  }
+  Check(lines == std::max<std::size_t>(1, MbLines(bytes)), "one line per MB line");
+  return 0;
+}
