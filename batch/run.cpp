@@ -61,11 +61,12 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
       if (k.AutoMode) k.LoadAutoList();
       if (k.Visible)
         std::printf("%.*s %.*s %.*s\n", int(kProgramName.size()), kProgramName.data(),
-                    int(kProgramVersion.size()), kProgramVersion.data(),
-                    int(kProgramDate.size()), kProgramDate.data());
+                    int(kProgramVersion.size()), kProgramVersion.data(), int(kProgramDate.size()),
+                    kProgramDate.data());
       k.RunStages();
     } catch (const TProgramExit& e) {
-      ReportFailure(k.FinishReports("the run was aborted (exit code " + FormatInteger(e.Code) + ")"));
+      ReportFailure(
+          k.FinishReports("the run was aborted (exit code " + FormatInteger(e.Code) + ")"));
       throw;
     } catch (const std::exception& e) {
       ReportFailure(k.FinishReports(*e.what() ? e.what() : "the run failed"));
@@ -75,8 +76,7 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
       ReportFailure(failure);
       return 1;
     }
-    if (k.Visible)
-      std::printf("%.*s terminated.\n", int(kProgramName.size()), kProgramName.data());
+    if (k.Visible) std::printf("%.*s terminated.\n", int(kProgramName.size()), kProgramName.data());
     std::fflush(stdout);
     return 0;
   } catch (const TProgramExit& e) {

@@ -18,7 +18,8 @@ void TKormilator::NoteResultRecord(std::int32_t recordIndex) {
   if (Summary) Summary->Add(Case, recordIndex);
   if (Progress) {
     // The grouper result file holds one record per case.
-    if (!Progress->Started()) Progress->Start(FileSizeOf(GrouperOutFileName) / kGrouperOutRecordSize);
+    if (!Progress->Started())
+      Progress->Start(FileSizeOf(GrouperOutFileName) / kGrouperOutRecordSize);
     Progress->Step();
   }
 }
@@ -32,11 +33,9 @@ std::string TKormilator::FinishReports(std::string_view fault) {
     if (!name->empty() && SameFile(SummaryFileName, *name))
       return "the summary file " + SummaryFileName + " is a file of the run; no summary written";
   }
-  const std::string program =
-      std::string(kProgramName) + " " + std::string(kProgramVersion);
-  const TSummaryRun run{program,       InFormat,       CwVersion,          GrouperVersion,
-                        AutoListLabel, Language,       InFileName,         GrouperOutFileName,
-                        OutFileName};
+  const std::string program = std::string(kProgramName) + " " + std::string(kProgramVersion);
+  const TSummaryRun run{program,  InFormat,   CwVersion,          GrouperVersion, AutoListLabel,
+                        Language, InFileName, GrouperOutFileName, OutFileName};
   try {
     TLineWriter file;
     if (!file.Create(SummaryFileName)) return "cannot create the summary file " + SummaryFileName;

@@ -36,7 +36,9 @@ void AppendRow(std::string& out, std::string_view section, std::string_view key,
   out += "\r\n";
 }
 
-std::string CaseMixText(std::int64_t millionths) { return FormatFixed(double(millionths) / 1e6, 4); }
+std::string CaseMixText(std::int64_t millionths) {
+  return FormatFixed(double(millionths) / 1e6, 4);
+}
 
 }  // namespace
 
