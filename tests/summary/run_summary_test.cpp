@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "batch/kormilator.h"
 #include "casedata/case_record.h"
 #include "common/progress_line.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -126,6 +128,41 @@ TEST(ProgressText, Forms) {
   };
   for (const TCase& c : cases)
     EXPECT_EQ(ProgressText(c.Done, c.Total, c.Seconds, c.Finished), c.Text);
+}
+
+// The hook in the result run of the single-case formats: the first record
+// makes the case, the further ones are lines only.
+TEST(RunSummary, SingleCaseRunCountsItsFirstRecordAsTheCase) {
+  TTempDir dir("kormil-summary");
+  const std::string row = "|M||05|K|K|G|G|1.250|5.3|2|12|24|||A|\n";
+  BuildIndex(dir / "drg.inx", "5.1#209" + row + "5.1#373" + row, dir.Path());
+  BuildIndex(dir / "dom.inx", "", dir.Path());
+  TKormilator k(dir.Path());
+  k.InFormat = "MEDSTATDRG";
+  k.CwVersion = "5.1";
+  k.GrouperVersion = "1.7";
+  k.GrouperOutFileName = dir / "case.gro";
+  k.OutFileName = dir / "case_drg.txt";
+  k.SummaryFileName = dir / "summary.csv";
+  ResetCase(k.Case, {k.GrouperVersion, k.CwVersion, k.RecordVersionSetting});
+  k.Case.AdmissionDateTime = "200703051030";
+  k.Case.DischargeDateTime = "200703091415";
+  std::string records;
+  for (const char* drg : {"209", "373", "373"}) {
+    std::string r(550, ' ');
+    r.replace(393, 3, drg);
+    records += r;
+  }
+  WriteFileBytes(k.GrouperOutFileName, records);
+  k.PrepareReports();
+  k.CalculateResults();
+  ASSERT_EQ(k.FinishReports({}), "");
+
+  const std::string summary = ReadFileBytes(dir / "summary.csv");
+  for (const char* line : {"total;cases;1;\r\n", "total;result lines;3;\r\n",
+                           "total;case mix;1.2500;\r\n", "group;209;1;1.2500\r\n"})
+    EXPECT_NE(summary.find(line), std::string::npos) << line;
+  EXPECT_EQ(summary.find("group;373"), std::string::npos);
 }
 
 }  // namespace
