@@ -59,6 +59,8 @@ void TKormilator::ReadCommandLine(const std::vector<std::string>& args) {
       Timeout = ToInteger(value);
     } else if (name == "-no3m") {
       NoGrouperRun = true;
+    } else if (name == "-summary") {
+      SummaryFileName = value;
     }
   }
 

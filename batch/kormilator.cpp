@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "common/errors.h"
+#include "common/progress_line.h"
 #include "common/file_tool.h"
 #include "lookup/lookup.h"
+#include "results/run_summary.h"
 
 TKormilator::TKormilator(std::string programDir) {
   ProgramDir = programDir.empty() ? ProgramDirectory() : std::move(programDir);

@@ -6,6 +6,7 @@
 #define KORMILAN_BATCH_KORMILATOR_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "casedata/case_record.h"
 #include "common/auto_list.h"
 #include "common/text_file.h"
+
+class TRunSummary;
+class TProgressLine;
 
 constexpr int kRecordBufferSize = 1024;
 constexpr int kGrouperInRecordSize = 390;
@@ -86,6 +90,16 @@ class TKormilator {
   void ComputeCostWeight();
   // The result run over the grouper result file.
   void CalculateResults();
+  // Run summary and progress line. PrepareReports, before the stages, sets
+  // up what the settings ask for: the summary when SummaryFileName is given,
+  // the progress line when the run is visible and standard error is a
+  // terminal. NoteResultRecord counts each result line once it is written.
+  // FinishReports ends the progress line and writes the summary with
+  // `fault` (empty: the run completed); it returns the text of a failure
+  // to write it, empty on success.
+  void PrepareReports();
+  void NoteResultRecord(std::int32_t recordIndex);
+  std::string FinishReports(std::string_view fault);
 
   // ---- result lines ----
   // Appends the 105 fields of the SPG case line (no line end) to `line`.
@@ -115,7 +129,10 @@ class TKormilator {
   std::string OutFileName;
   std::string GrouperInFileName;
   std::string GrouperOutFileName;
+  std::string SummaryFileName;  // "-summary"; empty: no summary
   TLineWriter OutFile;
+  std::unique_ptr<TRunSummary> Summary;
+  std::unique_ptr<TProgressLine> Progress;
   char RecordBuffer[kRecordBufferSize];
   // Byte at 1-based position `pos` of the record buffer.
   char& RecordAt(int pos) { return RecordBuffer[pos - 1]; }

@@ -4,6 +4,7 @@
 
 #include "batch/kormilator.h"
 #include "common/errors.h"
+#include "common/number_format.h"
 
 void TKormilator::RunStages() {
   const std::string& f = InFormat;
@@ -36,21 +37,46 @@ void TKormilator::RunStages() {
   // Any other format: no stage runs.
 }
 
+namespace {
+
+// A failure to write the summary goes to standard error.
+void ReportFailure(const std::string& failure) {
+  if (failure.empty()) return;
+  std::fflush(stdout);
+  std::fprintf(stderr, "kormil: %s\n", failure.c_str());
+}
+
+}  // namespace
+
 int RunKormil(const std::vector<std::string>& args, std::string programDir) {
   try {
     TKormilator k(std::move(programDir));
     k.ReadCommandLine(args);
-    // Without its index files a run would write results without weights or
-    // groups: refuse it.
-    k.CheckIndexes();
-    if (k.AutoMode) k.LoadAutoList();
-    if (k.Visible)
-      std::printf("%.*s %.*s %.*s\n", int(kProgramName.size()), kProgramName.data(),
-                  int(kProgramVersion.size()), kProgramVersion.data(), int(kProgramDate.size()),
-                  kProgramDate.data());
-    k.RunStages();
-    if (k.Visible)
-      std::printf("%.*s terminated.\n", int(kProgramName.size()), kProgramName.data());
+    k.PrepareReports();
+    // The summary and the progress line are finished however the run ends.
+    try {
+      // Without its index files a run would write results without weights or
+      // groups: refuse it.
+      k.CheckIndexes();
+      if (k.AutoMode) k.LoadAutoList();
+      if (k.Visible)
+        std::printf("%.*s %.*s %.*s\n", int(kProgramName.size()), kProgramName.data(),
+                    int(kProgramVersion.size()), kProgramVersion.data(), int(kProgramDate.size()),
+                    kProgramDate.data());
+      k.RunStages();
+    } catch (const TProgramExit& e) {
+      ReportFailure(
+          k.FinishReports("the run was aborted (exit code " + FormatInteger(e.Code) + ")"));
+      throw;
+    } catch (const std::exception& e) {
+      ReportFailure(k.FinishReports(*e.what() ? e.what() : "the run failed"));
+      throw;
+    }
+    if (const std::string failure = k.FinishReports({}); !failure.empty()) {
+      ReportFailure(failure);
+      return 1;
+    }
+    if (k.Visible) std::printf("%.*s terminated.\n", int(kProgramName.size()), kProgramName.data());
     std::fflush(stdout);
     return 0;
   } catch (const TProgramExit& e) {

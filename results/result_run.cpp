@@ -77,6 +77,7 @@ void TKormilator::CalculateResults() {
         WriteCaseEcho(line);
         WriteResultFields(line);
         OutFile.WriteLine(line);
+        NoteResultRecord(0);
       } while (!caseLines.AtEnd());
       caseLines.Close();
 
@@ -110,6 +111,7 @@ void TKormilator::CalculateResults() {
           WriteMedstatDrgLine(recordIndex);
         else
           WriteMedstatLine(recordIndex);
+        NoteResultRecord(recordIndex);
         ++recordIndex;
       }
       if (n != 0)

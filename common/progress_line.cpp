@@ -1,0 +1,63 @@
+#include "common/progress_line.h"
+
+#include <cmath>
+
+#include "common/number_format.h"
+
+namespace {
+
+// "m:ss" or "h:mm:ss".
+std::string Duration(double seconds) {
+  const std::int64_t s = seconds > 0 ? std::int64_t(seconds + 0.5) : 0;
+  auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + FormatInteger(v); };
+  if (s >= 3600) return FormatInteger(s / 3600) + ":" + two(s / 60 % 60) + ":" + two(s % 60);
+  return FormatInteger(s / 60) + ":" + two(s % 60);
+}
+
+}  // namespace
+
+std::string ProgressText(std::int64_t done, std::int64_t total, double seconds, bool finished) {
+  const double rate = seconds > 0 ? double(done) / seconds : 0;
+  const std::string perSecond = FormatInteger(std::llround(rate)) + " cases/s";
+  std::string t = "kormil: " + FormatInteger(done);
+  if (finished) return t + " cases in " + Duration(seconds) + ", " + perSecond;
+  if (total <= 0) return t + " cases, " + perSecond;
+  const std::int64_t share = done >= total ? 100 : done * 100 / total;
+  t += " of " + FormatInteger(total) + " cases (" + FormatInteger(share) + "%), " + perSecond;
+  if (rate > 0 && done < total) t += ", " + Duration(double(total - done) / rate) + " left";
+  return t;
+}
+
+void TProgressLine::Start(std::int64_t total) {
+  IsStarted = true;
+  Total = total;
+  Done = 0;
+  Begin = LastShown = std::chrono::steady_clock::now();
+}
+
+void TProgressLine::Check() {
+  if (!IsStarted) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - LastShown < std::chrono::milliseconds(250)) return;
+  LastShown = now;
+  Show(ProgressText(Done, Total, std::chrono::duration<double>(now - Begin).count(), false));
+}
+
+void TProgressLine::End() {
+  if (!IsStarted) return;
+  IsStarted = false;
+  const auto now = std::chrono::steady_clock::now();
+  Show(ProgressText(Done, Total, std::chrono::duration<double>(now - Begin).count(), true));
+  std::fputc('\n', Out);
+  std::fflush(Out);
+  Shown = 0;
+}
+
+void TProgressLine::Show(const std::string& text) {
+  std::string line = "\r" + text;
+  // Blanks over what is left of a longer line before.
+  if (text.size() < Shown) line.append(Shown - text.size(), ' ');
+  Shown = text.size();
+  std::fwrite(line.data(), 1, line.size(), Out);
+  std::fflush(Out);
+}

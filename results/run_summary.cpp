@@ -1,0 +1,122 @@
+#include "results/run_summary.h"
+
+#include <cmath>
+
+#include "common/number_format.h"
+
+namespace {
+
+constexpr std::string_view kSeverityLabel = "Severit\xE9";
+constexpr std::string_view kClosingLabel = "FINAL-END";
+
+// One CSV field: quoted, with inner quotes doubled, when it holds the
+// separator, a quote or a line break; otherwise the bytes as they stand.
+void AppendField(std::string& out, std::string_view text) {
+  if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
+    out.append(text);
+    return;
+  }
+  out += '"';
+  for (char ch : text) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  out += '"';
+}
+
+void AppendRow(std::string& out, std::string_view section, std::string_view key,
+               std::string_view value, std::string_view caseMix = {}) {
+  AppendField(out, section);
+  out += ';';
+  AppendField(out, key);
+  out += ';';
+  AppendField(out, value);
+  out += ';';
+  AppendField(out, caseMix);
+  out += "\r\n";
+}
+
+std::string CaseMixText(std::int64_t millionths) {
+  return FormatFixed(double(millionths) / 1e6, 4);
+}
+
+}  // namespace
+
+std::string_view DecidingLabel(std::string_view trace, std::string_view finalGroup) {
+  if (trace.find_first_of(":^") == std::string_view::npos) return trace;
+  std::string_view label;
+  // Only pieces with a "^" after them are whole steps; what follows the last
+  // "^" is "Exit", nothing, or a step cut off with the trace.
+  std::size_t start = 0;
+  for (std::size_t end; (end = trace.find('^', start)) != std::string_view::npos; start = end + 1) {
+    const std::string_view step = trace.substr(start, end - start);
+    const std::size_t colon = step.rfind(':');
+    if (colon == std::string_view::npos || step.substr(colon + 1) != finalGroup) continue;
+    const std::string_view name = step.substr(0, colon);
+    if (name.ends_with(kClosingLabel) || name == kSeverityLabel) continue;
+    label = name;
+  }
+  return label;
+}
+
+template <class Table>
+void TRunSummary::Count(Table& table, std::string_view key, std::int64_t caseMix) {
+  auto it = table.find(key);
+  if (it == table.end()) it = table.emplace(std::string(key), TFigures{}).first;
+  ++it->second.Cases;
+  it->second.CaseMix += caseMix;
+}
+
+void TRunSummary::Add(const TCaseRecord& c, std::int32_t recordIndex) {
+  ++LineCount;
+  if (recordIndex != 0) return;
+  ++CaseCount;
+  std::int64_t weight = 0;
+  const std::optional<double> w = ParseDecimal(c.EffectiveCostWeight.View());
+  if (w && std::isfinite(*w) && std::fabs(*w) < 1e9)
+    weight = std::llround(*w * 1e6);
+  else
+    ++WithoutWeight;
+  CaseMix += weight;
+  Count(Groups, c.FinalGroup.View(), weight);
+  Count(Mdcs, c.Mdc.View(), weight);
+  Count(OutlierClasses, c.OutlierClass.View(), weight);
+  if (c.FinalGroup.View() != c.GrouperDrg.View()) {
+    ++Changed;
+    Count(ChangedBy, DecidingLabel(c.SpgTrace.View(), c.FinalGroup.View()), weight);
+  }
+}
+
+std::string TRunSummary::Format(const TSummaryRun& run, std::string_view fault) const {
+  std::string out;
+  AppendRow(out, "section", "key", "value", "case mix");
+  AppendRow(out, "run", "program", run.Program);
+  AppendRow(out, "run", "input format", run.InFormat);
+  AppendRow(out, "run", "cost-weight version", run.CwVersion);
+  AppendRow(out, "run", "grouper version", run.GrouperVersion);
+  AppendRow(out, "run", "auto-list label", run.AutoListLabel);
+  AppendRow(out, "run", "language", run.Language ? std::string_view(&run.Language, 1) : "");
+  AppendRow(out, "run", "input file", run.InFileName);
+  AppendRow(out, "run", "grouper result file", run.GrouperOutFileName);
+  AppendRow(out, "run", "result file", run.OutFileName);
+  AppendRow(out, "run", "status", fault.empty() ? "complete" : "failed");
+  if (!fault.empty()) AppendRow(out, "fault", "error", fault);
+
+  AppendRow(out, "total", "cases", FormatInteger(CaseCount));
+  AppendRow(out, "total", "result lines", FormatInteger(LineCount));
+  AppendRow(out, "total", "case mix", CaseMixText(CaseMix));
+  AppendRow(out, "total", "case mix index",
+            CaseCount ? FormatFixed(double(CaseMix) / 1e6 / double(CaseCount), 4) : "");
+  AppendRow(out, "total", "cases without a cost weight", FormatInteger(WithoutWeight));
+  AppendRow(out, "total", "changed cases", FormatInteger(Changed));
+
+  auto table = [&out](std::string_view section, const auto& t) {
+    for (const auto& [key, f] : t)
+      AppendRow(out, section, key, FormatInteger(f.Cases), CaseMixText(f.CaseMix));
+  };
+  table("group", Groups);
+  table("mdc", Mdcs);
+  table("outlier", OutlierClasses);
+  table("changed", ChangedBy);
+  return out;
+}

@@ -1,0 +1,73 @@
+// The totals of a result run, written as a summary file a spreadsheet opens
+// directly. The figures grow only with the distinct groups, MDCs, outlier
+// classes and rule labels, never with the number of cases.
+#ifndef KORMILAN_RESULTS_RUN_SUMMARY_H
+#define KORMILAN_RESULTS_RUN_SUMMARY_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "casedata/case_record.h"
+
+// The label of the SPG rule step that decided the final group, from the
+// trace: the last whole step "label:code" ("^" after it) whose code is
+// `finalGroup`, leaving out the closing step "FINAL-END" (also when it
+// follows the "Exit" of an earlier step directly) and the severity steps
+// ("Severit\xE9"). A trace without any ":" and "^" is that of the rule sets
+// with fixed code lists, which write only the group code: its label is the
+// trace itself. No such step (a trace cut before it): empty.
+std::string_view DecidingLabel(std::string_view trace, std::string_view finalGroup);
+
+// What the summary names besides the figures.
+struct TSummaryRun {
+  std::string_view Program;  // name and version
+  std::string_view InFormat, CwVersion, GrouperVersion, AutoListLabel;
+  char Language = 0;  // 0: none
+  std::string_view InFileName, GrouperOutFileName, OutFileName;
+};
+
+class TRunSummary {
+ public:
+  // Counts one result line. Only record index 0 of a case enters the case
+  // figures; the further records of a single-case run count as lines only.
+  void Add(const TCaseRecord& c, std::int32_t recordIndex);
+
+  std::int64_t Cases() const { return CaseCount; }
+  std::int64_t ResultLines() const { return LineCount; }
+
+  // The whole summary file: lines "section;key;value;case mix" ended by
+  // CR LF (layout in results/SUMMARY.md). `fault` empty: the run completed.
+  std::string Format(const TSummaryRun& run, std::string_view fault) const;
+
+ private:
+  // Cases and their case mix in millionths (exact for weights of up to six
+  // decimals).
+  struct TFigures {
+    std::int64_t Cases = 0;
+    std::int64_t CaseMix = 0;
+  };
+  // Shorter keys first, then by bytes: group "2" before "10", MDC "25"
+  // before "PRE".
+  struct TKeyOrder {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+      return a.size() != b.size() ? a.size() < b.size() : a < b;
+    }
+  };
+  using TTable = std::map<std::string, TFigures, TKeyOrder>;
+  using TLabelTable = std::map<std::string, TFigures, std::less<>>;  // by bytes
+  template <class Table>
+  static void Count(Table& table, std::string_view key, std::int64_t caseMix);
+
+  std::int64_t CaseCount = 0;
+  std::int64_t LineCount = 0;
+  std::int64_t CaseMix = 0;
+  std::int64_t WithoutWeight = 0;
+  std::int64_t Changed = 0;
+  TTable Groups, Mdcs, OutlierClasses;
+  TLabelTable ChangedBy;
+};
+
+#endif

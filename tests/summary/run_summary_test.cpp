@@ -1,0 +1,168 @@
+// The figures and the file layout of the run summary, the label of the rule
+// that decided a final group, and the texts of the progress line.
+#include "results/run_summary.h"
+
+#include <gtest/gtest.h>
+
+#include "batch/kormilator.h"
+#include "casedata/case_record.h"
+#include "common/progress_line.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct TLabelCase {
+  const char* Trace;
+  const char* FinalGroup;
+  const char* Label;
+};
+
+TEST(DecidingLabel, LastStepThatNamesTheFinalGroup) {
+  const TLabelCase cases[] = {
+      {"3M:637^spg:907^Exit", "907", "spg"},
+      {"3M:482^Exit-859:859^Exit", "859", "Exit-859"},
+      // The closing step and the severity step never decide.
+      {"3M:403^spg:905^Severit\xE9:1^FINAL-END:905^Exit", "905", "spg"},
+      {"3M:89^Severit\xE9:2^Tapcc:762^FINAL-END:762^Exit", "762", "Tapcc"},
+      {"3M:5^Lcdef:1^Severit\xE9:1^FINAL-END:1^Exit", "1", "Lcdef"},
+      // A later step that changes the group again decides.
+      {"3M:1^Lcdef:902^spg:905^FINAL-END:905^Exit", "905", "spg"},
+      // The step that only sets a flag ends in "^Exit" glued to the closing step.
+      {"3M:209^Lcdef:902^Severit\xE9:1^Lapexcsh&Lapincsh:FSH=1^ExitFINAL-END:902^Exit", "902",
+       "Lcdef"},
+      // Fixed code lists write only the group code.
+      {"907", "907", "907"},
+      // A trace cut at 128 characters: the whole steps it still holds count.
+      {"3M:7^Listimc:911^Severit\xE9:1^FINAL-E", "911", "Listimc"},
+      {"3M:7^Listimc:911", "911", ""},
+      {"", "911", ""},
+  };
+  for (const TLabelCase& c : cases)
+    EXPECT_EQ(DecidingLabel(c.Trace, c.FinalGroup), c.Label) << c.Trace;
+}
+
+TCaseRecord Graded(const char* drg, const char* final, const char* mdc, const char* weight,
+                   const char* outlier, const char* trace) {
+  TCaseRecord c;
+  c.GrouperDrg = drg;
+  c.FinalGroup = final;
+  c.Mdc = mdc;
+  c.EffectiveCostWeight = weight;
+  c.OutlierClass = outlier;
+  c.SpgTrace = trace;
+  return c;
+}
+
+TEST(RunSummary, FiguresAndLayout) {
+  TRunSummary s;
+  s.Add(Graded("10", "10", "01", "1.250", "1", "3M:10^"), 0);
+  s.Add(Graded("9", "9", "PRE", "0.5", "2", "3M:9^"), 0);
+  s.Add(Graded("9", "907", "PRE", "0.1256", "1", "3M:9^spg:907^Exit"), 0);
+  // Further records of a single-case run are lines, not cases.
+  s.Add(Graded("9", "907", "PRE", "9.000", "1", "3M:9^spg:907^Exit"), 1);
+  // No weight: a case without a cost weight, case mix 0.
+  s.Add(Graded("8", "901", "", "", "", "3M:8^Tab;le:901^Exit"), 0);
+  EXPECT_EQ(s.Cases(), 4);
+  EXPECT_EQ(s.ResultLines(), 5);
+
+  const TSummaryRun run{"Kormilan 1", "DRG",        "6.0",    "1.8",          "",
+                        'D',          "in;put.spi", "in.gro", "say \"x\".txt"};
+  EXPECT_EQ(s.Format(run, "stopped at \"3\"; bad\r\nline"),
+            "section;key;value;case mix\r\n"
+            "run;program;Kormilan 1;\r\n"
+            "run;input format;DRG;\r\n"
+            "run;cost-weight version;6.0;\r\n"
+            "run;grouper version;1.8;\r\n"
+            "run;auto-list label;;\r\n"
+            "run;language;D;\r\n"
+            "run;input file;\"in;put.spi\";\r\n"
+            "run;grouper result file;in.gro;\r\n"
+            "run;result file;\"say \"\"x\"\".txt\";\r\n"
+            "run;status;failed;\r\n"
+            "fault;error;\"stopped at \"\"3\"\"; bad\r\nline\";\r\n"
+            "total;cases;4;\r\n"
+            "total;result lines;5;\r\n"
+            "total;case mix;1.8756;\r\n"
+            "total;case mix index;0.4689;\r\n"
+            "total;cases without a cost weight;1;\r\n"
+            "total;changed cases;2;\r\n"
+            "group;9;1;0.5000\r\n"
+            "group;10;1;1.2500\r\n"
+            "group;901;1;0.0000\r\n"
+            "group;907;1;0.1256\r\n"
+            "mdc;;1;0.0000\r\n"
+            "mdc;01;1;1.2500\r\n"
+            "mdc;PRE;2;0.6256\r\n"
+            "outlier;;1;0.0000\r\n"
+            "outlier;1;2;1.3756\r\n"
+            "outlier;2;1;0.5000\r\n"
+            "changed;\"Tab;le\";1;0.0000\r\n"
+            "changed;spg;1;0.1256\r\n");
+}
+
+TEST(RunSummary, EmptyCompleteRun) {
+  const std::string text = TRunSummary().Format(TSummaryRun{}, "");
+  EXPECT_NE(text.find("run;status;complete;\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("fault;"), std::string::npos);
+  EXPECT_NE(text.find("total;cases;0;\r\ntotal;result lines;0;\r\ntotal;case mix;0.0000;\r\n"
+                      "total;case mix index;;\r\n"),
+            std::string::npos);
+}
+
+TEST(ProgressText, Forms) {
+  struct TCase {
+    std::int64_t Done, Total;
+    double Seconds;
+    bool Finished;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {1200, 5000, 2.0, false, "kormil: 1200 of 5000 cases (24%), 600 cases/s, 0:06 left"},
+      {1200, 0, 2.0, false, "kormil: 1200 cases, 600 cases/s"},
+      {100, 1000000, 1.0, false, "kormil: 100 of 1000000 cases (0%), 100 cases/s, 2:46:39 left"},
+      // More cases than the grouper result file announced.
+      {60, 50, 1.0, false, "kormil: 60 of 50 cases (100%), 60 cases/s"},
+      {64, 5000, 0.0, false, "kormil: 64 of 5000 cases (1%), 0 cases/s"},
+      {5000, 5000, 9.0, true, "kormil: 5000 cases in 0:09, 556 cases/s"},
+      {0, 0, 0.0, true, "kormil: 0 cases in 0:00, 0 cases/s"},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(ProgressText(c.Done, c.Total, c.Seconds, c.Finished), c.Text);
+}
+
+// The hook in the result run of the single-case formats: the first record
+// makes the case, the further ones are lines only.
+TEST(RunSummary, SingleCaseRunCountsItsFirstRecordAsTheCase) {
+  TTempDir dir("kormil-summary");
+  const std::string row = "|M||05|K|K|G|G|1.250|5.3|2|12|24|||A|\n";
+  BuildIndex(dir / "drg.inx", "5.1#209" + row + "5.1#373" + row, dir.Path());
+  BuildIndex(dir / "dom.inx", "", dir.Path());
+  TKormilator k(dir.Path());
+  k.InFormat = "MEDSTATDRG";
+  k.CwVersion = "5.1";
+  k.GrouperVersion = "1.7";
+  k.GrouperOutFileName = dir / "case.gro";
+  k.OutFileName = dir / "case_drg.txt";
+  k.SummaryFileName = dir / "summary.csv";
+  ResetCase(k.Case, {k.GrouperVersion, k.CwVersion, k.RecordVersionSetting});
+  k.Case.AdmissionDateTime = "200703051030";
+  k.Case.DischargeDateTime = "200703091415";
+  std::string records;
+  for (const char* drg : {"209", "373", "373"}) {
+    std::string r(550, ' ');
+    r.replace(393, 3, drg);
+    records += r;
+  }
+  WriteFileBytes(k.GrouperOutFileName, records);
+  k.PrepareReports();
+  k.CalculateResults();
+  ASSERT_EQ(k.FinishReports({}), "");
+
+  const std::string summary = ReadFileBytes(dir / "summary.csv");
+  for (const char* line : {"total;cases;1;\r\n", "total;result lines;3;\r\n",
+                           "total;case mix;1.2500;\r\n", "group;209;1;1.2500\r\n"})
+    EXPECT_NE(summary.find(line), std::string::npos) << line;
+  EXPECT_EQ(summary.find("group;373"), std::string::npos);
+}
+
+}  // namespace
