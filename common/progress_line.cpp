@@ -9,7 +9,11 @@ namespace {
 // "m:ss" or "h:mm:ss".
 std::string Duration(double seconds) {
   const std::int64_t s = seconds > 0 ? std::int64_t(seconds + 0.5) : 0;
-  auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + FormatInteger(v); };
+  auto two = [](std::int64_t v) {
+    std::string t = FormatInteger(v);
+    if (v < 10) t.insert(t.begin(), '0');
+    return t;
+  };
   if (s >= 3600) return FormatInteger(s / 3600) + ":" + two(s / 60 % 60) + ":" + two(s % 60);
   return FormatInteger(s / 60) + ":" + two(s % 60);
 }
