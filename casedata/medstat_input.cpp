@@ -135,6 +135,7 @@ void TKormilator::ConvertMedstatFac() {
     WriteMedstatLine(0);
     OutFile.WriteLine({});
     OutFile.Close();
+    NoteResultRecord(0);
   } catch (const std::exception&) {
     try {
       OutFile.Close();

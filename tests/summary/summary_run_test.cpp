@@ -258,3 +258,15 @@ TEST_F(TFailedRun, SummaryThatCannotBeWrittenFailsTheRunAndSparesTheRunsFiles) {
 }
 
 }  // namespace
+
+TEST(TFacilitySummary, CountsTheOneFacilityLine) {
+  TTempDir dir{"kormil-summary"};
+  WriteFileBytes(dir / "fac.txt", ReadFileBytes(SourceDir() + "/data/examples/medstatfac.txt"));
+  const TRunResult r = RunProgram({BinDir() + "kormil", "-auto", "-infile=" + (dir / "fac.txt"),
+                                   "-informat=MEDSTATFAC", "-summary=" + (dir / "sum.csv")},
+                                  dir.Path());
+  ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+  const std::string summary = ReadFileBytes(dir / "sum.csv");
+  EXPECT_NE(summary.find("\r\ntotal;cases;1;\r\ntotal;result lines;1;\r\n"), std::string::npos)
+      << summary;
+}
