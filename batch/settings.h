@@ -6,7 +6,8 @@
 
 // The value of `key` in `section` of the INI file `file`; section and key
 // names are matched without regard to case. A missing file, section or key
-// gives `fallback`.
+// gives `fallback`. A line too long for the INI reader, or a line end of a
+// lone CR, throws TKormilError naming the file and line.
 std::string ReadIniText(const std::string& file, const std::string& section,
                         const std::string& key, const std::string& fallback);
 

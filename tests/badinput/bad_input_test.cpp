@@ -245,10 +245,11 @@ INSTANTIATE_TEST_SUITE_P(
         TKormilCase{"kormil.ini", TDamage::Missing, 1, "Error calling the grouper!"},
         TKormilCase{"kormil.ini", TDamage::Empty, 1, "Error calling the grouper!"},
         TKormilCase{"kormil.ini", TDamage::Directory, 1, "Error calling the grouper!"},
-        TKormilCase{"kormil.ini", TDamage::Binary, 1, "Error calling the grouper!"},
-        TKormilCase{"kormil.ini", TDamage::HugeLine, 0, ""},
+        TKormilCase{"kormil.ini", TDamage::Binary, 1, "kormil.ini line"},
+        TKormilCase{"kormil.ini", TDamage::HugeLine, 1, "kormil.ini line 1 is longer than"},
         TKormilCase{"kormil.ini", TDamage::Cut, 1, "Error calling the grouper!"},
-        TKormilCase{"kormil.ini", TDamage::CrOnly, 0, ""},
+        TKormilCase{"kormil.ini", TDamage::CrOnly, 1,
+                    "kormil.ini line 1: carriage return without line feed"},
         // "auto.txt" (-auto).
         TKormilCase{"auto.txt", TDamage::Missing, 1, "Cannot open auto list"},
         TKormilCase{"auto.txt", TDamage::Empty, 0, ""},
@@ -303,16 +304,14 @@ TEST_F(TKormilDir, SeparatorInAGrouperResultRecord) {
   ExpectWholeLines(Dir / "cases_drg.txt");
 }
 
-// A "Path" of "kormil.ini" longer than 200 bytes is read whole.
+// A "Path" of "kormil.ini" longer than the INI reader takes is refused
+// rather than cut to another directory.
 TEST_F(TKormilDir, LongGrouperPath) {
   const std::string grouperDir = Dir / (std::string(220, 'g') + "/");
-  fs::create_directory(grouperDir);
-  for (const char* name : {"kormil-grouper", "swissin.dic", "swissout.dic"})
-    fs::copy_file(Dir / name, grouperDir + name);
   WriteFileBytes(Dir / "kormil.ini",
                  "[3MGROUPER]\r\nPath=" + grouperDir + "\r\nAppName=kormil-grouper\r\n");
   const TRunResult r = RunDrg();
-  ExpectEnded(r, 0, "calling: \"" + grouperDir + "kormil-grouper\"");
+  ExpectEnded(r, 1, "kormil.ini line 2 is longer than 197 characters");
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // The grouper's settings, command line and argument list.
 #include <gtest/gtest.h>
 
+#include "common/errors.h"
+
 #include "batch/grouper_run.h"
 #include "tests/support/test_support.h"
 
@@ -107,16 +109,25 @@ TEST(GrouperSettings, ReadFromSectionWithDefaults) {
   EXPECT_EQ(s.AppName, "CMExpert");
 }
 
-// Settings lines of any length are read whole; the rules of the file stay
-// as they were (comments, continuation lines, CR-only line ends).
-TEST(GrouperSettings, ReadWholeWhateverTheirLength) {
+// A settings line too long for the INI reader, or lines ending in a lone CR,
+// would be read cut or glued together: both are refused with the file and
+// line. Lines up to the limit are read whole.
+TEST(GrouperSettings, RefusesLinesTheReaderWouldCut) {
   TTempDir dir;
-  const std::string path = "/opt/" + std::string(300, 'g');
-  WriteFileBytes(dir / "kormil.ini", "# " + std::string(1000, 'c') + "\r\n[3MGROUPER]\r\nPath = " +
-                                         path + " ; comment\r\n  AppName=not a key\r\n");
+  const std::string path = "/opt/" + std::string(187, 'g');  // "Path=" + 192 = 197
+  WriteFileBytes(dir / "kormil.ini", "[3MGROUPER]\r\nPath=" + path + "\r\nAppName=kg\r\n");
   EXPECT_EQ(ReadGrouperSettings(dir / "kormil.ini").Path, path);
-  EXPECT_EQ(ReadGrouperSettings(dir / "kormil.ini").AppName, "CMExpert");
-  WriteFileBytes(dir / "kormil.ini", "[3MGROUPER]\rPath=/g\rAppName=kg\r");
-  EXPECT_EQ(ReadGrouperSettings(dir / "kormil.ini").Path, "/g");
   EXPECT_EQ(ReadGrouperSettings(dir / "kormil.ini").AppName, "kg");
+
+  WriteFileBytes(dir / "kormil.ini", "[3MGROUPER]\r\nPath=" + path + "g\r\n");
+  try {
+    ReadGrouperSettings(dir / "kormil.ini");
+    FAIL();
+  } catch (const TKormilError& e) {
+    EXPECT_NE(std::string(e.what()).find("kormil.ini line 2 is longer than 197 characters"),
+              std::string::npos)
+        << e.what();
+  }
+  WriteFileBytes(dir / "kormil.ini", "[3MGROUPER]\rPath=/g\rAppName=kg\r");
+  EXPECT_THROW(ReadGrouperSettings(dir / "kormil.ini"), TKormilError);
 }
