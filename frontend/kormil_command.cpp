@@ -64,6 +64,15 @@ QString MissingResultMessage(const QString& programDir) {
 
 QString FinishedMessage() { return QStringLiteral("Gruppierung beendet!"); }
 
+QString FailedRunMessage(int exitCode, const QString& errorText) {
+  QString text = QStringLiteral("Gruppierung mit Fehler abgebrochen (Exitcode ") +
+                 QString::number(exitCode) + QStringLiteral("). ") + QChar(u'\r') +
+                 QStringLiteral("Die Output-Datei ist unvollst\u00e4ndig.");
+  const QString reason = errorText.trimmed().left(2000);
+  if (!reason.isEmpty()) text += QChar(u'\r') + reason;
+  return text;
+}
+
 QString CommandFileFor(const QStringList& arguments, const QString& tempDir) {
   if (arguments.size() < 2 || arguments.at(1) != QStringLiteral("-df")) return QString();
   return tempDir + QStringLiteral("/kormilan.txt");

@@ -60,6 +60,10 @@ QString MissingResultMessage(const QString& programDir);
 
 // The information text after a run that left a result.
 QString FinishedMessage();
+// kormil ended with an exit code other than 0 (or was killed, -1) but left a
+// result file: the file holds the lines written before the fault. Names the
+// code and what kormil wrote on its standard error.
+QString FailedRunMessage(int exitCode, const QString& errorText);
 
 // Where the command line of each run is written: `tempDir` + "/kormilan.txt"
 // when the first argument after the program name is exactly "-df", else "".

@@ -266,16 +266,25 @@ void TForm1::StartBtnClick() {
   kormil.setWorkingDirectory(FProgramDir);
   kormil.setStandardInputFile(QProcess::nullDevice());
   kormil.setStandardOutputFile(QProcess::nullDevice());
-  kormil.setStandardErrorFile(QProcess::nullDevice());
+  // Standard error is kept: it names the fault of a run that fails.
   kormil.start();
   if (!kormil.waitForStarted(-1)) {
     Hooks.ShowMessage(TMessageKind::Error, StartFailedMessage(commandLine));
     return;
   }
   kormil.waitForFinished(-1);
+  const bool failed = kormil.exitStatus() != QProcess::NormalExit || kormil.exitCode() != 0;
 
   if (ResultFilePresent(FOutFileName)) {
-    Hooks.ShowMessage(TMessageKind::Information, FinishedMessage());
+    // A run that failed part-way leaves the lines written before the fault:
+    // the file may be viewed, but the run is not reported as finished.
+    if (failed)
+      Hooks.ShowMessage(
+          TMessageKind::Error,
+          FailedRunMessage(kormil.exitStatus() == QProcess::NormalExit ? kormil.exitCode() : -1,
+                           QString::fromLocal8Bit(kormil.readAllStandardError())));
+    else
+      Hooks.ShowMessage(TMessageKind::Information, FinishedMessage());
     BtnViewDest->setEnabled(true);
   } else {
     Hooks.ShowMessage(TMessageKind::Information, MissingResultMessage(FProgramDir));

@@ -2,7 +2,8 @@
 // in "kormil-args.txt" beside its input file: the line "cwd=<directory>",
 // then each argument on a line of its own. Then, like kormil, it deletes the
 // result file "<input>_drg.txt" and writes a new one of as many bytes as
-// the first line of the input file says (none for 0 or no number).
+// the first line of the input file says (none for 0 or no number); a
+// second line "fail" makes it end with exit code 1 and a message.
 #include <unistd.h>
 
 #include <charconv>
@@ -44,5 +45,11 @@ int main(int argc, char** argv) {
   long size = 0;
   std::from_chars(first.data(), first.data() + first.size(), size);
   if (size > 0) std::ofstream(out, std::ios::binary) << std::string(static_cast<size_t>(size), 'x');
+  // A second line "fail" makes the run end as a failed kormil run does.
+  std::string second;
+  if (std::getline(in, second) && second == "fail") {
+    std::fputs("kormil: result run stopped at record 3\n", stderr);
+    return 1;
+  }
   return 0;
 }

@@ -280,6 +280,22 @@ TEST_F(KormilatorWindow, ShortOrMissingResultFileMeansNoResult) {
   }
 }
 
+// A kormil that fails part-way leaves whole lines behind and exit code 1:
+// the window names the fault instead of reporting a finished run, and the
+// partial file may still be viewed.
+TEST_F(KormilatorWindow, FailedRunIsNotReportedAsFinished) {
+  Open(TestHooks());
+  WriteFileBytes(DataDir + "kaputt.dat", "1000\nfail\n");
+  Choose(Q(DataDir + "kaputt.dat"));
+  Click("StartBtn");
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages.back().first, TMessageKind::Error);
+  EXPECT_EQ(LastMessage(), QStringLiteral("Gruppierung mit Fehler abgebrochen (Exitcode 1). \r"
+                                          "Die Output-Datei ist unvollst\u00e4ndig.\r"
+                                          "kormil: result run stopped at record 3"));
+  EXPECT_TRUE(Enabled("BtnViewDest"));
+}
+
 // Without a directory of its own the window starts kormil in, and points
 // the user to kormil.ini of, the directory of the running executable.
 TEST_F(KormilatorWindow, ProgramDirDefaultsToTheFrontEndsDirectory) {
