@@ -67,10 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(e.Code == 1, "a refused command line ends with exit code 1");
     return 0;
   } catch (const TKormilError&) {
-    return 0;  // "-timeout" that is not an integer
+    return 0;  // "-timeout" that is not an integer, a "kormil.ini" line refused
   }
   Check(!k.InFileName.empty() && !k.InFormat.empty(), "mandatory settings");
-  Check(k.CwVersion.compare(0, 2, "CH") != 0 && !k.CwVersion.empty(), "cost-weight version");
+  // One leading "CH" is dropped ("CHCH6.0" gives "CH6.0"); never empty.
+  Check(!k.CwVersion.empty(), "cost-weight version");
   Check(k.GrouperOutFileName.size() >= 4 &&
             k.GrouperOutFileName.compare(k.GrouperOutFileName.size() - 4, 4, ".gro") == 0,
         "grouper result file name");
