@@ -13,6 +13,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds="${1:-20}"
+# A fixed seed makes a CI run repeatable; KORMIL_FUZZ_SEED=0 lets libFuzzer
+# pick one for a longer hunt.
+seed="${KORMIL_FUZZ_SEED:-1}"
 build="$(realpath -m "${2:-build-fuzz}")"
 jobs="${KORMIL_JOBS:-2}"
 targets=(case_line bfs rules command_line index_source grouper grouper_dictionary)
@@ -30,7 +33,7 @@ for name in "${targets[@]}"; do
   artifacts="$build/fuzz-artifacts/$name"
   mkdir -p "$work" "$artifacts"
   echo "== fuzz_$name: $seconds s"
-  if ! "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ! "$build/bin/fuzz_$name" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$artifacts/" "$work" "$PWD/tests/fuzz/corpus/$name" \
       > "$build/fuzz-$name.log" 2>&1; then
     tail -n 40 "$build/fuzz-$name.log"
