@@ -3,7 +3,7 @@
 #include "batch/kormilator.h"
 #include "casedata/code_mapping.h"
 
-void ParseCaseLine(TCaseRecord& c, const TResetValues& v, std::string_view line) {
+TCaseLineShape ParseCaseLine(TCaseRecord& c, const TResetValues& v, std::string_view line) {
   ResetCase(c, v);
   // Fields split as SplitField splits them: the text up to the next "|",
   // which is dropped. Case line fields are short, so a plain scan beats a
@@ -11,14 +11,30 @@ void ParseCaseLine(TCaseRecord& c, const TResetValues& v, std::string_view line)
   // is empty, as the reset left it.
   const char* p = line.data();
   const char* const end = p + line.size();
+  int separators = 0;
+  bool cut = false;
   ForEachCaseLineField(c, [&](auto& field) {
     if (p == end) return;
     const char* q = p;
     while (q != end && *q != '|') ++q;
-    field.Set(std::string_view(p, static_cast<std::size_t>(q - p)));
-    p = q == end ? end : q + 1;
+    const auto n = static_cast<std::size_t>(q - p);
+    cut |= n > field.MaxLength;
+    field.Set(std::string_view(p, n));
+    if (q == end) {
+      p = end;
+    } else {
+      p = q + 1;
+      ++separators;
+    }
   });
-  if (c.CodingVariant == "P") MapCodes(c);
+  TCaseLineShape shape;
+  if (c.CodingVariant == "P") {
+    MapCodes(c);
+    return shape;
+  }
+  shape.Verbatim = !cut && p == end;
+  shape.MissingSeparators = kCaseLineFieldCount - separators;
+  return shape;
 }
 
 void TKormilator::ParseCaseLine(std::string_view line) {

@@ -221,3 +221,32 @@ TEST(CaseLine, ResetReachesEveryFieldOfTheRecord) {
   EXPECT_EQ(c.GrouperVersionTag, "1.8");
   EXPECT_EQ(c.LosMinutes, 0);
 }
+
+TEST(CaseLine, VerbatimLinesEchoAsTheLineAndItsMissingSeparators) {
+  const std::string full = LineWith(105, "last");  // ends in the 105th "|"
+  const std::string bare = full.substr(0, full.size() - 1);
+  struct Case {
+    std::string line;
+    bool verbatim;
+  } cases[] = {
+      {full, true},
+      {bare, true},
+      {"DRG|id 1", true},
+      {"", true},
+      {bare + "|extra", false},     // a 106th field
+      {full + "|", false},          // an empty 106th field and its "|"
+      {LineWith(10, "AB"), false},  // cut
+      {LineWith(3, "P"), false},    // codes mapped
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.line);
+    TCaseRecord c;
+    const TCaseLineShape shape = ParseCaseLine(c, kValues, t.line);
+    EXPECT_EQ(shape.Verbatim, t.verbatim);
+    if (!shape.Verbatim) continue;
+    std::string built, verbatim;
+    AppendCaseEcho(c, built);
+    AppendVerbatimEcho(t.line, shape, verbatim);
+    EXPECT_EQ(verbatim, built);
+  }
+}
