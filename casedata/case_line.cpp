@@ -2,10 +2,10 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "batch/kormilator.h"
 #include "casedata/code_mapping.h"
+#include "common/byte_scan.h"
 
 namespace {
 
@@ -17,18 +17,11 @@ int FindSeparators(std::string_view line, std::uint32_t* at, int max) {
   const std::size_t n = line.size();
   int count = 0;
   std::size_t i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL, kBar = 0x7C7C7C7C7C7C7C7CULL;
+  if constexpr (kWordScan) {
     for (; i + 8 <= n && count < max; i += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, s + i, 8);
-      const std::uint64_t x = w ^ kBar;  // a 0 byte where "|" was
-      // The high bit of each byte that is 0 in x, and of no other byte.
-      std::uint64_t bars = ~(((x & kLow7) + kLow7) | x | kLow7);
-      while (bars != 0 && count < max) {
+      for (std::uint64_t bars = MatchingBytes(s + i, '|'); bars != 0 && count < max;
+           bars &= bars - 1)
         at[count++] = static_cast<std::uint32_t>(i + std::countr_zero(bars) / 8);
-        bars &= bars - 1;
-      }
     }
   }
   for (; i < n && count < max; ++i)
