@@ -9,22 +9,39 @@
 
 namespace {
 
-// Finds the first `max` separators "|" of `line`; returns how many there
-// are and stores their offsets in `at`. Eight bytes at a time: a case line
-// has a separator every few bytes, and a byte loop stumbles at each one.
-int FindSeparators(std::string_view line, std::uint32_t* at, int max) {
+constexpr int kMaxSeparators = kCaseLineFieldCount;
+
+// Finds the first kMaxSeparators separators "|" of `line`; returns how many
+// there are and stores their offsets in `at`, which has room for 8 more.
+// Eight bytes at a time, and the offsets of a word's separators are stored
+// without a branch per separator: a case line has one every few bytes, and a
+// loop that stops at each one mispredicts its end.
+int FindSeparators(std::string_view line, std::uint32_t (&at)[kMaxSeparators + 8]) {
   const char* const s = line.data();
   const std::size_t n = line.size();
   int count = 0;
   std::size_t i = 0;
   if constexpr (kWordScan) {
-    for (; i + 8 <= n && count < max; i += 8) {
-      for (std::uint64_t bars = MatchingBytes(s + i, '|'); bars != 0 && count < max;
-           bars &= bars - 1)
-        at[count++] = static_cast<std::uint32_t>(i + std::countr_zero(bars) / 8);
+    for (; i + 8 <= n && count < kMaxSeparators; i += 8) {
+      std::uint64_t bars = MatchingBytes(s + i, '|');
+      const int found = std::popcount(bars);
+      const auto base = static_cast<std::uint32_t>(i);
+      // Slots past `found` get 8 + base and are written over later.
+      for (int j = 0; j < 4; ++j) {
+        at[count + j] = base + static_cast<std::uint32_t>(std::countr_zero(bars)) / 8;
+        bars &= bars - 1;
+      }
+      if (found > 4) {
+        for (int j = 4; j < 8; ++j) {
+          at[count + j] = base + static_cast<std::uint32_t>(std::countr_zero(bars)) / 8;
+          bars &= bars - 1;
+        }
+      }
+      count += found;
     }
+    if (count > kMaxSeparators) return kMaxSeparators;
   }
-  for (; i < n && count < max; ++i)
+  for (; i < n && count < kMaxSeparators; ++i)
     if (s[i] == '|') at[count++] = static_cast<std::uint32_t>(i);
   return count;
 }
@@ -37,8 +54,8 @@ TCaseLineShape ParseCaseLine(TCaseRecord& c, const TResetValues& v, std::string_
   // which is dropped. Field k runs from the separator before it to the one
   // after it, or to the end of the line; once the line is used up every
   // further field is empty, as the reset left it.
-  std::uint32_t at[kCaseLineFieldCount];
-  const int separators = FindSeparators(line, at, kCaseLineFieldCount);
+  std::uint32_t at[kMaxSeparators + 8];
+  const int separators = FindSeparators(line, at);
   std::size_t from = 0;
   int k = 0;
   bool cut = false;
