@@ -24,7 +24,9 @@ int FindSeparators(std::string_view line, std::uint32_t (&at)[kMaxSeparators + 8
   if constexpr (kWordScan) {
     for (; i + 8 <= n && count < kMaxSeparators; i += 8) {
       std::uint64_t bars = MatchingBytes(s + i, '|');
-      const int found = std::popcount(bars);
+      // One bit a byte: a multiply adds them up (std::popcount is a library
+      // call on the baseline instruction set).
+      const int found = static_cast<int>(((bars >> 7) * 0x0101010101010101ULL) >> 56);
       const auto base = static_cast<std::uint32_t>(i);
       // Slots past `found` get 8 + base and are written over later.
       for (int j = 0; j < 4; ++j) {
