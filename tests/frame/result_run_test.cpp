@@ -165,10 +165,10 @@ TEST_F(TResultRun, EchoOfLinesThatAreNotEchoedVerbatim) {
   const std::vector<std::string> lines = Lines(Fixture("cases.spi"));
   const auto strip = [](std::string l) { return l.substr(0, l.find_first_of("\r\n")); };
   const std::string variants[] = {
-      WithField(strip(lines[0]), 13, ""),       // no age: the age step fills it
-      WithField(strip(lines[1]), 3, "P"),       // codes mapped
-      WithField(strip(lines[2]), 10, "AB"),     // record status cut to "A"
-      strip(lines[3]) + "extra|",               // a 106th field
+      WithField(strip(lines[0]), 13, ""),    // no age: the age step fills it
+      WithField(strip(lines[1]), 3, "P"),    // codes mapped
+      WithField(strip(lines[2]), 10, "AB"),  // record status cut to "A"
+      strip(lines[3]) + "extra|",            // a 106th field
   };
   std::string spi;
   for (const std::string& v : variants) spi += v + "\r\n";
