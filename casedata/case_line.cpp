@@ -1,24 +1,84 @@
 #include "casedata/case_line.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "batch/kormilator.h"
 #include "casedata/code_mapping.h"
+#include "common/byte_scan.h"
 
-void ParseCaseLine(TCaseRecord& c, const TResetValues& v, std::string_view line) {
+namespace {
+
+constexpr int kMaxSeparators = kCaseLineFieldCount;
+
+// Finds the first kMaxSeparators separators "|" of `line`; returns how many
+// there are and stores their offsets in `at`, which has room for 8 more.
+// Eight bytes at a time, and the offsets of a word's separators are stored
+// without a branch per separator: a case line has one every few bytes, and a
+// loop that stops at each one mispredicts its end.
+int FindSeparators(std::string_view line, std::uint32_t (&at)[kMaxSeparators + 8]) {
+  const char* const s = line.data();
+  const std::size_t n = line.size();
+  int count = 0;
+  std::size_t i = 0;
+  if constexpr (kWordScan) {
+    for (; i + 8 <= n && count < kMaxSeparators; i += 8) {
+      std::uint64_t bars = MatchingBytes(s + i, '|');
+      // One bit a byte: a multiply adds them up (std::popcount is a library
+      // call on the baseline instruction set).
+      const int found = static_cast<int>(((bars >> 7) * 0x0101010101010101ULL) >> 56);
+      const auto base = static_cast<std::uint32_t>(i);
+      // Slots past `found` get 8 + base and are written over later.
+      for (int j = 0; j < 4; ++j) {
+        at[count + j] = base + static_cast<std::uint32_t>(std::countr_zero(bars)) / 8;
+        bars &= bars - 1;
+      }
+      if (found > 4) {
+        for (int j = 4; j < 8; ++j) {
+          at[count + j] = base + static_cast<std::uint32_t>(std::countr_zero(bars)) / 8;
+          bars &= bars - 1;
+        }
+      }
+      count += found;
+    }
+    if (count > kMaxSeparators) return kMaxSeparators;
+  }
+  for (; i < n && count < kMaxSeparators; ++i)
+    if (s[i] == '|') at[count++] = static_cast<std::uint32_t>(i);
+  return count;
+}
+
+}  // namespace
+
+TCaseLineShape ParseCaseLine(TCaseRecord& c, const TResetValues& v, std::string_view line) {
   ResetCase(c, v);
   // Fields split as SplitField splits them: the text up to the next "|",
-  // which is dropped. Case line fields are short, so a plain scan beats a
-  // library search per field. Once the line is used up every further field
-  // is empty, as the reset left it.
-  const char* p = line.data();
-  const char* const end = p + line.size();
+  // which is dropped. Field k runs from the separator before it to the one
+  // after it, or to the end of the line; once the line is used up every
+  // further field is empty, as the reset left it.
+  std::uint32_t at[kMaxSeparators + 8];
+  const int separators = FindSeparators(line, at);
+  std::size_t from = 0;
+  int k = 0;
+  bool cut = false;
   ForEachCaseLineField(c, [&](auto& field) {
-    if (p == end) return;
-    const char* q = p;
-    while (q != end && *q != '|') ++q;
-    field.Set(std::string_view(p, static_cast<std::size_t>(q - p)));
-    p = q == end ? end : q + 1;
+    if (k > separators) return;
+    const std::size_t to = k < separators ? at[k] : line.size();
+    cut |= to - from > field.MaxLength;
+    field.Set(std::string_view(line.data() + from, to - from));
+    from = to + 1;
+    ++k;
   });
-  if (c.CodingVariant == "P") MapCodes(c);
+  TCaseLineShape shape;
+  if (c.CodingVariant == "P") {
+    MapCodes(c);
+    return shape;
+  }
+  // Verbatim unless something follows the 105th separator.
+  shape.Verbatim =
+      !cut && (separators < kCaseLineFieldCount || at[kCaseLineFieldCount - 1] + 1 == line.size());
+  shape.MissingSeparators = kCaseLineFieldCount - separators;
+  return shape;
 }
 
 void TKormilator::ParseCaseLine(std::string_view line) {

@@ -56,10 +56,19 @@ inline void ForEachCaseLineField(Record& c, F&& f) {
   for (int k = 1; k <= 5; ++k) f(c.ExtraText[k]);  // 101 to 105
 }
 
+// What reading a case line found out about its echo. When Verbatim, the
+// echo of the fields just read is the line itself followed by
+// MissingSeparators "|": no field was cut, nothing followed the 105th field
+// and no code was mapped.
+struct TCaseLineShape {
+  bool Verbatim = false;
+  int MissingSeparators = 0;
+};
+
 // Resets `c` with `v`, then stores the 105 fields of `line` in order, each
 // cut to its field's length; missing fields stay empty, fields after the
 // 105th are ignored. A case whose CodingVariant is exactly "P" then has its
 // codes mapped (MapCodes).
-void ParseCaseLine(TCaseRecord& c, const TResetValues& v, std::string_view line);
+TCaseLineShape ParseCaseLine(TCaseRecord& c, const TResetValues& v, std::string_view line);
 
 #endif

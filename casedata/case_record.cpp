@@ -1,11 +1,20 @@
 #include "casedata/case_record.h"
 
 #include "batch/kormilator.h"
+#include "casedata/case_line.h"
 
 void ResetCase(TCaseRecord& c, const TResetValues& v) {
-  // One copy of an empty record instead of building a new one each time.
-  static const TCaseRecord kEmpty{};
-  c = kEmpty;
+  // Emptying a counted text only sets its length: clearing the ~220 fields
+  // one by one writes a few hundred bytes instead of the record's ~5 KB.
+  const auto clear = [](auto& field) { field.Clear(); };
+  ForEachCaseLineField(c, clear);
+  ForEachResultField(c, clear);
+  c.LosDaysNet2 = 0;
+  c.LosDaysValue = 0;
+  c.LosHoursValue = 0;
+  c.GrossLosDaysValue = 0;
+  c.GrossLosHoursValue = 0;
+  c.LosMinutes = 0;
   c.ProgramName = kProgramName;
   c.ProgramVersion = kProgramVersion;
   c.GrouperVersionTag = v.GrouperVersion;

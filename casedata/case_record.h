@@ -103,6 +103,50 @@ struct TCaseRecord {
   std::int32_t LosMinutes = 0;
 };
 
+// Calls `f` with each result field of the case record (a TCountedText<N>,
+// const when `Record` is), in the order they are declared. With the case
+// line walk it names every text field of the record.
+template <typename Record, typename F>
+inline void ForEachResultField(Record& c, F&& f) {
+  f(c.ProgramName);
+  f(c.ProgramVersion);
+  f(c.GrouperDrg);
+  f(c.GrouperVersionTag);
+  f(c.Mdc);
+  f(c.SpgTrace);
+  f(c.CwVersionTag);
+  f(c.FinalGroup);
+  f(c.CostWeight);
+  f(c.CwVersionTag2);
+  f(c.EffectiveCostWeight);
+  f(c.OutlierClass);
+  f(c.LosDays);
+  f(c.GrossLosDays);
+  f(c.LosHours);
+  f(c.GrossLosHours);
+  f(c.RecordVersion);
+  f(c.GroupMarker);
+  f(c.GroupKind);
+  f(c.MdcText);
+  f(c.GroupText);
+  f(c.MeanLos);
+  f(c.LowTrimDays);
+  f(c.HighTrimDays);
+  f(c.SecondHighTrimDays);
+  f(c.HighOutlierFactor);
+  f(c.SecondHighOutlierFactor);
+  for (int k = 1; k <= 4; ++k) f(c.RelatedCode[k]);
+  for (int k = 1; k <= 4; ++k) f(c.RelatedText[k]);
+  f(c.DiagnosisSeverities);
+  f(c.MaxDiagnosisSeverity);
+  f(c.ProcedureFlags);
+  f(c.MaxProcedureFlag);
+  f(c.ProcedureFlagCount);
+  f(c.LosDays2);
+  f(c.SeverityLevel);
+  f(c.FshFlag);
+}
+
 // Stores related code and text k (1 to 4) with their maximum lengths.
 inline void SetRelatedCode(TCaseRecord& c, int k, std::string_view v) {
   c.RelatedCode[k] = k == 1 ? v.substr(0, 10) : v;

@@ -1,10 +1,11 @@
 #include "common/text_helpers.h"
 
+#include "common/byte_scan.h"
 #include "common/number_format.h"
 
 std::string_view SplitField(std::string_view& line) {
-  const auto bar = line.find('|');
-  if (bar == std::string_view::npos) {
+  const std::size_t bar = FindByte(line.data(), line.size(), '|');
+  if (bar == line.size()) {
     const std::string_view field = line;
     line = std::string_view();
     return field;

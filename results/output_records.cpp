@@ -65,6 +65,11 @@ void AppendCaseEcho(const TCaseRecord& c, std::string& line) {
   });
 }
 
+void AppendVerbatimEcho(std::string_view caseLine, const TCaseLineShape& shape, std::string& line) {
+  line.append(caseLine);
+  line.append(static_cast<std::size_t>(shape.MissingSeparators), '|');
+}
+
 void AppendResultFields(const TCaseRecord& c, char language, std::string& line) {
   const bool groups = WritesGroupFields(language);
   AppendFields(line, [&c, groups](auto&& put) {

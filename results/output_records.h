@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "casedata/case_line.h"
 #include "casedata/case_record.h"
 
 // The run-wide texts that the full forms of layouts A, B and C show.
@@ -19,6 +20,10 @@ struct TRunVersions {
 
 // The 105 fields of the SPG case line, from RecordTag to ExtraText[5].
 void AppendCaseEcho(const TCaseRecord& c, std::string& line);
+// The same 105 fields for a case line that read verbatim (`shape`) and
+// whose fields are unchanged since: the line's own bytes and the missing
+// separators.
+void AppendVerbatimEcho(std::string_view caseLine, const TCaseLineShape& shape, std::string& line);
 // Result fields 106 to 126; fields 122 and 123 only for language 'D' or 'F'.
 void AppendResultFields(const TCaseRecord& c, char language, std::string& line);
 // "I", "L", "H", "HH" for outlier classes "1" to "4"; empty otherwise.

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "batch/kormilator.h"
+#include "casedata/case_line.h"
 #include "common/errors.h"
 #include "common/number_format.h"
+#include "results/output_records.h"
 
 namespace {
 
@@ -69,12 +71,21 @@ void TKormilator::CalculateResults() {
         // A case line without a record of its own is grouped with a blank
         // record, never with the bytes of an earlier case.
         if (recordsUsedUp) std::memset(RecordBuffer, ' ', kGrouperOutRecordSize);
-        ParseCaseLine(caseLines.ReadLine());
+        const std::string_view caseLine = caseLines.ReadLine();
+        const TCaseLineShape shape = ::ParseCaseLine(
+            Case, TResetValues{GrouperVersion, CwVersion, RecordVersionSetting}, caseLine);
         haveCase = true;
+        // Of the input fields the rules only ever fill an empty AgeYears
+        // (the age step); a line whose fields are otherwise as read is
+        // echoed from its own bytes.
+        const decltype(Case.AgeYears) parsedAge = Case.AgeYears;
         ApplySpgRules();
         ComputeCostWeight();
         line.clear();
-        WriteCaseEcho(line);
+        if (shape.Verbatim && Case.AgeYears == parsedAge.View())
+          AppendVerbatimEcho(caseLine, shape, line);
+        else
+          WriteCaseEcho(line);
         WriteResultFields(line);
         OutFile.WriteLine(line);
         NoteResultRecord(0);

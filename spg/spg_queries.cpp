@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -51,7 +52,8 @@ void LoadPiece(TCountedText<N>& slot, const char* from) {
 class TDomMemo {
  public:
   std::string_view Column(std::int32_t handle, std::string_view key, int column) {
-    if (key.size() > kMaxKey) return ReadIndexColumn(handle, key, column, 'D');
+    if (key.size() > kMaxKey || column < 0 || column > 255)
+      return ReadIndexColumn(handle, key, column, 'D');
     const std::uint64_t h =
         kormil::lookup::HashKey(key.data(), key.size()) ^
         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(handle)) << 8) ^
@@ -61,26 +63,29 @@ class TDomMemo {
     if (slot.Handle != handle || slot.ColumnNumber != column || slot.KeyLength != key.size() ||
         !kormil::lookup::SameBytes(slot.Key, key.data(), key.size())) {
       const std::string_view v = ReadIndexColumn(handle, key, column, 'D');
+      if (v.size() > UINT32_MAX) return v;
       slot.Handle = handle;
-      slot.ColumnNumber = column;
+      slot.ColumnNumber = static_cast<std::uint8_t>(column);
       slot.KeyLength = static_cast<std::uint8_t>(key.size());
       CopyBytes(slot.Key, key.data(), key.size());
       slot.Value = v.data();
-      slot.ValueLength = v.size();
+      slot.ValueLength = static_cast<std::uint32_t>(v.size());
     }
     return std::string_view(slot.Value, slot.ValueLength);
   }
 
  private:
   static constexpr std::size_t kSlots = 4096, kMaxKey = 46;
-  struct TSlot {
+  // One cache line a slot: a question reads one line of memory, not two.
+  struct alignas(64) TSlot {
+    const char* Value = nullptr;
+    std::uint32_t ValueLength = 0;
     std::int32_t Handle = 0;  // 0: empty (no open index has handle 0)
-    std::int32_t ColumnNumber = 0;
+    std::uint8_t ColumnNumber = 0;
     std::uint8_t KeyLength = 0;
     char Key[kMaxKey];
-    const char* Value = nullptr;
-    std::size_t ValueLength = 0;
   };
+  static_assert(sizeof(TSlot) == 64);
   std::vector<TSlot> Slots;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -193,4 +194,59 @@ TEST(CaseLine, LineOfManyMegabytesIsCutLikeAnyOther) {
   EXPECT_EQ(c.CodingVariant, "P");
   EXPECT_EQ(c.ExtraItem4, std::string(20, 'x'));
   EXPECT_EQ(c.Sex, "9");
+}
+
+TEST(CaseLine, ResetReachesEveryFieldOfTheRecord) {
+  // A reset clears the fields the two walks name; a field added to the
+  // record but to neither walk would keep the text of the case before.
+  TCaseRecord c;
+  std::size_t walked = 0;
+  const auto add = [&walked](auto& field) {
+    walked += sizeof field;
+    field = "x";
+  };
+  ForEachCaseLineField(c, add);
+  ForEachResultField(c, add);
+  // The texts fill the record up to the integers, FshFlag last.
+  const std::size_t textEnd = offsetof(TCaseRecord, FshFlag) + sizeof c.FshFlag;
+  EXPECT_EQ(walked, textEnd);
+  EXPECT_LT(offsetof(TCaseRecord, LosDaysNet2) - textEnd, alignof(std::int32_t));
+  EXPECT_EQ(sizeof(TCaseRecord), offsetof(TCaseRecord, LosMinutes) + sizeof c.LosMinutes);
+  c.LosMinutes = 5;
+  ResetCase(c, kValues);
+  ForEachCaseLineField(c, [](const auto& field) { EXPECT_EQ(field, ""); });
+  EXPECT_EQ(c.FinalGroup, "");
+  EXPECT_EQ(c.RelatedText[4], "");
+  EXPECT_EQ(c.FshFlag, "");
+  EXPECT_EQ(c.GrouperVersionTag, "1.8");
+  EXPECT_EQ(c.LosMinutes, 0);
+}
+
+TEST(CaseLine, VerbatimLinesEchoAsTheLineAndItsMissingSeparators) {
+  const std::string full = LineWith(105, "last");  // ends in the 105th "|"
+  const std::string bare = full.substr(0, full.size() - 1);
+  struct Case {
+    std::string line;
+    bool verbatim;
+  } cases[] = {
+      {full, true},
+      {bare, true},
+      {"DRG|id 1", true},
+      {"", true},
+      {bare + "|extra", false},     // a 106th field
+      {full + "|", false},          // an empty 106th field and its "|"
+      {LineWith(10, "AB"), false},  // cut
+      {LineWith(3, "P"), false},    // codes mapped
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.line);
+    TCaseRecord c;
+    const TCaseLineShape shape = ParseCaseLine(c, kValues, t.line);
+    EXPECT_EQ(shape.Verbatim, t.verbatim);
+    if (!shape.Verbatim) continue;
+    std::string built, verbatim;
+    AppendCaseEcho(c, built);
+    AppendVerbatimEcho(t.line, shape, verbatim);
+    EXPECT_EQ(verbatim, built);
+  }
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/byte_scan.h"
+
 TEST(SplitField, TakesFieldsUntilTheLineIsUsedUp) {
   std::string_view line = "a|b|";
   EXPECT_EQ(SplitField(line), "a");
@@ -20,6 +22,27 @@ TEST(SplitField, TakesFieldsUntilTheLineIsUsedUp) {
   EXPECT_EQ(SplitField(spaced), " x ");
   EXPECT_EQ(SplitField(spaced), "");
   EXPECT_EQ(SplitField(spaced), "y");
+}
+
+TEST(FindByte, FindsTheFirstMatchAtEveryOffsetAmongAllByteValues) {
+  // Every byte value but the one sought around it, 8-bit and NUL included:
+  // a near miss such as 0xFC for "|" (0x7C) or a borrow from a 0 byte must
+  // not count, whichever word and place the match falls in.
+  for (const char sought : {'|', '\0', '\x80', '\xFF'}) {
+    std::string filler;
+    for (int b = 0; b < 256; ++b)
+      if (static_cast<char>(b) != sought) filler += static_cast<char>(b);
+    for (std::size_t size : {0u, 1u, 7u, 8u, 9u, 17u, 40u}) {
+      for (std::size_t at = 0; at <= size; ++at) {
+        std::string text = filler.substr(at % 200, size);
+        if (at < size) text[at] = sought;
+        SCOPED_TRACE(testing::Message() << int(sought) << " " << size << " " << at);
+        EXPECT_EQ(FindByte(text.data(), text.size(), sought), at);
+      }
+    }
+  }
+  const std::string twice = "abcdefghij|k|";
+  EXPECT_EQ(FindByte(twice.data(), twice.size(), '|'), 10u);
 }
 
 TEST(DateToDayNumber, CountsFromThe30thOfDecember1899) {

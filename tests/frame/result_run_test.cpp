@@ -7,8 +7,10 @@
 #include <sstream>
 
 #include "batch/kormilator.h"
+#include "casedata/case_line.h"
 #include "casedata/case_record.h"
 #include "common/errors.h"
+#include "results/output_records.h"
 #include "spg/rule_sets.h"
 #include "tests/frame/test_index.h"
 
@@ -147,6 +149,44 @@ TEST_F(TResultRun, VisibleRunAnnouncesTheCalculation) {
   EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
   EXPECT_EQ(r.Stdout, "Kormilan 6.0/1.8/10 19.12.2007\nCalculating SPG...\nKormilan terminated.\n");
   EXPECT_EQ(Result(), Fixture("cases_cw3_1_drg.txt"));
+}
+
+// Changes field `n` (1-based) of a case line to `value`.
+std::string WithField(const std::string& line, int n, const std::string& value) {
+  std::size_t start = 0;
+  for (int k = 1; k < n; ++k) start = line.find('|', start) + 1;
+  const std::size_t end = line.find('|', start);
+  return line.substr(0, start) + value + line.substr(end);
+}
+
+TEST_F(TResultRun, EchoOfLinesThatAreNotEchoedVerbatim) {
+  // The case lines of cases.spi each end in a 106th, empty field; these
+  // variants each need the echo built from the fields.
+  const std::vector<std::string> lines = Lines(Fixture("cases.spi"));
+  const auto strip = [](std::string l) { return l.substr(0, l.find_first_of("\r\n")); };
+  const std::string variants[] = {
+      WithField(strip(lines[0]), 13, ""),    // no age: the age step fills it
+      WithField(strip(lines[1]), 3, "P"),    // codes mapped
+      WithField(strip(lines[2]), 10, "AB"),  // record status cut to "A"
+      strip(lines[3]) + "extra|",            // a 106th field
+  };
+  std::string spi;
+  for (const std::string& v : variants) spi += v + "\r\n";
+  WriteFileBytes(Dir / "cases.spi", spi);
+  const TRunResult r = Kormil("5.1", "1.7");
+  EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
+  const std::vector<std::string> result = Lines(Result());
+  ASSERT_EQ(result.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    TCaseRecord c;
+    ParseCaseLine(c, {"1.7", "5.1", "1.0"}, variants[i]);
+    if (i == 0) c.AgeYears = "57";  // 2007 - 1950
+    std::string echo;
+    AppendCaseEcho(c, echo);
+    EXPECT_EQ(result[i].substr(0, echo.size()), echo);
+    EXPECT_NE(result[i].substr(0, variants[i].size()), variants[i]);
+  }
 }
 
 // The result fields of a case grouped with a blank record under "5.1" and

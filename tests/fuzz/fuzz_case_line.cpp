@@ -44,9 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       rebuilt.append(line);
       rebuilt.push_back('\n');
 
-      ParseCaseLine(first, values, line);
+      const TCaseLineShape shape = ParseCaseLine(first, values, line);
       std::string echo;
       AppendCaseEcho(first, echo);
+      if (shape.Verbatim) {
+        std::string verbatim;
+        AppendVerbatimEcho(line, shape, verbatim);
+        Check(verbatim == echo, "a verbatim line echoes as itself");
+      }
       Check(std::count(echo.begin(), echo.end(), '|') == kCaseLineFieldCount, "105 fields");
       ParseCaseLine(again, values, echo);
       const auto a = Fields(first), b = Fields(again);
