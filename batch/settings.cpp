@@ -40,36 +40,24 @@ int OnIniValue(void* user, const char* section, const char* name, const char* va
   return 1;
 }
 
-// inih reads a line into a buffer of INI_MAX_LINE bytes and takes the rest of
-// a longer line for a line of its own, which would silently cut a value (a
-// grouper path, say). Such a file, and one whose lines end in a lone CR (read
-// as one single line), is refused instead.
-void CheckIniLines(const std::string& file, const std::string& content) {
-  std::size_t number = 0;
-  for (std::size_t at = 0; at < content.size();) {
-    ++number;
-    std::size_t end = content.find('\n', at);
-    if (end == std::string::npos) end = content.size();
-    std::size_t length = end - at;
-    if (length > 0 && content[end - 1] == '\r') --length;
-    const std::string_view line(content.data() + at, length);
-    const std::string where = file + " line " + std::to_string(number);
-    if (line.find('\r') != std::string_view::npos)
-      throw TKormilError(where + ": carriage return without line feed");
-    if (length + 2 >= INI_MAX_LINE)
-      throw TKormilError(where + " is longer than " + std::to_string(INI_MAX_LINE - 3) +
-                         " characters");
-    at = end + 1;
-  }
-}
-
 }  // namespace
 
 std::string ReadIniText(const std::string& file, const std::string& section,
                         const std::string& key, const std::string& fallback) {
+  TLineReader in;
+  if (!in.Open(file)) return fallback;
+  // The line reader refuses lone CR line ends (which would read the file as
+  // one line). inih reads a line into a buffer of INI_MAX_LINE bytes and
+  // takes the rest of a longer line for a line of its own, which would
+  // silently cut a value (a grouper path, say): such a line is refused too.
   std::string content;
-  if (!ReadWholeFile(file, content)) return fallback;
-  CheckIniLines(file, content);
+  while (!in.AtEnd()) {
+    const std::string_view line = in.ReadLine();
+    if (line.size() + 2 >= INI_MAX_LINE)
+      throw TKormilError(file + " line " + std::to_string(in.LineNumber()) +
+                         " is longer than " + std::to_string(INI_MAX_LINE - 3) + " characters");
+    content.append(line).push_back('\n');
+  }
   TIniQuery q{&section, &key, std::string(), false};
   ini_parse_string(content.c_str(), OnIniValue, &q);
   return q.Found ? q.Value : fallback;

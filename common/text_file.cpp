@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "common/errors.h"
@@ -51,25 +51,24 @@ std::size_t ReadMore(int fd, std::vector<char>& buf, std::size_t& begin, std::si
 
 }  // namespace
 
-TLineReader::~TLineReader() { Close(); }
+TInputBuffer::~TInputBuffer() { Close(); }
 
-bool TLineReader::Open(const std::string& name) {
+bool TInputBuffer::Open(const std::string& name) {
   Close();
   Fd = OpenForReading(name);
   Name = name;
   Begin = End = 0;
   Eof = false;
-  Line = 0;
   if (Buf.empty()) Buf.resize(kReadBlock);
   return Fd >= 0;
 }
 
-void TLineReader::Close() {
+void TInputBuffer::Close() {
   if (Fd >= 0) ::close(Fd);
   Fd = -1;
 }
 
-bool TLineReader::Fill() {
+bool TInputBuffer::Fill() {
   if (Eof || Fd < 0) return false;
   if (ReadMore(Fd, Buf, Begin, End, Name) == 0) {
     Eof = true;
@@ -182,33 +181,10 @@ void TLineWriter::Discard() {
   Created = false;
 }
 
-TBlockReader::~TBlockReader() { Close(); }
-
-bool TBlockReader::Open(const std::string& name) {
-  Close();
-  Fd = OpenForReading(name);
-  Name = name;
-  Begin = End = 0;
-  Eof = false;
-  if (Buf.empty()) Buf.resize(kReadBlock);
-  return Fd >= 0;
-}
-
-void TBlockReader::Close() {
-  if (Fd >= 0) ::close(Fd);
-  Fd = -1;
-}
-
 std::size_t TBlockReader::Read(char* dst, std::size_t n) {
   std::size_t got = 0;
   while (got < n) {
-    if (Begin == End) {
-      if (Eof || Fd < 0) break;
-      if (ReadMore(Fd, Buf, Begin, End, Name) == 0) {
-        Eof = true;
-        break;
-      }
-    }
+    if (Begin == End && !Fill()) break;
     const std::size_t take = std::min(n - got, End - Begin);
     std::memcpy(dst + got, Buf.data() + Begin, take);
     Begin += take;

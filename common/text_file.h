@@ -9,23 +9,43 @@
 #include <string_view>
 #include <vector>
 
+// The open file and read buffer that both readers below share.
+class TInputBuffer {
+ public:
+  TInputBuffer() = default;
+  ~TInputBuffer();
+  TInputBuffer(const TInputBuffer&) = delete;
+  TInputBuffer& operator=(const TInputBuffer&) = delete;
+
+  // Opens `name` for reading; false when it cannot be opened (or is a
+  // directory).
+  bool Open(const std::string& name);
+  bool IsOpen() const { return Fd >= 0; }
+  void Close();
+
+ protected:
+  // Reads more bytes behind the unread ones; false at the end of the file.
+  // Throws TKormilError on a read error.
+  bool Fill();
+  int Fd = -1;
+  std::string Name;
+  std::vector<char> Buf;
+  std::size_t Begin = 0, End = 0;
+  bool Eof = false;
+};
+
 // Reads a file line by line. A line ends at LF; a CR just before the LF is
 // not part of the line. A last line without a line end still counts; a file
 // that ends with a line end has no extra empty line after it. Any byte,
 // NUL included, is part of a line, except a CR of its own: that is a line
 // end of another system (or a file cut between CR and LF), and reading on
 // would glue lines together, so ReadLine refuses it.
-class TLineReader {
+class TLineReader : public TInputBuffer {
  public:
-  TLineReader() = default;
-  ~TLineReader();
-  TLineReader(const TLineReader&) = delete;
-  TLineReader& operator=(const TLineReader&) = delete;
-
-  // Opens `name` for reading; false when it cannot be opened (or is a
-  // directory).
-  bool Open(const std::string& name);
-  bool IsOpen() const { return Fd >= 0; }
+  bool Open(const std::string& name) {
+    Line = 0;
+    return TInputBuffer::Open(name);
+  }
   // True when no byte is left to read.
   bool AtEnd();
   // The next line, valid until the next call; at the end the empty text.
@@ -34,17 +54,10 @@ class TLineReader {
   std::string_view ReadLine();
   // The number of lines read so far (the line last read, from 1).
   std::int64_t LineNumber() const { return Line; }
-  void Close();
 
  private:
-  bool Fill();  // reads more bytes; false at end of file
   // Counts `line` and refuses a CR in it.
   std::string_view CheckedLine(std::string_view line);
-  int Fd = -1;
-  std::string Name;
-  std::vector<char> Buf;
-  std::size_t Begin = 0, End = 0;
-  bool Eof = false;
   std::int64_t Line = 0;
 };
 
@@ -83,26 +96,11 @@ class TLineWriter {
 };
 
 // Reads a file in blocks of a given size.
-class TBlockReader {
+class TBlockReader : public TInputBuffer {
  public:
-  TBlockReader() = default;
-  ~TBlockReader();
-  TBlockReader(const TBlockReader&) = delete;
-  TBlockReader& operator=(const TBlockReader&) = delete;
-
-  bool Open(const std::string& name);
-  bool IsOpen() const { return Fd >= 0; }
   // Copies up to `n` bytes into `dst`; returns how many arrived (fewer only
   // at the end of the file). Throws TKormilError on a read error.
   std::size_t Read(char* dst, std::size_t n);
-  void Close();
-
- private:
-  int Fd = -1;
-  std::string Name;
-  std::vector<char> Buf;
-  std::size_t Begin = 0, End = 0;
-  bool Eof = false;
 };
 
 // The whole content of a file; false when it cannot be read.
