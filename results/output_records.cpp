@@ -57,6 +57,22 @@ void PutLayoutAShort(const TCaseRecord& c, Put& put) {
 
 bool WritesGroupFields(char language) { return language == 'D' || language == 'F'; }
 
+// Layout A, full form for record index 0, short form otherwise.
+template <typename Put>
+void PutLayoutA(const TCaseRecord& c, const TRunVersions& v, std::int32_t recordIndex, Put& put) {
+  if (recordIndex == 0)
+    PutLayoutAFull(c, v, put);
+  else
+    PutLayoutAShort(c, put);
+}
+
+// Layout B: layout A followed by the grouper's DRG, in either form.
+template <typename Put>
+void PutLayoutB(const TCaseRecord& c, const TRunVersions& v, std::int32_t recordIndex, Put& put) {
+  PutLayoutA(c, v, recordIndex, put);
+  put(c.GrouperDrg);
+}
+
 }  // namespace
 
 void AppendCaseEcho(const TCaseRecord& c, std::string& line) {
@@ -130,35 +146,20 @@ std::string_view OutlierText(const TCaseRecord& c) {
 
 void AppendMedstatLine(const TCaseRecord& c, const TRunVersions& v, std::int32_t recordIndex,
                        std::string& line) {
-  AppendFields(line, [&](auto&& put) {
-    if (recordIndex == 0)
-      PutLayoutAFull(c, v, put);
-    else
-      PutLayoutAShort(c, put);
-  });
+  AppendFields(line, [&](auto&& put) { PutLayoutA(c, v, recordIndex, put); });
 }
 
 void AppendMedstatDrgLine(const TCaseRecord& c, const TRunVersions& v, std::int32_t recordIndex,
                           std::string& line) {
-  AppendFields(line, [&](auto&& put) {
-    if (recordIndex == 0)
-      PutLayoutAFull(c, v, put);
-    else
-      PutLayoutAShort(c, put);
-    put(c.GrouperDrg);
-  });
+  AppendFields(line, [&](auto&& put) { PutLayoutB(c, v, recordIndex, put); });
 }
 
+// Layout C: layout B; the full form adds the severity and flag summaries.
 void AppendDrgPrfLine(const TCaseRecord& c, const TRunVersions& v, std::int32_t recordIndex,
                       std::string& line) {
   AppendFields(line, [&](auto&& put) {
-    if (recordIndex != 0) {
-      PutLayoutAShort(c, put);
-      put(c.GrouperDrg);
-      return;
-    }
-    PutLayoutAFull(c, v, put);
-    put(c.GrouperDrg);
+    PutLayoutB(c, v, recordIndex, put);
+    if (recordIndex != 0) return;
     put(c.DiagnosisSeverities);
     put(c.MaxDiagnosisSeverity);
     put(c.ProcedureFlags);
