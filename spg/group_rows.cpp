@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lookup/index_reader.h"
+#include "lookup/key_bytes.h"
 
 namespace {
 
@@ -18,15 +19,12 @@ class TGroupRowMemo {
     }
     // The same row is often asked for several times in a row (the current
     // DRG's kind and MDC, then its attributes).
-    if (Last && Last->Handle == handle && Last->KeyLength == key.size() &&
-        std::memcmp(Last->Key, key.data(), key.size()) == 0)
-      return Last->Columns;
+    if (Last && Holds(*Last, handle, key)) return Last->Columns;
     if (Slots.empty()) Slots.resize(kSlots);
-    std::uint64_t h = 1469598103934665603ull ^ static_cast<std::uint32_t>(handle);
-    for (const char ch : key) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
-    TSlot& slot = Slots[(h ^ (h >> 29)) & (kSlots - 1)];
-    if (slot.Handle != handle || slot.KeyLength != key.size() ||
-        std::memcmp(slot.Key, key.data(), key.size()) != 0) {
+    const std::uint64_t h = kormil::lookup::HashKey(key.data(), key.size()) ^
+                            static_cast<std::uint32_t>(handle);
+    TSlot& slot = Slots[(h ^ (h >> 32)) & (kSlots - 1)];
+    if (!Holds(slot, handle, key)) {
       slot.Handle = handle;
       slot.KeyLength = static_cast<std::uint8_t>(key.size());
       std::memcpy(slot.Key, key.data(), key.size());
@@ -44,6 +42,10 @@ class TGroupRowMemo {
     char Key[kMaxKey];
     TGroupRow Columns;
   };
+  static bool Holds(const TSlot& slot, std::int32_t handle, std::string_view key) {
+    return slot.Handle == handle && slot.KeyLength == key.size() &&
+           kormil::lookup::SameBytes(slot.Key, key.data(), key.size());
+  }
   static void Read(std::int32_t handle, std::string_view key, TGroupRow& row) {
     for (int column = 1; column <= kGroupRowColumns; ++column)
       row[column] = ReadIndexColumn(handle, key, column, 'D');
