@@ -1,12 +1,7 @@
 // The progress line: on standard error when that is a terminal and the run
 // is visible, nowhere else.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <regex>
 #include <string>
 #include <vector>
@@ -18,47 +13,9 @@ namespace {
 // Runs `argv` with standard error on a pseudo-terminal and standard output
 // on a pipe; Stderr is what the terminal showed.
 TRunResult RunUnderTerminal(const std::vector<std::string>& argv, const std::string& cwd) {
-  TRunResult r;
-  int master, slave, out[2];
-  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0 || pipe(out) != 0) return r;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    dup2(slave, 2);
-    close(out[0]);
-    close(out[1]);
-    close(slave);
-    close(master);
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  close(out[1]);
-  close(slave);
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {master, POLLIN, 0}};
-  int open = 2;
-  char buf[65536];
-  while (open > 0) {
-    if (poll(fds, 2, -1) < 0 && errno != EINTR) break;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-      if (n <= 0) {  // a terminal whose other side is closed reads as EIO
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      } else {
-        (i == 0 ? r.Stdout : r.Stderr).append(buf, static_cast<size_t>(n));
-      }
-    }
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  TRunOptions options;
+  options.StderrOnTerminal = true;
+  return RunProgram(argv, cwd, options);
 }
 
 struct TProgress : ::testing::Test {

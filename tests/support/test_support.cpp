@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +25,10 @@ TRunResult RunProgram(const std::vector<std::string>& argv, const std::string& c
                       const TRunOptions& options) {
   TRunResult r;
   int out[2], err[2];
-  if (pipe(out) != 0 || pipe(err) != 0) return r;
+  if (pipe(out) != 0) return r;
+  if (options.StderrOnTerminal ? openpty(&err[0], &err[1], nullptr, nullptr, nullptr) != 0
+                               : pipe(err) != 0)
+    return r;
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(out[1], 1);
@@ -53,11 +58,11 @@ TRunResult RunProgram(const std::vector<std::string>& argv, const std::string& c
   int open = 2;
   char buf[65536];
   while (open > 0) {
-    if (poll(fds, 2, -1) < 0) break;
+    if (poll(fds, 2, -1) < 0 && errno != EINTR) break;
     for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-      if (n <= 0) {
+      if (n <= 0) {  // a terminal whose other side is closed reads as EIO
         close(fds[i].fd);
         fds[i].fd = -1;
         --open;

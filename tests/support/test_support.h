@@ -22,6 +22,9 @@ struct TRunOptions {
   // write, as on a disk that fills up: a write beyond it fails with EFBIG
   // (SIGXFSZ is ignored). Negative: no limit.
   long long FileSizeLimit = -1;
+  // Standard error on a pseudo-terminal instead of a pipe; Stderr is then
+  // what the terminal showed.
+  bool StderrOnTerminal = false;
 };
 
 // Runs argv[0] (a path) with `argv` in directory `cwd`, without a shell,
