@@ -395,38 +395,19 @@ void AppendFields(std::string& line, std::initializer_list<std::string_view> fie
   }
 }
 
+// The items from sex to the third discharge item, alike in the MB line and
+// in the SPG case line.
+void AppendCaseItems(std::string& line, const TCase& c) {
+  AppendFields(line, {c.Sex, c.BirthDate, c.Age, "8706", "CH", c.Admission, c.AdmittedFrom,
+                      c.AdmissionType, "2", "1", "1", "0", "0", "0", "1", c.Discharge,
+                      c.DischargeItem[0], c.DischargeItem[1], c.DischargeItem[2]});
+}
+
 // The 105 fields of the SPG case line.
 std::string SpgLine(const TCase& c) {
   std::string line;
-  AppendFields(line, {"DRG",
-                      c.Id,
-                      "B",
-                      "",
-                      "casegen",
-                      "71234567",
-                      "12",
-                      "1",
-                      c.Id,
-                      "A",
-                      c.Sex,
-                      c.BirthDate,
-                      c.Age,
-                      "8706",
-                      "CH",
-                      c.Admission,
-                      c.AdmittedFrom,
-                      c.AdmissionType,
-                      "2",
-                      "1",
-                      "1",
-                      "0",
-                      "0",
-                      "0",
-                      "1",
-                      c.Discharge,
-                      c.DischargeItem[0],
-                      c.DischargeItem[1],
-                      c.DischargeItem[2]});
+  AppendFields(line, {"DRG", c.Id, "B", "", "casegen", "71234567", "12", "1", c.Id, "A"});
+  AppendCaseItems(line, c);
   for (size_t k = 0; k < 30; ++k) AppendFields(line, {At(c.Diagnoses, k)});
   const std::string start = c.Procedures.empty() ? "" : c.Admission.substr(0, 8) + "1000";
   AppendFields(line, {"ICD", At(c.Procedures, 0), start});
@@ -439,35 +420,8 @@ std::string SpgLine(const TCase& c) {
 // The MB, MN and MF lines of a case; `slots` is 10 (basic) or 30 (extended).
 std::string BfsLines(const TCase& c, size_t slots) {
   std::string line;
-  AppendFields(line, {"MB",
-                      "71234567",
-                      "12",
-                      "1",
-                      c.Id,
-                      "A",
-                      "0",
-                      "",
-                      "",
-                      "",
-                      c.Sex,
-                      c.BirthDate,
-                      c.Age,
-                      "8706",
-                      "CH",
-                      c.Admission,
-                      c.AdmittedFrom,
-                      c.AdmissionType,
-                      "2",
-                      "1",
-                      "1",
-                      "0",
-                      "0",
-                      "0",
-                      "1",
-                      c.Discharge,
-                      c.DischargeItem[0],
-                      c.DischargeItem[1],
-                      c.DischargeItem[2]});
+  AppendFields(line, {"MB", "71234567", "12", "1", c.Id, "A", "0", "", "", ""});
+  AppendCaseItems(line, c);
   for (size_t k = 0; k < slots; ++k) AppendFields(line, {At(c.Diagnoses, k)});
   const std::string start = c.Procedures.empty() ? "" : c.Admission.substr(0, 8) + "1000";
   AppendFields(line, {At(c.Procedures, 0), start});
