@@ -349,9 +349,6 @@ TEST(SampleExamples, SingleCaseFormatsGiveAGroupPerPrincipalDiagnosis) {
     const TRunResult r = RunProgram({BinDir() + "kormil", "-auto", "-infile=" + input,
                                      std::string("-informat=") + single.Format},
                                     dir.Path());
-    if (r.Stderr.find("not built yet") != std::string::npos) {
-      GTEST_SKIP() << "the conversion of " << single.Format << " is not built yet";
-    }
     ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
     const auto lines = Lines(ReadFileBytes(dir / "case_drg.txt"));
     ASSERT_EQ(lines.size(), single.Lines.size());
