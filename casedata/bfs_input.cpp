@@ -6,6 +6,7 @@
 #include "batch/kormilator.h"
 #include "casedata/grouper_record.h"
 #include "casedata/stage_files.h"
+#include "common/file_tool.h"
 #include "common/text_file.h"
 #include "common/text_helpers.h"
 
@@ -90,7 +91,7 @@ void TKormilator::ConvertBfsToSpg() {
   if (!in.Open(InFileName)) AbortStage(Visible, "Can not open inputfile: ", InFileName);
   // Creating the SPG input file over the BFS file would destroy the input.
   TLineWriter out;
-  if (IsSameFile(SpgInFileName, InFileName) || !out.Create(SpgInFileName))
+  if (SameFile(SpgInFileName, InFileName) || !out.Create(SpgInFileName))
     AbortStage(Visible, "Can not write SpgInputFile: ", SpgInFileName);
   const TResetValues values{GrouperVersion, CwVersion, RecordVersionSetting};
   ResetCase();

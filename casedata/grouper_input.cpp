@@ -3,6 +3,7 @@
 
 #include "batch/kormilator.h"
 #include "casedata/stage_files.h"
+#include "common/file_tool.h"
 #include "common/text_file.h"
 
 void TKormilator::WriteGrouperInput() {
@@ -11,7 +12,7 @@ void TKormilator::WriteGrouperInput() {
   if (!in.Open(SpgInFileName)) AbortStage(Visible, "Can not open inputfile: ", InFileName);
   // Creating the grouper input file over a file the run reads would destroy it.
   TLineWriter out;
-  if (IsSameFile(GrouperInFileName, SpgInFileName) || IsSameFile(GrouperInFileName, InFileName) ||
+  if (SameFile(GrouperInFileName, SpgInFileName) || SameFile(GrouperInFileName, InFileName) ||
       !out.Create(GrouperInFileName))
     AbortStage(Visible, "Can not write GrouperInputFile: ", GrouperInFileName);
   // The k-th record belongs to the k-th line; an empty file still gives one

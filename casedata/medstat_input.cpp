@@ -7,6 +7,7 @@
 #include "casedata/code_mapping.h"
 #include "casedata/grouper_record.h"
 #include "casedata/stage_files.h"
+#include "common/file_tool.h"
 #include "common/errors.h"
 #include "common/number_format.h"
 #include "common/text_file.h"
@@ -84,7 +85,7 @@ void TKormilator::ConvertMedstat(std::string_view variant) {
     AbortStage(Visible, "Can not open inputfile: ", InFileName);
   // Creating the grouper input file over the input file would destroy it.
   TLineWriter out;
-  if ((!HasInData && IsSameFile(GrouperInFileName, InFileName)) || !out.Create(GrouperInFileName))
+  if ((!HasInData && SameFile(GrouperInFileName, InFileName)) || !out.Create(GrouperInFileName))
     AbortStage(Visible, "Can not write GrouperInputFile: ", GrouperInFileName);
 
   // An empty line leaves the case as it is; its one record is still written.

@@ -1,8 +1,6 @@
 #include "casedata/stage_files.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "common/errors.h"
 
@@ -17,8 +15,3 @@ void AbortStage(bool visible, std::string_view text, std::string_view name) {
   throw TProgramExit{1};
 }
 
-bool IsSameFile(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error) && !error;
-}

@@ -1,4 +1,4 @@
-// Messages and file checks shared by the conversion stages.
+// Messages shared by the conversion stages.
 #ifndef KORMILAN_CASEDATA_STAGE_FILES_H
 #define KORMILAN_CASEDATA_STAGE_FILES_H
 
@@ -11,9 +11,5 @@ void Report(bool visible, std::string_view text);
 // Prints `text` followed by `name` on a line of its own when `visible`, then
 // ends the run with exit code 1 (throws TProgramExit{1}).
 [[noreturn]] void AbortStage(bool visible, std::string_view text, std::string_view name);
-
-// True when both names exist and name the same file (links followed), so
-// that creating one would destroy the other.
-bool IsSameFile(const std::string& a, const std::string& b);
 
 #endif

@@ -29,6 +29,7 @@ std::int64_t FileSizeOf(const std::string& name) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
   if (a == b) return true;
   struct stat sa, sb;
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;

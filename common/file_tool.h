@@ -16,8 +16,9 @@ bool RegularFileExists(const std::string& name);
 // Size in bytes of the file `name`, or -1 when it cannot be examined.
 std::int64_t FileSizeOf(const std::string& name);
 
-// True when `a` and `b` are the same name, or both exist and are one file
-// (the same device and inode, links followed).
+// True when `a` and `b` are the same non-empty name, or both exist and are
+// one file (the same device and inode, links followed): creating one would
+// destroy the other.
 bool SameFile(const std::string& a, const std::string& b);
 
 // True when standard error is a terminal.
