@@ -90,6 +90,13 @@ class TKormilator {
   void ComputeCostWeight();
   // The result run over the grouper result file.
   void CalculateResults();
+  // Its two paths. RunPairedCases groups each line of the SPG input file
+  // with its record, on worker threads, and writes the result lines in
+  // order; RunRecords writes one line of layout A, B or C per record. Both
+  // return the message on records that do not match the cases (empty when
+  // they do) and throw TKormilError naming the record where they stopped.
+  std::string RunPairedCases(TLineReader& caseLines, TBlockReader& groupedRecords);
+  std::string RunRecords(TBlockReader& groupedRecords);
   // Run summary and progress line. PrepareReports, before the stages, sets
   // up what the settings ask for: the summary when SummaryFileName is given,
   // the progress line when the run is visible and standard error is a
@@ -99,6 +106,8 @@ class TKormilator {
   // to write it, empty on success.
   void PrepareReports();
   void NoteResultRecord(std::int32_t recordIndex);
+  // Counts `lines` result lines at once; `part` holds their figures.
+  void NoteResultLines(std::int64_t lines, const TRunSummary* part);
   std::string FinishReports(std::string_view fault);
 
   // ---- result lines ----

@@ -16,11 +16,16 @@ void TKormilator::PrepareReports() {
 
 void TKormilator::NoteResultRecord(std::int32_t recordIndex) {
   if (Summary) Summary->Add(Case, recordIndex);
+  NoteResultLines(1, nullptr);
+}
+
+void TKormilator::NoteResultLines(std::int64_t lines, const TRunSummary* part) {
+  if (Summary && part) Summary->Merge(*part);
   if (Progress) {
     // The grouper result file holds one record per case.
     if (!Progress->Started())
       Progress->Start(FileSizeOf(GrouperOutFileName) / kGrouperOutRecordSize);
-    Progress->Step();
+    for (std::int64_t k = 0; k < lines; ++k) Progress->Step();
   }
 }
 

@@ -87,6 +87,27 @@ void TRunSummary::Add(const TCaseRecord& c, std::int32_t recordIndex) {
   }
 }
 
+template <class Table>
+void TRunSummary::MergeTable(Table& table, const Table& other) {
+  for (const auto& [key, figures] : other) {
+    TFigures& f = table[key];
+    f.Cases += figures.Cases;
+    f.CaseMix += figures.CaseMix;
+  }
+}
+
+void TRunSummary::Merge(const TRunSummary& other) {
+  LineCount += other.LineCount;
+  CaseCount += other.CaseCount;
+  CaseMix += other.CaseMix;
+  WithoutWeight += other.WithoutWeight;
+  Changed += other.Changed;
+  MergeTable(Groups, other.Groups);
+  MergeTable(Mdcs, other.Mdcs);
+  MergeTable(OutlierClasses, other.OutlierClasses);
+  MergeTable(ChangedBy, other.ChangedBy);
+}
+
 std::string TRunSummary::Format(const TSummaryRun& run, std::string_view fault) const {
   std::string out;
   AppendRow(out, "section", "key", "value", "case mix");

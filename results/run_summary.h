@@ -33,6 +33,8 @@ class TRunSummary {
   // Counts one result line. Only record index 0 of a case enters the case
   // figures; the further records of a single-case run count as lines only.
   void Add(const TCaseRecord& c, std::int32_t recordIndex);
+  // Adds the figures of `other`, as if its lines had been added here.
+  void Merge(const TRunSummary& other);
 
   std::int64_t Cases() const { return CaseCount; }
   std::int64_t ResultLines() const { return LineCount; }
@@ -60,6 +62,8 @@ class TRunSummary {
   using TLabelTable = std::map<std::string, TFigures, std::less<>>;  // by bytes
   template <class Table>
   static void Count(Table& table, std::string_view key, std::int64_t caseMix);
+  template <class Table>
+  static void MergeTable(Table& table, const Table& other);
 
   std::int64_t CaseCount = 0;
   std::int64_t LineCount = 0;

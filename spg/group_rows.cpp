@@ -55,8 +55,9 @@ class TGroupRowMemo {
   TGroupRow Spare;
 };
 
+// One memory per thread: the result run groups cases on several threads.
 TGroupRowMemo& Memo() {
-  static TGroupRowMemo memo;
+  thread_local TGroupRowMemo memo;
   return memo;
 }
 

@@ -89,8 +89,9 @@ class TDomMemo {
   std::vector<TSlot> Slots;
 };
 
+// One memory per thread: the result run groups cases on several threads.
 TDomMemo& DomMemo() {
-  static TDomMemo memo;
+  thread_local TDomMemo memo;
   return memo;
 }
 

@@ -100,6 +100,28 @@ TEST(RunSummary, FiguresAndLayout) {
             "changed;spg;1;0.1256\r\n");
 }
 
+TEST(RunSummary, MergedPartsGiveTheFiguresOfTheWhole) {
+  const TCaseRecord lines[] = {
+      Graded("10", "10", "01", "1.250", "1", "3M:10^"),
+      Graded("9", "907", "PRE", "0.1256", "1", "3M:9^spg:907^Exit"),
+      Graded("9", "907", "PRE", "9.000", "1", "3M:9^spg:907^Exit"),
+      Graded("8", "901", "", "", "", "3M:8^Tab;le:901^Exit"),
+      Graded("9", "907", "PRE", "0.5", "2", "3M:9^spg:907^Exit"),
+  };
+  TRunSummary whole;
+  for (std::size_t cut = 0; cut <= std::size(lines); ++cut) {
+    TRunSummary first, second;
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+      const std::int32_t recordIndex = i == 2 ? 1 : 0;
+      (i < cut ? first : second).Add(lines[i], recordIndex);
+      if (cut == 0) whole.Add(lines[i], recordIndex);
+    }
+    first.Merge(second);
+    const TSummaryRun run{"K", "DRG", "6.0", "1.8", "", 'D', "in", "gro", "out"};
+    EXPECT_EQ(first.Format(run, ""), whole.Format(run, "")) << "cut after " << cut;
+  }
+}
+
 TEST(RunSummary, EmptyCompleteRun) {
   const std::string text = TRunSummary().Format(TSummaryRun{}, "");
   EXPECT_NE(text.find("run;status;complete;\r\n"), std::string::npos);

@@ -1,0 +1,78 @@
+#include "results/case_batch.h"
+
+#include <exception>
+
+#include "casedata/case_line.h"
+#include "results/cost_weight.h"
+#include "results/output_records.h"
+#include "results/run_messages.h"
+#include "spg/apply_spg_rules.h"
+
+void TCaseBatch::Start(std::int64_t firstRecord, bool withSummary) {
+  FirstRecord = firstRecord;
+  Lines.clear();
+  LineEnds.clear();
+  Out.clear();
+  Grouped = 0;
+  FirstCaseId.clear();
+  Failure.clear();
+  if (withSummary)
+    Summary = std::make_unique<TRunSummary>();
+  else
+    Summary.reset();
+}
+
+std::string_view TCaseBatch::Line(std::size_t k) const {
+  const std::size_t begin = k == 0 ? 0 : LineEnds[k - 1];
+  return std::string_view(Lines).substr(begin, LineEnds[k] - begin);
+}
+
+namespace {
+
+// Groups the case of `caseLine` with `record` and appends its result line;
+// `read` turns true once the line is read into `c`.
+void GroupCase(TCaseRecord& c, const TGroupingValues& v, std::string_view caseLine,
+               const char* record, bool& read, std::string& out) {
+  const TCaseLineShape shape =
+      ParseCaseLine(c, TResetValues{v.GrouperVersion, v.CwVersion, v.RecordVersionSetting}, caseLine);
+  read = true;
+  // Of the input fields the rules only ever fill an empty AgeYears (the age
+  // step); a line whose fields are otherwise as read is echoed from its own
+  // bytes.
+  const decltype(c.AgeYears) parsedAge = c.AgeYears;
+  TSpgContext ctx{c, record, v.DrgIndex, v.DomIndex, v.CwVersion, v.GrouperVersion, v.Language,
+                  {}, {},     {},         {},         {}};
+  ApplySpgRules(ctx);
+  ComputeCostWeight(c, v.CwVersion, v.DrgIndex, v.Language);
+  if (shape.Verbatim && c.AgeYears == parsedAge.View())
+    AppendVerbatimEcho(caseLine, shape, out);
+  else
+    AppendCaseEcho(c, out);
+  AppendResultFields(c, v.Language, out);
+  out.append("\r\n", 2);
+}
+
+}  // namespace
+
+void GroupCaseBatch(TCaseBatch& batch, TCaseRecord& c, const TGroupingValues& v) {
+  for (std::size_t k = 0; k < batch.Count(); ++k) {
+    const std::size_t whole = batch.Out.size();
+    bool read = false;
+    try {
+      GroupCase(c, v, batch.Line(k), batch.Record(k), read, batch.Out);
+      if (k == 0) batch.FirstCaseId = c.CaseId.View();
+      if (batch.Summary) batch.Summary->Add(c, 0);
+    } catch (const std::exception& e) {
+      batch.Out.resize(whole);
+      batch.Failure = StoppedAt(batch.FirstRecord + std::int64_t(k),
+                                read ? c.CaseId.View() : std::string_view(), e.what());
+      return;
+    } catch (...) {
+      batch.Out.resize(whole);
+      batch.Failure = StoppedAt(batch.FirstRecord + std::int64_t(k),
+                                read ? c.CaseId.View() : std::string_view(), "unknown failure");
+      return;
+    }
+    ++batch.Grouped;
+  }
+}

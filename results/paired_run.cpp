@@ -1,0 +1,206 @@
+// The result run over a case file and its grouper result file: the main
+// thread reads batches of cases and writes their result lines in order while
+// worker threads group them.
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "batch/kormilator.h"
+#include "common/errors.h"
+#include "common/number_format.h"
+#include "results/case_batch.h"
+#include "results/run_messages.h"
+
+static_assert(TCaseBatch::kRecordSize == kGrouperOutRecordSize);
+
+namespace {
+
+// Reads the case lines with their records, a batch at a time, and counts the
+// records for the final check.
+class TPairedInput {
+ public:
+  TPairedInput(TLineReader& caseLines, TBlockReader& records)
+      : CaseLines(caseLines), Records(records) {}
+
+  // Fills `b` with the next case lines (at least one) and their records.
+  // Returns false when no line is left after them, or when reading failed:
+  // then b.Failure tells why.
+  bool Fill(TCaseBatch& b, bool withSummary) {
+    b.Start(Lines + 1, withSummary);
+    try {
+      do {
+        char* record = b.Record(b.Count());
+        if (!RecordsUsedUp) {
+          const std::size_t n = Records.Read(record, TCaseBatch::kRecordSize);
+          if (n == TCaseBatch::kRecordSize) {
+            ++WholeRecords;
+          } else {
+            RecordsUsedUp = true;
+            Trailing = n;
+          }
+        }
+        // A case line without a record of its own is grouped with a blank
+        // record, never with the bytes of an earlier case.
+        if (RecordsUsedUp) std::memset(record, ' ', TCaseBatch::kRecordSize);
+        b.AddLine(CaseLines.ReadLine());
+        ++Lines;
+      } while (!b.Full() && !CaseLines.AtEnd());
+      return !CaseLines.AtEnd();
+    } catch (const std::exception& e) {
+      b.Failure = StoppedAt(Lines + 1, {}, e.what());
+      return false;
+    }
+  }
+
+  std::int64_t LinesRead() const { return Lines; }
+
+  // After the last line: empty when there was one whole record per case
+  // line, else the message.
+  std::string Mismatch() {
+    if (!RecordsUsedUp) {
+      // Records beyond the last case line are counted, not grouped.
+      char scratch[TCaseBatch::kRecordSize];
+      std::size_t n;
+      while ((n = Records.Read(scratch, sizeof scratch)) == sizeof scratch) ++WholeRecords;
+      Trailing = n;
+    }
+    if (WholeRecords == Lines && Trailing == 0) return {};
+    return "the grouper result file holds " + RecordCount(WholeRecords, Trailing) + " for " +
+           FormatInteger(Lines) + (Lines == 1 ? " case line" : " case lines");
+  }
+
+ private:
+  TLineReader& CaseLines;
+  TBlockReader& Records;
+  std::int64_t Lines = 0;  // case lines read
+  std::int64_t WholeRecords = 0;
+  std::size_t Trailing = 0;
+  bool RecordsUsedUp = false;
+};
+
+// Worker threads that group the batches of a ring in the order they are
+// handed over. Batch number n lives in ring slot n % size. Destroying the
+// crew lets each worker finish the batch in hand and joins it.
+class TGroupingCrew {
+ public:
+  TGroupingCrew(std::vector<TCaseBatch>& ring, const TGroupingValues& values, unsigned workers)
+      : Ring(ring), Values(values), GroupedNumber(ring.size(), -1) {
+    Threads.reserve(workers);
+    try {
+      for (unsigned k = 0; k < workers; ++k) Threads.emplace_back([this] { Work(); });
+    } catch (...) {
+      StopAndJoin();
+      throw;
+    }
+  }
+  ~TGroupingCrew() { StopAndJoin(); }
+  TGroupingCrew(const TGroupingCrew&) = delete;
+  TGroupingCrew& operator=(const TGroupingCrew&) = delete;
+
+  // Hands over the next batch, filled in its slot.
+  void HandOver() {
+    {
+      std::lock_guard<std::mutex> lock(M);
+      ++Filled;
+    }
+    WorkReady.notify_one();
+  }
+
+  // Waits until batch number `n` is grouped.
+  void WaitGrouped(std::int64_t n) {
+    std::unique_lock<std::mutex> lock(M);
+    BatchDone.wait(lock, [&] { return GroupedNumber[Slot(n)] == n; });
+  }
+
+ private:
+  std::size_t Slot(std::int64_t n) const { return static_cast<std::size_t>(n) % Ring.size(); }
+
+  void Work() {
+    TCaseRecord c;
+    for (;;) {
+      std::int64_t n;
+      {
+        std::unique_lock<std::mutex> lock(M);
+        WorkReady.wait(lock, [&] { return Stop || Taken < Filled; });
+        if (Stop) return;
+        n = Taken++;
+      }
+      GroupCaseBatch(Ring[Slot(n)], c, Values);
+      {
+        std::lock_guard<std::mutex> lock(M);
+        GroupedNumber[Slot(n)] = n;
+      }
+      BatchDone.notify_all();
+    }
+  }
+
+  void StopAndJoin() {
+    {
+      std::lock_guard<std::mutex> lock(M);
+      Stop = true;
+    }
+    WorkReady.notify_all();
+    for (std::thread& t : Threads) t.join();
+    Threads.clear();
+  }
+
+  std::vector<TCaseBatch>& Ring;
+  const TGroupingValues Values;
+  std::mutex M;
+  std::condition_variable WorkReady, BatchDone;
+  std::int64_t Filled = 0;  // batches handed over
+  std::int64_t Taken = 0;   // batches taken by a worker
+  std::vector<std::int64_t> GroupedNumber;  // per slot: the batch last grouped there
+  bool Stop = false;
+  std::vector<std::thread> Threads;
+};
+
+// One worker per processor, at least one and at most eight.
+unsigned GroupingThreads() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return std::clamp(n, 1u, 8u);
+}
+
+}  // namespace
+
+std::string TKormilator::RunPairedCases(TLineReader& caseLines, TBlockReader& groupedRecords) {
+  const unsigned workers = GroupingThreads();
+  // Room for a batch in every worker's hands, one more waiting for each, and
+  // one being filled or written.
+  std::vector<TCaseBatch> ring(2 * workers + 2);
+  TPairedInput input(caseLines, groupedRecords);
+  const bool withSummary = Summary != nullptr;
+  TGroupingCrew crew(
+      ring, TGroupingValues{GrouperVersion, CwVersion, RecordVersionSetting, DrgIndex, DomIndex, Language},
+      workers);
+  // At least one batch: an empty file counts as one empty case line.
+  bool more = true;
+  std::int64_t filled = 0, written = 0;
+  while (more || written < filled) {
+    if (more && filled - written < std::int64_t(ring.size())) {
+      more = input.Fill(ring[filled % ring.size()], withSummary);
+      crew.HandOver();
+      ++filled;
+      continue;
+    }
+    crew.WaitGrouped(written);
+    TCaseBatch& b = ring[written % ring.size()];
+    ++written;
+    try {
+      OutFile.WriteBytes(b.Out);
+    } catch (const std::exception& e) {
+      throw TKormilError(StoppedAt(b.FirstRecord, b.FirstCaseId, e.what()));
+    }
+    NoteResultLines(std::int64_t(b.Grouped), b.Summary.get());
+    if (!b.Failure.empty()) throw TKormilError(b.Failure);
+  }
+  try {
+    return input.Mismatch();
+  } catch (const std::exception& e) {
+    throw TKormilError(StoppedAt(input.LinesRead(), {}, e.what()));
+  }
+}

@@ -1,0 +1,16 @@
+// The texts with which a result run reports where it stopped.
+#ifndef KORMILAN_RESULTS_RUN_MESSAGES_H
+#define KORMILAN_RESULTS_RUN_MESSAGES_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// "result run stopped at record N (case id "ID"): REASON".
+std::string StoppedAt(std::int64_t record, std::string_view caseId, std::string_view reason);
+
+// "W whole records[ and a trailing piece of P bytes]".
+std::string RecordCount(std::int64_t whole, std::size_t trailing);
+
+#endif
