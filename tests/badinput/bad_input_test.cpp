@@ -543,3 +543,66 @@ TEST_F(TToolDir, DiskFillsUp) {
   ExpectEnded(Grouper({300 << 10}), 1, "kormil-grouper: write error on");
   ExpectEarlierOutputs(kToolFiles);
 }
+
+namespace {
+
+// The first `count` lines of `text`.
+std::string FirstLines(const std::string& text, int count) {
+  std::size_t end = 0;
+  for (int i = 0; i < count; ++i) end = text.find('\n', end) + 1;
+  return text.substr(0, end);
+}
+
+}  // namespace
+
+// Cases are grouped a thousand or so at a time on several threads: a fault
+// deep in a large file still stops the run at its own record, and the
+// result file holds exactly the lines before it.
+TEST_F(TKormilDir, FaultsDeepInALargeFile) {
+  const std::string cases = ManyCaseLines(3000);
+  WriteFileBytes(Dir / "cases.spi", cases);
+  ASSERT_EQ(RunDrg().ExitCode, 0);
+  const std::string gro = ReadFileBytes(Dir / "cases.gro");
+  const std::string good = ReadFileBytes(Dir / "cases_drg.txt");
+  ASSERT_EQ(gro.size(), 3000u * 550);
+  ASSERT_EQ(FirstLines(good, 3000), good);
+
+  // A damaged record.
+  std::string damaged = gro;
+  damaged.replace(2499 * 550 + 393, 3, "1|2");
+  WriteFileBytes(Dir / "cases.gro", damaged);
+  TRunResult r = RunDrg({"-no3m="});
+  ExpectEnded(r, 1, "result run stopped at record 2500 (case id \"C2499\"): the grouper result");
+  EXPECT_EQ(ReadFileBytes(Dir / "cases_drg.txt"), FirstLines(good, 2499));
+
+  // A case line that cannot be read.
+  WriteFileBytes(Dir / "cases.gro", gro);
+  std::string spi = cases;
+  spi.erase(FirstLines(cases, 1700).size() - 1, 1);  // line 1700 ends in a lone CR
+  WriteFileBytes(Dir / "cases.spi", spi);
+  r = RunDrg({"-no3m="});
+  ExpectEnded(r, 1,
+              "result run stopped at record 1700 (case id \"\"): " + Dir / "cases.spi" +
+                  " line 1700: carriage return without line feed");
+  EXPECT_EQ(ReadFileBytes(Dir / "cases_drg.txt"), FirstLines(good, 1699));
+
+  // Records for only half the cases: the rest are grouped with blank
+  // records, and the run fails on the count.
+  WriteFileBytes(Dir / "cases.spi", cases);
+  WriteFileBytes(Dir / "cases.gro", gro.substr(0, 1500 * 550));
+  r = RunDrg({"-no3m="});
+  ExpectEnded(r, 1, "the grouper result file holds 1500 whole records for 3000 case lines");
+  const std::string half = ReadFileBytes(Dir / "cases_drg.txt");
+  EXPECT_EQ(FirstLines(half, 1500), FirstLines(good, 1500));
+  EXPECT_EQ(FirstLines(half, 3000), half);
+  EXPECT_EQ(std::count(half.begin(), half.end(), '\n'), 3000);
+
+  // The summary counts every case of every batch once.
+  WriteFileBytes(Dir / "cases.gro", gro);
+  r = RunDrg({"-no3m=", "-summary=" + Dir / "summary.csv"});
+  ExpectEnded(r, 0, "");
+  EXPECT_EQ(ReadFileBytes(Dir / "cases_drg.txt"), good);
+  const std::string summary = ReadFileBytes(Dir / "summary.csv");
+  EXPECT_NE(summary.find("total;cases;3000;\r\ntotal;result lines;3000;\r\n"), std::string::npos)
+      << summary;
+}
