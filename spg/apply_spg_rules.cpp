@@ -42,10 +42,11 @@ TSummary Summarize(std::string_view text) {
 
 // The blank-free piece of the record at `position`, `length` bytes. A "|"
 // in it would end a field of the result line early and shift every field
-// after it: such a record is damaged and refused.
-std::string ResultField(const char* record, int position, int length) {
-  std::string piece = ResultPiece(record, position, length);
-  if (piece.find('|') != std::string::npos) {
+// after it: such a record is damaged and refused. The piece is kept in
+// `buffer`, which has room for `length` bytes.
+std::string_view ResultField(const char* record, int position, int length, char* buffer) {
+  const std::string_view piece(buffer, ResultPiece(record, position, length, buffer));
+  if (piece.find('|') != std::string_view::npos) {
     throw TKormilError("the grouper result record holds \"|\" in positions " +
                        FormatInteger(position) + " to " + FormatInteger(position + length - 1));
   }
@@ -61,18 +62,19 @@ void ApplySpgRules(TSpgContext& ctx) {
   c.SeverityLevel = "1";
   c.SpgTrace.Clear();
 
-  const std::string drg = ResultField(ctx.Record, 394, 3);
+  char drgBuffer[3], severityBuffer[29], flagBuffer[30];
+  const std::string_view drg = ResultField(ctx.Record, 394, 3, drgBuffer);
   c.GrouperDrg = std::string_view(drg).substr(std::min(drg.find_first_not_of('0'), drg.size()));
 
   SetCurrentDrg(ctx, c.GrouperDrg, "3M");
   ctx.GrouperKind = c.GroupKind;
   ctx.GrouperMdc = c.Mdc;
 
-  c.DiagnosisSeverities = ResultField(ctx.Record, 419, 29);
+  c.DiagnosisSeverities = ResultField(ctx.Record, 419, 29, severityBuffer);
   const TSummary severities = Summarize(c.DiagnosisSeverities);
   c.MaxDiagnosisSeverity = std::string_view(&severities.Max, 1);
 
-  c.ProcedureFlags = ResultField(ctx.Record, 448, 30);
+  c.ProcedureFlags = ResultField(ctx.Record, 448, 30, flagBuffer);
   const TSummary flags = Summarize(c.ProcedureFlags);
   c.MaxProcedureFlag = std::string_view(&flags.Max, 1);
   c.ProcedureFlagCount = FormatInteger(flags.Above0);

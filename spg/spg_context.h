@@ -30,9 +30,10 @@ struct TSpgContext {
   TCountedText<4> ProcedureSlot[kProcedureCount];
 };
 
-// The bytes at 1-based positions position .. position + length - 1 of
-// `record`, leaving out every byte whose code is 32 or less.
-std::string ResultPiece(const char* record, int position, int length);
+// Copies the bytes at 1-based positions position .. position + length - 1
+// of `record` to `out` (room for `length` bytes), leaving out every byte
+// whose code is 32 or less; returns how many it copied.
+std::size_t ResultPiece(const char* record, int position, int length, char* out);
 
 // Fills the diagnosis and procedure slots of `ctx` from its record.
 void LoadSlots(TSpgContext& ctx);

@@ -3,32 +3,60 @@
 #include <cstring>
 #include <vector>
 
+#include "common/byte_scan.h"
 #include "lookup/index_reader.h"
 #include "lookup/key_bytes.h"
 #include "spg/group_rows.h"
 #include "spg/spg_context.h"
 
-std::string ResultPiece(const char* record, int position, int length) {
-  std::string out;
-  for (int i = 0; i < length; ++i) {
+std::size_t ResultPiece(const char* record, int position, int length, char* out) {
+  std::size_t n = 0;
+  for (int i = 0; i < length; ++i) {  // without branches: pieces mix blanks and codes
     const char c = record[position - 1 + i];
-    if (static_cast<unsigned char>(c) > 32) out.push_back(c);
+    out[n] = c;
+    n += static_cast<unsigned char>(c) > 32;
   }
-  return out;
+  return n;
 }
 
 namespace {
 
+// Whether every one of the N bytes at `from` has a code above 32 (`All`)
+// or none has (`None`). Reads 8 bytes at `from`.
+struct TPieceKind {
+  bool None, All;
+};
+
+template <std::size_t N>
+TPieceKind KindOfPiece(const char* from) {
+  static_assert(N <= 8);
+  if constexpr (kWordScan) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL, kHigh = 0x8080808080808080ULL;
+    constexpr std::uint64_t kFirstN = N == 8 ? ~0ULL : (1ULL << (8 * N)) - 1;
+    std::uint64_t w;
+    std::memcpy(&w, from, 8);
+    // A byte's high bit ends up set when its code is above 32: either it was
+    // set, or the low 7 bits plus 0x5F carry into it (no byte overflows).
+    const std::uint64_t kept = (((w & kLow7) + 0x5F5F5F5F5F5F5F5FULL) | w) & kHigh & kFirstN;
+    return {kept == 0, kept == (kHigh & kFirstN)};
+  } else {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < N; ++i) kept += static_cast<unsigned char>(from[i]) > 32;
+    return {kept == 0, kept == N};
+  }
+}
+
+// Stores the bytes above 32 of the N bytes at `from` in `slot`. Reads 8
+// bytes at `from`.
 template <std::size_t N>
 void LoadPiece(TCountedText<N>& slot, const char* from) {
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < N; ++i) kept += static_cast<unsigned char>(from[i]) > 32;
   // Most slots are all blank or a whole code.
-  if (kept == 0) {
+  const TPieceKind kind = KindOfPiece<N>(from);
+  if (kind.None) {
     slot.Clear();
     return;
   }
-  if (kept == N) {
+  if (kind.All) {
     slot.Set(std::string_view(from, N));
     return;
   }
@@ -98,6 +126,8 @@ TDomMemo& DomMemo() {
 }  // namespace
 
 void LoadSlots(TSpgContext& ctx) {
+  // The last slot ends at position 384 of a record of 550 bytes: a read of
+  // 8 bytes from any slot stays inside it.
   for (int k = 0; k < kDiagnosisCount; ++k) LoadPiece(ctx.DiagnosisSlot[k], ctx.Record + 118 + 5 * k);
   for (int k = 0; k < kProcedureCount; ++k) LoadPiece(ctx.ProcedureSlot[k], ctx.Record + 268 + 4 * k);
 }
