@@ -65,7 +65,7 @@ TCaseLineShape ParseCaseLine(TCaseRecord& c, const TResetValues& v, std::string_
     if (k > separators) return;
     const std::size_t to = k < separators ? at[k] : line.size();
     cut |= to - from > field.MaxLength;
-    field.Set(std::string_view(line.data() + from, to - from));
+    field.SetFrom(line.data() + from, to - from, line.size() - from);
     from = to + 1;
     ++k;
   });

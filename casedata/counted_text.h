@@ -53,6 +53,16 @@ class TCountedText {
     Len = static_cast<std::uint8_t>(v.size() < N ? v.size() : N);
     CopyBytes(Buf, v.data(), Len);
   }
+  // Stores the `n` bytes at `src`, cut to N, where `readable` >= n bytes
+  // may be read at `src`. A short text with N bytes readable is copied in
+  // one move of fixed size, without a branch on its length.
+  void SetFrom(const char* src, std::size_t n, std::size_t readable) {
+    Len = static_cast<std::uint8_t>(n < N ? n : N);
+    if (N <= 16 && readable >= N)
+      std::memcpy(Buf, src, N);
+    else
+      CopyBytes(Buf, src, Len);
+  }
   TCountedText& operator=(std::string_view v) {
     Set(v);
     return *this;

@@ -143,26 +143,40 @@ void TLineWriter::WriteLine(std::string_view text) {
 
 void TLineWriter::WriteBytes(std::string_view bytes) {
   if (Buf.size() + bytes.size() > kWriteBlock && !Buf.empty()) Flush();
+  if (bytes.size() >= kWriteBlock) {
+    // A piece of a block or more goes out as it stands, without a copy.
+    WriteOut(bytes);
+    return;
+  }
   Buf.append(bytes);
 }
 
 void TLineWriter::Flush() {
+  const std::string_view pieces(Buf);
+  try {
+    WriteOut(pieces);
+  } catch (const TKormilError&) {
+    Buf.clear();
+    throw;
+  }
+  Buf.clear();
+}
+
+void TLineWriter::WriteOut(std::string_view pieces) {
   if (Fd < 0) throw TKormilError("Write error on " + Name + ": file not open");
   std::size_t done = 0;
-  while (done < Buf.size()) {
-    const ssize_t n = ::write(Fd, Buf.data() + done, Buf.size() - done);
+  while (done < pieces.size()) {
+    const ssize_t n = ::write(Fd, pieces.data() + done, pieces.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const std::string message = ErrorText("Write error on", Name);
       // Cut back to the last whole piece so the file ends with a whole line.
       if (::ftruncate(Fd, Written) == 0) ::lseek(Fd, Written, SEEK_SET);
-      Buf.clear();
       throw TKormilError(message);
     }
     done += static_cast<std::size_t>(n);
   }
-  Written += static_cast<std::int64_t>(Buf.size());
-  Buf.clear();
+  Written += static_cast<std::int64_t>(pieces.size());
 }
 
 void TLineWriter::Close() {
@@ -184,6 +198,18 @@ void TLineWriter::Discard() {
 std::size_t TBlockReader::Read(char* dst, std::size_t n) {
   std::size_t got = 0;
   while (got < n) {
+    if (Begin == End && n - got >= kReadBlock / 2 && !Eof && Fd >= 0) {
+      // A large read goes straight into `dst`, without a copy.
+      const ssize_t r = ::read(Fd, dst + got, n - got);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) throw TKormilError(ErrorText("Read error on", Name));
+      if (r == 0) {
+        Eof = true;
+        break;
+      }
+      got += static_cast<std::size_t>(r);
+      continue;
+    }
     if (Begin == End && !Fill()) break;
     const std::size_t take = std::min(n - got, End - Begin);
     std::memcpy(dst + got, Buf.data() + Begin, take);

@@ -88,6 +88,9 @@ class TLineWriter {
 
  private:
   void Flush();
+  // Writes `pieces` (whole pieces) to the file; on failure cuts the file
+  // back to the pieces written before and throws TKormilError.
+  void WriteOut(std::string_view pieces);
   int Fd = -1;
   std::string Name;
   std::string Buf;

@@ -32,20 +32,23 @@ class TPairedInput {
   bool Fill(TCaseBatch& b, bool withSummary) {
     b.Start(Lines + 1, withSummary);
     try {
-      do {
-        char* record = b.Record(b.Count());
-        if (!RecordsUsedUp) {
-          const std::size_t n = Records.Read(record, TCaseBatch::kRecordSize);
-          if (n == TCaseBatch::kRecordSize) {
-            ++WholeRecords;
-          } else {
-            RecordsUsedUp = true;
-            Trailing = n;
-          }
+      // The records of a whole batch at once; those beyond the last case
+      // line are counted like the ones left in the file.
+      std::size_t records = 0;
+      if (!RecordsUsedUp) {
+        const std::size_t want = TCaseBatch::kCases * TCaseBatch::kRecordSize;
+        const std::size_t n = Records.Read(b.Record(0), want);
+        records = n / TCaseBatch::kRecordSize;
+        WholeRecords += std::int64_t(records);
+        if (n < want) {
+          RecordsUsedUp = true;
+          Trailing = n % TCaseBatch::kRecordSize;
         }
+      }
+      do {
         // A case line without a record of its own is grouped with a blank
         // record, never with the bytes of an earlier case.
-        if (RecordsUsedUp) std::memset(record, ' ', TCaseBatch::kRecordSize);
+        if (b.Count() >= records) std::memset(b.Record(b.Count()), ' ', TCaseBatch::kRecordSize);
         b.AddLine(CaseLines.ReadLine());
         ++Lines;
       } while (!b.Full() && !CaseLines.AtEnd());

@@ -95,6 +95,42 @@ TEST(LineWriter, WritesCrLfAndReplacesTheFile) {
   EXPECT_FALSE(out.Create(dir / "no-such-dir/out"));
 }
 
+// Small pieces are gathered, large ones go out on their own: the file
+// holds them all in order.
+TEST(LineWriter, KeepsTheOrderOfSmallAndLargePieces) {
+  TTempDir dir;
+  TLineWriter out;
+  ASSERT_TRUE(out.Create(dir / "out"));
+  std::string expected;
+  for (const std::size_t size : {3u, 300000u, 5u, 1u << 20, 7u, 200000u, 100000u}) {
+    const std::string piece(size, static_cast<char>('a' + expected.size() % 26));
+    out.WriteBytes(piece);
+    expected += piece;
+  }
+  out.Close();
+  EXPECT_EQ(ReadFileBytes(dir / "out"), expected);
+}
+
+// Reads of any size, small ones from the buffer and large ones straight
+// from the file, give the bytes of the file in order.
+TEST(BlockReader, MixedReadSizesGiveTheFileInOrder) {
+  TTempDir dir;
+  std::string bytes;
+  for (int i = 0; bytes.size() < (3u << 20); ++i) bytes += std::to_string(i) + ",";
+  WriteFileBytes(dir / "f", bytes);
+  TBlockReader in;
+  ASSERT_TRUE(in.Open(dir / "f"));
+  std::string got;
+  std::vector<char> buf(1 << 20);
+  for (std::size_t k = 0;; ++k) {
+    const std::size_t want = k % 3 == 0 ? 550 : (k % 3 == 1 ? 563200 : 1 << 20);
+    const std::size_t n = in.Read(buf.data(), want);
+    got.append(buf.data(), n);
+    if (n < want) break;
+  }
+  EXPECT_EQ(got, bytes);
+}
+
 TEST(BlockReader, DeliversShortReadsOnlyAtTheEnd) {
   TTempDir dir;
   WriteFileBytes(dir / "f", std::string(1100, 'x'));
