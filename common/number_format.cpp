@@ -19,18 +19,7 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::int32_t> ParseInteger(std::string_view text) {
-  // Most texts are a few plain digits: no sign, no blank, no overflow.
-  if (!text.empty() && text.size() <= 9) {
-    std::int32_t v = 0;
-    std::size_t i = 0;
-    for (; i < text.size(); ++i) {
-      const unsigned d = static_cast<unsigned char>(text[i]) - unsigned{'0'};
-      if (d > 9) break;
-      v = v * 10 + static_cast<std::int32_t>(d);
-    }
-    if (i == text.size()) return v;
-  }
+std::optional<std::int32_t> ParseIntegerText(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -46,7 +35,38 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
   return static_cast<std::int32_t>(v);
 }
 
+namespace {
+
+// Plain "digits" or "digits.digits" of at most 15 digits in all (the usual
+// cost weights and factors), converted exactly as from_chars does: the
+// digits make an integer below 2^53 and 10^k is exact, so the one division
+// is correctly rounded. Anything else: nullopt.
+std::optional<double> PlainDecimal(std::string_view text) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (text.empty() || text.size() > 16) return std::nullopt;
+  std::uint64_t m = 0;
+  std::size_t point = text.size();  // offset of the ".", if any
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned d = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+    if (d <= 9) {
+      m = m * 10 + d;
+    } else if (text[i] == '.' && point == text.size() && i > 0 && i + 1 < text.size()) {
+      point = i;
+    } else {
+      return std::nullopt;
+    }
+  }
+  const std::size_t digits = text.size() - (point < text.size() ? 1 : 0);
+  if (digits > 15) return std::nullopt;
+  const std::size_t fraction = point < text.size() ? text.size() - point - 1 : 0;
+  return static_cast<double>(m) / kPowers[fraction];
+}
+
+}  // namespace
+
 std::optional<double> ParseDecimal(std::string_view text) {
+  if (const std::optional<double> v = PlainDecimal(text)) return v;
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   bool negative = false;

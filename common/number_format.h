@@ -11,6 +11,23 @@
 // A decimal integer: optional blanks in front, an optional sign, digits, and
 // nothing after them; it must fit 32 bits. Empty or anything else: nullopt.
 std::optional<std::int32_t> ParseInteger(std::string_view text);
+// ParseInteger for any text; ParseInteger itself takes the usual few plain
+// digits in line.
+std::optional<std::int32_t> ParseIntegerText(std::string_view text);
+
+inline std::optional<std::int32_t> ParseInteger(std::string_view text) {
+  if (!text.empty() && text.size() <= 9) {  // no sign, no blank, no overflow
+    std::int32_t v = 0;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+      const unsigned d = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+      if (d > 9) break;
+      v = v * 10 + static_cast<std::int32_t>(d);
+    }
+    if (i == text.size()) return v;
+  }
+  return ParseIntegerText(text);
+}
 
 // A decimal number with "." as decimal point: optional blanks around it, an
 // optional sign, digits with an optional fraction, an optional exponent.

@@ -10,16 +10,6 @@
 #include "spg/group_rows.h"
 #include "spg/spg_context.h"
 
-std::size_t ResultPiece(const char* record, int position, int length, char* out) {
-  std::size_t n = 0;
-  for (int i = 0; i < length; ++i) {  // without branches: pieces mix blanks and codes
-    const char c = record[position - 1 + i];
-    out[n] = c;
-    n += static_cast<unsigned char>(c) > 32;
-  }
-  return n;
-}
-
 namespace {
 
 // Whether every one of the N bytes at `from` has a code above 32 (`All`)
@@ -46,6 +36,25 @@ TPieceKind KindOfPiece(const char* from) {
     return {kept == 0, kept == N};
   }
 }
+
+}  // namespace
+
+std::size_t ResultPiece(const char* record, int position, int length, char* out) {
+  std::size_t n = 0;
+  int i = 0;
+  // Eight bytes at a time while they hold no blank (severities and flags
+  // are mostly digits).
+  for (; i + 8 <= length && KindOfPiece<8>(record + position - 1 + i).All; i += 8, n += 8)
+    std::memcpy(out + n, record + position - 1 + i, 8);
+  for (; i < length; ++i) {  // without branches: pieces mix blanks and codes
+    const char c = record[position - 1 + i];
+    out[n] = c;
+    n += static_cast<unsigned char>(c) > 32;
+  }
+  return n;
+}
+
+namespace {
 
 // Stores the bytes above 32 of the N bytes at `from` in `slot`. Reads 8
 // bytes at `from`.
@@ -113,7 +122,8 @@ class TDomMemo {
                           std::string_view value, int column) {
     if (name.size() > kMaxText || value.size() > kMaxText || column < 0 || column > 255)
       return ReadDomColumn(handle, cwVersion, name, value, column);
-    if (handle != ScopeHandle || cwVersion != ScopeCwVersion) {
+    if (handle != ScopeHandle || cwVersion.size() != ScopeCwVersion.size() ||
+        !kormil::lookup::SameBytes(cwVersion.data(), ScopeCwVersion.data(), cwVersion.size())) {
       Slots.assign(kSlots, TSlot{});
       ScopeHandle = handle;
       ScopeCwVersion.assign(cwVersion);

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <clocale>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "common/errors.h"
 
@@ -28,6 +34,32 @@ TEST(ParseDecimal, UsesThePointWhateverTheLocale) {
     EXPECT_FALSE(ParseDecimal(bad).has_value()) << bad;
   EXPECT_EQ(FormatFixed(1.5, 4), "1.5000");
   std::setlocale(LC_ALL, "C");
+}
+
+// Every decimal text, plain or not, converts to the very double that
+// from_chars gives: cost weights compare and round the same either way.
+TEST(ParseDecimal, AgreesBitForBitWithFromChars) {
+  std::vector<std::string> texts = {"0",        "0.0",       "00.000",       "1.",
+                                    ".5",       "0.1",       "0.7",          "2.43",
+                                    "1.234",    "9.999",     "123456789012345",
+                                    "1234567890123456",      "0.000000000000001",
+                                    "99999999.9999999",      "4503599627370497",
+                                    "12.3456789012345678",   "1.0e1"};
+  std::mt19937_64 random(20071219);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string digits = std::to_string(random() % 1000000000000000ull);
+    const std::size_t point = random() % (digits.size() + 1);
+    texts.push_back(point == digits.size() ? digits
+                                           : digits.substr(0, point) + "." + digits.substr(point));
+  }
+  for (const std::string& t : texts) {
+    double expected = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), expected);
+    const std::optional<double> got = ParseDecimal(t);
+    if (ec != std::errc() || end != t.data() + t.size()) continue;
+    ASSERT_TRUE(got.has_value()) << t;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(*got), std::bit_cast<std::uint64_t>(expected)) << t;
+  }
 }
 
 TEST(FormatFixed, WritesExactlyTheGivenDecimals) {
