@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -40,17 +41,28 @@ TPieceKind KindOfPiece(const char* from) {
 }  // namespace
 
 std::size_t ResultPiece(const char* record, int position, int length, char* out) {
+  const char* from = record + position - 1;
   std::size_t n = 0;
+  // Without branches: pieces mix blanks and codes.
+  const auto keep = [&](int begin, int end) {
+    for (int i = begin; i < end; ++i) {
+      out[n] = from[i];
+      n += static_cast<unsigned char>(from[i]) > 32;
+    }
+  };
+  // Eight bytes at a time: severities and flags are mostly all blank or all
+  // digits.
   int i = 0;
-  // Eight bytes at a time while they hold no blank (severities and flags
-  // are mostly digits).
-  for (; i + 8 <= length && KindOfPiece<8>(record + position - 1 + i).All; i += 8, n += 8)
-    std::memcpy(out + n, record + position - 1 + i, 8);
-  for (; i < length; ++i) {  // without branches: pieces mix blanks and codes
-    const char c = record[position - 1 + i];
-    out[n] = c;
-    n += static_cast<unsigned char>(c) > 32;
+  for (; i + 8 <= length; i += 8) {
+    const TPieceKind kind = KindOfPiece<8>(from + i);
+    if (kind.All) {
+      std::memcpy(out + n, from + i, 8);
+      n += 8;
+    } else if (!kind.None) {
+      keep(i, i + 8);
+    }
   }
+  keep(i, length);
   return n;
 }
 
@@ -135,21 +147,32 @@ class TDomMemo {
     const std::uint64_t h = n.A * 0x9E3779B97F4A7C15ull ^ n.B * 0xC2B2AE3D27D4EB4Full ^
                             v.A * 0x165667B19E3779F9ull ^ v.B * 0xFF51AFD7ED558CCDull ^
                             shape * 0xC4CEB9FE1A85EC53ull;
-    TSlot& slot = Slots[((h ^ (h >> 29)) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
-    if (slot.Shape != shape || slot.NameA != n.A || slot.NameB != n.B || slot.ValueA != v.A ||
-        slot.ValueB != v.B) {
-      const std::string_view answer = ReadDomColumn(handle, cwVersion, name, value, column);
-      if (answer.size() > UINT32_MAX) return answer;
-      slot = TSlot{n.A, n.B, v.A, v.B, answer.data(), static_cast<std::uint32_t>(answer.size()),
-                   shape};
+    // Two slots a bucket, the one used last in front: two questions whose
+    // hash meets do not keep pushing each other out.
+    TSlot* bucket = &Slots[(((h ^ (h >> 29)) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)) & ~1ull];
+    const auto holds = [&](const TSlot& s) {
+      return s.Shape == shape && s.NameA == n.A && s.NameB == n.B && s.ValueA == v.A &&
+             s.ValueB == v.B;
+    };
+    if (!holds(bucket[0])) {
+      if (holds(bucket[1])) {
+        std::swap(bucket[0], bucket[1]);
+      } else {
+        const std::string_view answer = ReadDomColumn(handle, cwVersion, name, value, column);
+        if (answer.size() > UINT32_MAX) return answer;
+        bucket[1] = bucket[0];
+        bucket[0] = TSlot{n.A, n.B, v.A, v.B, answer.data(),
+                          static_cast<std::uint32_t>(answer.size()), shape};
+      }
     }
+    const TSlot& slot = bucket[0];
     return std::string_view(slot.Answer, slot.AnswerLength);
   }
 
  private:
   static constexpr int kSlotBits = 12;
   static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits, kMaxText = 16;
-  // One cache line a slot: a question reads one line of memory, not two.
+  // One cache line a slot.
   struct alignas(64) TSlot {
     std::uint64_t NameA = 0, NameB = 0, ValueA = 0, ValueB = 0;
     const char* Answer = nullptr;
