@@ -107,7 +107,7 @@ bool ApplySeverityStep(TSpgContext& ctx) {
 std::string_view BestDelicDrg(const TSpgContext& ctx) {
   const int column = SeverityColumn(ctx, 2, 3, 4);
   TWeightedDrg best;
-  for (const auto& p : ctx.ProcedureSlot)
+  for (const auto& p : ctx.Procedures())
     if (!p.empty()) Consider(ctx, TableValue(ctx, "Tdelic", p, column), best);
   return best.Drg;
 }
@@ -118,10 +118,10 @@ TWeightedDrg BestProcedurePairDrg(const TSpgContext& ctx) {
                      : severity < "4" ? (Adult(ctx) ? 6 : 5)
                                       : 7;
   TWeightedDrg best;
-  for (int i = 0; i < kProcedureCount; ++i) {
+  for (int i = 0; i < ctx.ProcedureSlotsUsed; ++i) {
     const std::string_view a = ctx.ProcedureSlot[i];
     if (a.empty()) continue;
-    for (int j = i + 1; j < kProcedureCount; ++j) {
+    for (int j = i + 1; j < ctx.ProcedureSlotsUsed; ++j) {
       const std::string_view b = ctx.ProcedureSlot[j];
       if (b.empty()) continue;
       TTextBuilder pair;
@@ -138,7 +138,7 @@ TWeightedDrg BestSingleProcedureDrg(const TSpgContext& ctx) {
                      : severity < "4" ? (Adult(ctx) ? 4 : 5)
                                       : 6;
   TWeightedDrg best;
-  for (const auto& p : ctx.ProcedureSlot)
+  for (const auto& p : ctx.Procedures())
     if (!p.empty()) Consider(ctx, TableValue(ctx, "Tsingproc", p, column), best);
   return best;
 }

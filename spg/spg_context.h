@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,9 +26,20 @@ struct TSpgContext {
   TCountedText<3> GrouperMdc;
   TCountedText<1> GrouperKind;
   // The blank-free diagnosis and procedure slots of the record, read once
-  // by LoadSlots; slot k is at [k - 1].
+  // by LoadSlots; slot k is at [k - 1]. Slots from DiagnosisSlotsUsed and
+  // ProcedureSlotsUsed on are empty.
   TCountedText<5> DiagnosisSlot[kDiagnosisCount];
   TCountedText<4> ProcedureSlot[kProcedureCount];
+  int DiagnosisSlotsUsed = 0;
+  int ProcedureSlotsUsed = 0;
+
+  // The slots up to the last one that is not empty.
+  std::span<const TCountedText<5>> Diagnoses() const {
+    return {DiagnosisSlot, static_cast<std::size_t>(DiagnosisSlotsUsed)};
+  }
+  std::span<const TCountedText<4>> Procedures() const {
+    return {ProcedureSlot, static_cast<std::size_t>(ProcedureSlotsUsed)};
+  }
 };
 
 // Copies the bytes at 1-based positions position .. position + length - 1

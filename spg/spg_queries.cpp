@@ -68,6 +68,15 @@ std::size_t ResultPiece(const char* record, int position, int length, char* out)
 
 namespace {
 
+// How many of the `count` slots of `width` bytes from `from` there are up to
+// the last one that holds a byte above 32; 0 when all are blank.
+int SlotsUsed(const char* from, int count, int width) {
+  int end = count * width;
+  while (end >= 8 && KindOfPiece<8>(from + end - 8).None) end -= 8;
+  while (end > 0 && static_cast<unsigned char>(from[end - 1]) <= 32) --end;
+  return (end + width - 1) / width;
+}
+
 // Stores the bytes above 32 of the N bytes at `from` in `slot`. Reads 8
 // bytes at `from`.
 template <std::size_t N>
@@ -195,10 +204,24 @@ TDomMemo& DomMemo() {
 }  // namespace
 
 void LoadSlots(TSpgContext& ctx) {
-  // The last slot ends at position 384 of a record of 550 bytes: a read of
+  // The last slot ends at offset 388 of a record of 550 bytes: a read of
   // 8 bytes from any slot stays inside it.
-  for (int k = 0; k < kDiagnosisCount; ++k) LoadPiece(ctx.DiagnosisSlot[k], ctx.Record + 118 + 5 * k);
-  for (int k = 0; k < kProcedureCount; ++k) LoadPiece(ctx.ProcedureSlot[k], ctx.Record + 268 + 4 * k);
+  const char* const diagnoses = ctx.Record + 118;
+  const char* const procedures = ctx.Record + 268;
+  ctx.DiagnosisSlotsUsed = SlotsUsed(diagnoses, kDiagnosisCount, 5);
+  ctx.ProcedureSlotsUsed = SlotsUsed(procedures, kProcedureCount, 4);
+  for (int k = 0; k < kDiagnosisCount; ++k) {
+    if (k < ctx.DiagnosisSlotsUsed)
+      LoadPiece(ctx.DiagnosisSlot[k], diagnoses + 5 * k);
+    else
+      ctx.DiagnosisSlot[k].Clear();
+  }
+  for (int k = 0; k < kProcedureCount; ++k) {
+    if (k < ctx.ProcedureSlotsUsed)
+      LoadPiece(ctx.ProcedureSlot[k], procedures + 4 * k);
+    else
+      ctx.ProcedureSlot[k].Clear();
+  }
 }
 
 void TTextBuilder::AddLong(std::string_view part) {
@@ -224,13 +247,13 @@ std::string_view DomColumn(const TSpgContext& ctx, std::string_view name, std::s
 }
 
 bool HasProcedure(const TSpgContext& ctx, std::string_view code) {
-  for (const auto& p : ctx.ProcedureSlot)
+  for (const auto& p : ctx.Procedures())
     if (p == code) return true;
   return false;
 }
 
 bool HasDiagnosis(const TSpgContext& ctx, std::string_view code) {
-  for (const auto& d : ctx.DiagnosisSlot)
+  for (const auto& d : ctx.Diagnoses())
     if (d == code) return true;
   return false;
 }
@@ -240,22 +263,22 @@ bool IsInList(const TSpgContext& ctx, std::string_view list, std::string_view va
 }
 
 bool AnyProcedureInList(const TSpgContext& ctx, std::string_view list) {
-  for (const auto& p : ctx.ProcedureSlot)
+  for (const auto& p : ctx.Procedures())
     if (!p.empty() && IsInList(ctx, list, p)) return true;
   return false;
 }
 
 bool AnyDiagnosisInList(const TSpgContext& ctx, std::string_view list) {
-  for (const auto& d : ctx.DiagnosisSlot)
+  for (const auto& d : ctx.Diagnoses())
     if (!d.empty() && IsInList(ctx, list, d)) return true;
   return false;
 }
 
 bool AnyProcedurePairInTable(const TSpgContext& ctx, std::string_view table) {
-  for (int i = 0; i < kProcedureCount - 1; ++i) {
+  for (int i = 0; i < ctx.ProcedureSlotsUsed - 1; ++i) {
     const std::string_view a = ctx.ProcedureSlot[i];
     if (a.empty()) continue;
-    for (int j = i + 1; j < kProcedureCount; ++j) {
+    for (int j = i + 1; j < ctx.ProcedureSlotsUsed; ++j) {
       const std::string_view b = ctx.ProcedureSlot[j];
       if (b.empty()) continue;
       TTextBuilder ab, ba;
@@ -270,7 +293,7 @@ bool AnyProcedurePairInTable(const TSpgContext& ctx, std::string_view table) {
 
 std::string_view DrgProcedureTableValue(const TSpgContext& ctx, std::string_view table,
                                         std::string_view drg, int column) {
-  for (const auto& p : ctx.ProcedureSlot) {
+  for (const auto& p : ctx.Procedures()) {
     if (p.empty()) continue;
     TTextBuilder value;
     value.Add(drg).Add("-").Add(p);
