@@ -52,10 +52,25 @@ void GroupCase(TCaseRecord& c, const TGroupingValues& v, std::string_view caseLi
   out.append("\r\n", 2);
 }
 
+// Asks for the `n` bytes at `p` to be brought into the cache ahead of use.
+void Prefetch(const char* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; i += 64) __builtin_prefetch(p + i);
+}
+
 }  // namespace
 
 void GroupCaseBatch(TCaseBatch& batch, TCaseRecord& c, const TGroupingValues& v) {
+  // The batch was filled on another thread: its bytes are far from this
+  // processor's cache. Two cases ahead, their line and the part of their
+  // record the rules read (positions 119 to 478) are fetched while this
+  // case is grouped.
+  constexpr std::size_t kAhead = 2;
   for (std::size_t k = 0; k < batch.Count(); ++k) {
+    if (k + kAhead < batch.Count()) {
+      Prefetch(batch.Record(k + kAhead) + 118, 360);
+      const std::string_view next = batch.Line(k + kAhead);
+      Prefetch(next.data(), next.size());
+    }
     const std::size_t whole = batch.Out.size();
     bool read = false;
     try {

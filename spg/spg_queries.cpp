@@ -91,12 +91,19 @@ void LoadPiece(TCountedText<N>& slot, const char* from) {
     slot.Set(std::string_view(from, N));
     return;
   }
-  char buf[N];
+  // The kept bytes gathered in a word, without branches (slots mix blanks
+  // and codes), and stored at once: a text stored byte by byte and then
+  // read in words stalls the read.
+  std::uint64_t packed = 0;
   std::size_t n = 0;
-  for (std::size_t i = 0; i < N; ++i) {  // without branches: slots mix blanks and codes
-    buf[n] = from[i];
-    n += static_cast<unsigned char>(from[i]) > 32;
+  for (std::size_t i = 0; i < N; ++i) {
+    const auto byte = static_cast<unsigned char>(from[i]);
+    const std::uint64_t keep = 0 - static_cast<std::uint64_t>(byte > 32);
+    packed |= (std::uint64_t{byte} << (8 * n)) & keep;
+    n += keep & 1;
   }
+  char buf[8];
+  std::memcpy(buf, &packed, 8);
   slot.Set(std::string_view(buf, n));
 }
 
@@ -116,7 +123,9 @@ struct TShortText {
   std::uint64_t A = 0, B = 0;
 };
 
-TShortText ShortText(std::string_view t) {
+// In line: a call would hand the two words back through memory, and the
+// wide load of them that follows stalls.
+[[gnu::always_inline]] inline TShortText ShortText(std::string_view t) {
   using kormil::lookup::Load32;
   using kormil::lookup::Load64;
   const char* p = t.data();
@@ -208,20 +217,14 @@ void LoadSlots(TSpgContext& ctx) {
   // 8 bytes from any slot stays inside it.
   const char* const diagnoses = ctx.Record + 118;
   const char* const procedures = ctx.Record + 268;
-  ctx.DiagnosisSlotsUsed = SlotsUsed(diagnoses, kDiagnosisCount, 5);
-  ctx.ProcedureSlotsUsed = SlotsUsed(procedures, kProcedureCount, 4);
-  for (int k = 0; k < kDiagnosisCount; ++k) {
-    if (k < ctx.DiagnosisSlotsUsed)
-      LoadPiece(ctx.DiagnosisSlot[k], diagnoses + 5 * k);
-    else
-      ctx.DiagnosisSlot[k].Clear();
-  }
-  for (int k = 0; k < kProcedureCount; ++k) {
-    if (k < ctx.ProcedureSlotsUsed)
-      LoadPiece(ctx.ProcedureSlot[k], procedures + 4 * k);
-    else
-      ctx.ProcedureSlot[k].Clear();
-  }
+  const int diagnosesUsed = SlotsUsed(diagnoses, kDiagnosisCount, 5);
+  const int proceduresUsed = SlotsUsed(procedures, kProcedureCount, 4);
+  ctx.DiagnosisSlotsUsed = diagnosesUsed;
+  ctx.ProcedureSlotsUsed = proceduresUsed;
+  for (int k = 0; k < diagnosesUsed; ++k) LoadPiece(ctx.DiagnosisSlot[k], diagnoses + 5 * k);
+  for (int k = diagnosesUsed; k < kDiagnosisCount; ++k) ctx.DiagnosisSlot[k].Clear();
+  for (int k = 0; k < proceduresUsed; ++k) LoadPiece(ctx.ProcedureSlot[k], procedures + 4 * k);
+  for (int k = proceduresUsed; k < kProcedureCount; ++k) ctx.ProcedureSlot[k].Clear();
 }
 
 void TTextBuilder::AddLong(std::string_view part) {
