@@ -5,7 +5,6 @@
 
 #include "common/errors.h"
 #include "common/number_format.h"
-#include "spg/drg_attributes.h"
 #include "spg/rule_sets.h"
 #include "spg/stay_lengths.h"
 
@@ -80,7 +79,6 @@ void ApplySpgRules(TSpgContext& ctx) {
   c.ProcedureFlagCount = FormatInteger(flags.Above0);
 
   c.FinalGroup = c.GrouperDrg;
-  LoadDrgAttributes(c, ctx.DrgIndex, ctx.CwVersion, ctx.Language, false);
 
   const TRuleSetChoice choice = ChooseRuleSet(ctx.CwVersion, ctx.GrouperVersion);
   if (choice == TRuleSetChoice::None) return;

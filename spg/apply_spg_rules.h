@@ -25,8 +25,10 @@ TRuleSetChoice ChooseRuleSet(std::string_view cwVersion, std::string_view groupe
 // SeverityLevel ("1") and SpgTrace, reads GrouperDrg (leading "0" removed)
 // and sets it as current DRG with the step "3M", keeps its kind and MDC,
 // reads the severities and procedure flags with their summaries, sets
-// FinalGroup to GrouperDrg, loads the group row of GrouperDrg, and then
-// applies the rule set of ctx.CwVersion and ctx.GrouperVersion.
+// FinalGroup to GrouperDrg, and then applies the rule set of ctx.CwVersion
+// and ctx.GrouperVersion. Of the group attributes the rules read only the
+// kind and MDC of the current DRG; the others are left to ComputeCostWeight,
+// which loads every one of them from the row of the final group.
 // A record with a "|" in the DRG, the severities or the flags is refused
 // (TKormilError); a conversion failure inside a rule set propagates
 // (TConversionError). The fields set up to then keep their values.

@@ -147,21 +147,19 @@ TEST_F(TSpgFrame, GrouperDrgLosesItsLeadingZerosAndBlanks) {
     EXPECT_EQ(Case.SpgTrace, "3M:63^");
     EXPECT_EQ(Case.GroupKind, "M");
     EXPECT_EQ(Case.Mdc, "05");
-    EXPECT_EQ(Case.GroupText, "Group 63");
-    EXPECT_EQ(Case.CostWeight, "1.5");
   }
 }
 
 TEST_F(TSpgFrame, AllZeroDrgIsEmptyWithEmptyAttributes) {
   Put(Record, 394, "000");
   Case.GroupKind = "Z";
-  Case.CostWeight = "7";
+  Case.Mdc = "01";
   Apply();
   EXPECT_EQ(Case.GrouperDrg, "");
   EXPECT_EQ(Case.FinalGroup, "");
   EXPECT_EQ(Case.SpgTrace, "3M:^");
   EXPECT_EQ(Case.GroupKind, "");
-  EXPECT_EQ(Case.CostWeight, "");
+  EXPECT_EQ(Case.Mdc, "");
 }
 
 TEST_F(TSpgFrame, SeverityAndFlagSummaries) {
