@@ -23,15 +23,23 @@ class TGroupRowMemo {
     if (Slots.empty()) Slots.resize(kSlots);
     const std::uint64_t h = kormil::lookup::HashKey(key.data(), key.size()) ^
                             static_cast<std::uint32_t>(handle);
-    TSlot& slot = Slots[(h ^ (h >> 32)) & (kSlots - 1)];
-    if (!Holds(slot, handle, key)) {
-      slot.Handle = handle;
-      slot.KeyLength = static_cast<std::uint8_t>(key.size());
-      std::memcpy(slot.Key, key.data(), key.size());
-      Read(handle, key, slot.Columns);
+    // Two slots a bucket: two keys whose hash meets do not keep pushing
+    // each other out. A new key goes in front, the one there moves behind.
+    TSlot* bucket = &Slots[(h ^ (h >> 32)) & (kSlots - 2)];
+    TSlot* slot = bucket;
+    if (!Holds(bucket[0], handle, key)) {
+      slot = &bucket[1];
+      if (!Holds(bucket[1], handle, key)) {
+        bucket[1] = bucket[0];
+        slot = &bucket[0];
+        slot->Handle = handle;
+        slot->KeyLength = static_cast<std::uint8_t>(key.size());
+        std::memcpy(slot->Key, key.data(), key.size());
+        Read(handle, key, slot->Columns);
+      }
     }
-    Last = &slot;
-    return slot.Columns;
+    Last = slot;
+    return slot->Columns;
   }
 
  private:
