@@ -77,7 +77,14 @@ class TCountedText {
   // The i-th byte, 0-based; only for i < size().
   char operator[](std::size_t i) const { return Buf[i]; }
 
-  friend bool operator==(const TCountedText& a, std::string_view b) { return a.View() == b; }
+  // Short texts (codes, flags) compare in line, without a library call.
+  friend bool operator==(const TCountedText& a, std::string_view b) {
+    if (a.Len != b.size()) return false;
+    if (b.size() > 16) return std::memcmp(a.Buf, b.data(), b.size()) == 0;
+    for (std::size_t i = 0; i < b.size(); ++i)
+      if (a.Buf[i] != b[i]) return false;
+    return true;
+  }
   friend auto operator<=>(const TCountedText& a, std::string_view b) { return a.View() <=> b; }
 
  private:

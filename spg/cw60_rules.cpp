@@ -10,7 +10,9 @@ namespace {
 bool DrgIs(const TSpgContext& ctx, std::string_view code) { return ctx.CurrentDrg == code; }
 
 bool DrgIsOneOf(const TSpgContext& ctx, std::initializer_list<std::string_view> codes) {
-  return std::find(codes.begin(), codes.end(), ctx.CurrentDrg.View()) != codes.end();
+  for (const std::string_view code : codes)
+    if (ctx.CurrentDrg == code) return true;
+  return false;
 }
 
 // The age tests of the rules: only a non-empty age is converted, and then
