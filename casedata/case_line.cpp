@@ -51,18 +51,21 @@ int FindSeparators(std::string_view line, std::uint32_t (&at)[kMaxSeparators + 8
 }  // namespace
 
 TCaseLineShape ParseCaseLine(TCaseRecord& c, const TResetValues& v, std::string_view line) {
-  ResetCase(c, v);
+  ResetResultFields(c, v);
   // Fields split as SplitField splits them: the text up to the next "|",
   // which is dropped. Field k runs from the separator before it to the one
   // after it, or to the end of the line; once the line is used up every
-  // further field is empty, as the reset left it.
+  // further field is empty.
   std::uint32_t at[kMaxSeparators + 8];
   const int separators = FindSeparators(line, at);
   std::size_t from = 0;
   int k = 0;
   bool cut = false;
   ForEachCaseLineField(c, [&](auto& field) {
-    if (k > separators) return;
+    if (k > separators) {
+      field.Clear();
+      return;
+    }
     const std::size_t to = k < separators ? at[k] : line.size();
     cut |= to - from > field.MaxLength;
     field.SetFrom(line.data() + from, to - from, line.size() - from);

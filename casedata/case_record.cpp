@@ -6,9 +6,12 @@
 void ResetCase(TCaseRecord& c, const TResetValues& v) {
   // Emptying a counted text only sets its length: clearing the ~220 fields
   // one by one writes a few hundred bytes instead of the record's ~5 KB.
-  const auto clear = [](auto& field) { field.Clear(); };
-  ForEachCaseLineField(c, clear);
-  ForEachResultField(c, clear);
+  ForEachCaseLineField(c, [](auto& field) { field.Clear(); });
+  ResetResultFields(c, v);
+}
+
+void ResetResultFields(TCaseRecord& c, const TResetValues& v) {
+  ForEachResultField(c, [](auto& field) { field.Clear(); });
   c.LosDaysNet2 = 0;
   c.LosDaysValue = 0;
   c.LosHoursValue = 0;

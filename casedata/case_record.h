@@ -166,5 +166,7 @@ struct TResetValues {
 // the fixed result fields (program name and version, version tags, record
 // version).
 void ResetCase(TCaseRecord& c, const TResetValues& v);
+// The same for all but the fields of the SPG case line.
+void ResetResultFields(TCaseRecord& c, const TResetValues& v);
 
 #endif

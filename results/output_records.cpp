@@ -20,7 +20,7 @@ void AppendFields(std::string& line, Emit&& emit) {
   line.resize(start + size);
   char* out = line.data() + start;
   emit([&out](std::string_view text, char separator = '|') {
-    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    CopyBytes(out, text.data(), text.size());
     out += text.size();
     *out++ = separator;
   });
