@@ -14,7 +14,22 @@
 inline void CopyBytes(char* dst, const char* src, std::size_t n) {
   if (n >= 8) {
     if (n > 16) {
-      std::memcpy(dst, src, n);
+      if (n > 64) {
+        std::memcpy(dst, src, n);
+        return;
+      }
+      // 17 to 64 bytes: 16-byte moves from the front and from the back.
+      char a[16], b[16], c[16], d[16];
+      std::memcpy(a, src, 16);
+      std::memcpy(b, src + n - 16, 16);
+      if (n > 32) {
+        std::memcpy(c, src + 16, 16);
+        std::memcpy(d, src + n - 32, 16);
+        std::memcpy(dst + 16, c, 16);
+        std::memcpy(dst + n - 32, d, 16);
+      }
+      std::memcpy(dst, a, 16);
+      std::memcpy(dst + n - 16, b, 16);
       return;
     }
     std::uint64_t a, b;  // two 8-byte words, overlapping for 9 to 15 bytes
