@@ -83,6 +83,12 @@ class TCountedText {
     return *this;
   }
   void Clear() { Len = 0; }
+  // Appends as much of `v` as fits.
+  void Append(std::string_view v) {
+    const std::size_t add = v.size() < N - Len ? v.size() : N - Len;
+    CopyBytes(Buf + Len, v.data(), add);
+    Len = static_cast<std::uint8_t>(Len + add);
+  }
 
   std::string_view View() const { return std::string_view(Buf, Len); }
   operator std::string_view() const { return View(); }  // NOLINT

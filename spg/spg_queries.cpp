@@ -311,30 +311,21 @@ std::string_view TableValue(const TSpgContext& ctx, std::string_view table,
   return DomColumn(ctx, table, value, column);
 }
 
-void AppendTrace(TCaseRecord& c, std::string_view text) {
-  constexpr std::size_t kMax = decltype(c.SpgTrace)::MaxLength;
-  const std::size_t old = c.SpgTrace.size();
-  if (old >= kMax) return;
-  char t[kMax];
-  std::memcpy(t, c.SpgTrace.View().data(), old);
-  const std::size_t add = std::min(text.size(), kMax - old);
-  if (add) std::memcpy(t + old, text.data(), add);
-  c.SpgTrace = std::string_view(t, old + add);
-}
+void AppendTrace(TCaseRecord& c, std::string_view text) { c.SpgTrace.Append(text); }
 
 void SetCurrentDrg(TSpgContext& ctx, std::string_view code, std::string_view label) {
   ctx.CurrentDrg = code;
   ctx.Case.GroupKind = DrgColumn(ctx, ctx.CurrentDrg, 1);
   ctx.Case.Mdc = DrgColumn(ctx, ctx.CurrentDrg, 3);
-  TTextBuilder step;
-  step.Add(label).Add(":").Add(code).Add("^");
-  AppendTrace(ctx.Case, step.View());
+  // The step "label:code^", cut where the trace is full.
+  for (const std::string_view piece : {label, std::string_view(":"), code, std::string_view("^")})
+    ctx.Case.SpgTrace.Append(piece);
 }
 
 void AppendExit(TSpgContext& ctx, std::string_view code, std::string_view label) {
-  TTextBuilder step;
-  step.Add(label).Add(":").Add(code).Add("^Exit");
-  AppendTrace(ctx.Case, step.View());
+  for (const std::string_view piece :
+       {label, std::string_view(":"), code, std::string_view("^Exit")})
+    ctx.Case.SpgTrace.Append(piece);
 }
 
 void FinishWith(TSpgContext& ctx, std::string_view code, std::string_view label) {

@@ -44,4 +44,15 @@ TEST(CountedText, KeepsItsFirstBytesAndComparesByBytes) {
   EXPECT_TRUE(TCountedText<3>("\xE9") < std::string_view("\xEA"));  // unsigned bytes
 }
 
+TEST(CountedText, AppendsWhatFitsAndNoMore) {
+  TCountedText<8> t("ab");
+  t.Append("cde");
+  EXPECT_EQ(t.View(), "abcde");
+  t.Append("fghij");
+  EXPECT_EQ(t.View(), "abcdefgh");
+  t.Append("k");
+  t.Append("");
+  EXPECT_EQ(t.View(), "abcdefgh");
+}
+
 }  // namespace
