@@ -1,5 +1,9 @@
 #include "common/text_helpers.h"
 
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
 #include "common/byte_scan.h"
 #include "common/number_format.h"
 
@@ -44,11 +48,43 @@ std::int32_t TwoDigitsInRange(std::string_view text, std::size_t pos, int lo, in
 
 }  // namespace
 
+namespace {
+
+// The eight bytes at `p` as the number they write when all are digits
+// ("20070101" gives 20070101), else -1.
+std::int64_t EightDigits(const char* p) {
+  if constexpr (!kWordScan) {
+    return -1;
+  } else {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL, kThrees = 0x3030303030303030ULL;
+    // A digit is 0x3N with N + 6 still below 0x10.
+    if ((w & kHigh) != kThrees || ((w + 0x0606060606060606ULL) & kHigh) != kThrees) return -1;
+    std::uint64_t v = w - kThrees;  // the first digit in the lowest byte
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
+    v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFULL;
+    return static_cast<std::int64_t>(v);
+  }
+}
+
+}  // namespace
+
 std::int32_t DateToDayNumber(std::string_view text) {
   if (text.size() < 8) return -1;
-  const auto year = ParseInteger(text.substr(0, 4));
-  const auto month = ParseInteger(text.substr(4, 2));
-  const auto day = ParseInteger(text.substr(6, 2));
+  std::optional<std::int32_t> year, month, day;
+  // Mostly eight digits, read at once; other texts go through ParseInteger,
+  // which also takes blanks and signs.
+  if (const std::int64_t ymd = EightDigits(text.data()); ymd >= 0) {
+    year = static_cast<std::int32_t>(ymd / 10000);
+    month = static_cast<std::int32_t>(ymd / 100 % 100);
+    day = static_cast<std::int32_t>(ymd % 100);
+  } else {
+    year = ParseInteger(text.substr(0, 4));
+    month = ParseInteger(text.substr(4, 2));
+    day = ParseInteger(text.substr(6, 2));
+  }
   if (!year || !month || !day) return -1;
   if (*year < 1 || *year > 9999 || *month < 1 || *month > 12) return -1;
   if (*day < 1 || *day > DaysInMonth(*year, *month)) return -1;

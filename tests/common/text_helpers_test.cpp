@@ -63,6 +63,11 @@ TEST(DateToDayNumber, CountsFromThe30thOfDecember1899) {
       {"", -1},
       {"20000229", 36585},       // divisible by 400
       {"19000229", -1},          // divisible by 100
+      {"99991231", 2958465},     // the last day
+      {"2007 1 2", 39084},       // blanks in front of a month or day
+      {"+2000101", -620910},     // a signed year: 1 January 200
+      {"2007:101", -1},          // ':' follows '9'
+      {"2007/101", -1},          // '/' precedes '0'
   };
   for (const auto& c : cases) EXPECT_EQ(DateToDayNumber(c.text), c.expected) << c.text;
   EXPECT_EQ(DateToDayNumber("20070102") - DateToDayNumber("20070101"), 1);
