@@ -82,7 +82,8 @@ struct TCaseRecord {
   TCountedText<8> HighOutlierFactor;
   TCountedText<8> SecondHighOutlierFactor;
   // RelatedCode[1] holds at most 10 characters and RelatedText[1] at most
-  // 64; whoever stores them cuts with SetRelatedCode and SetRelatedText. [2] to [4] hold 12 and 255.
+  // 64; whoever stores them cuts with SetRelatedCode and SetRelatedText. [2] to [4] hold 12 and
+  // 255.
   TOneBased<TCountedText<12>, 4> RelatedCode;
   TOneBased<TCountedText<255>, 4> RelatedText;
   TCountedText<30> DiagnosisSeverities;

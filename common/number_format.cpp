@@ -42,7 +42,7 @@ namespace {
 // digits make an integer below 2^53 and 10^k is exact, so the one division
 // is correctly rounded. Anything else: nullopt.
 std::optional<double> PlainDecimal(std::string_view text) {
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   if (text.empty() || text.size() > 16) return std::nullopt;
   std::uint64_t m = 0;
@@ -78,8 +78,8 @@ std::optional<double> ParseDecimal(std::string_view text) {
   if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.'))
     return std::nullopt;
   double v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v,
-                                         std::chars_format::general);
+  const auto [end, ec] =
+      std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return negative ? -v : v;
 }

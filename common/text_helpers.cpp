@@ -90,9 +90,9 @@ std::int32_t DateToDayNumber(std::string_view text) {
   if (*day < 1 || *day > DaysInMonth(*year, *month)) return -1;
   // 30 December 1899 is day 0.
   constexpr std::int64_t kEpochShift = 25569;
-  return static_cast<std::int32_t>(DaysFromCivil(*year, static_cast<unsigned>(*month),
-                                                 static_cast<unsigned>(*day)) +
-                                   kEpochShift);
+  return static_cast<std::int32_t>(
+      DaysFromCivil(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day)) +
+      kEpochShift);
 }
 
 std::int32_t HourOf(std::string_view text) { return TwoDigitsInRange(text, 9, 0, 23); }

@@ -33,15 +33,15 @@ namespace {
 // `read` turns true once the line is read into `c`.
 void GroupCase(TCaseRecord& c, const TGroupingValues& v, std::string_view caseLine,
                const char* record, bool& read, std::string& out) {
-  const TCaseLineShape shape =
-      ParseCaseLine(c, TResetValues{v.GrouperVersion, v.CwVersion, v.RecordVersionSetting}, caseLine);
+  const TCaseLineShape shape = ParseCaseLine(
+      c, TResetValues{v.GrouperVersion, v.CwVersion, v.RecordVersionSetting}, caseLine);
   read = true;
   // Of the input fields the rules only ever fill an empty AgeYears (the age
   // step); a line whose fields are otherwise as read is echoed from its own
   // bytes.
   const decltype(c.AgeYears) parsedAge = c.AgeYears;
-  TSpgContext ctx{c, record, v.DrgIndex, v.DomIndex, v.CwVersion, v.GrouperVersion, v.Language,
-                  {}, {},     {},         {},         {}};
+  TSpgContext ctx{c,          record, v.DrgIndex, v.DomIndex, v.CwVersion, v.GrouperVersion,
+                  v.Language, {},     {},         {},         {},          {}};
   ApplySpgRules(ctx);
   ComputeCostWeight(c, v.CwVersion, v.DrgIndex, v.Language);
   if (shape.Verbatim && c.AgeYears == parsedAge.View())

@@ -155,8 +155,8 @@ class TGroupingCrew {
   const TGroupingValues Values;
   std::mutex M;
   std::condition_variable WorkReady, BatchDone;
-  std::int64_t Filled = 0;  // batches handed over
-  std::int64_t Taken = 0;   // batches taken by a worker
+  std::int64_t Filled = 0;                  // batches handed over
+  std::int64_t Taken = 0;                   // batches taken by a worker
   std::vector<std::int64_t> GroupedNumber;  // per slot: the batch last grouped there
   bool Stop = false;
   std::vector<std::thread> Threads;
@@ -177,9 +177,10 @@ std::string TKormilator::RunPairedCases(TLineReader& caseLines, TBlockReader& gr
   std::vector<TCaseBatch> ring(2 * workers + 2);
   TPairedInput input(caseLines, groupedRecords);
   const bool withSummary = Summary != nullptr;
-  TGroupingCrew crew(
-      ring, TGroupingValues{GrouperVersion, CwVersion, RecordVersionSetting, DrgIndex, DomIndex, Language},
-      workers);
+  TGroupingCrew crew(ring,
+                     TGroupingValues{GrouperVersion, CwVersion, RecordVersionSetting, DrgIndex,
+                                     DomIndex, Language},
+                     workers);
   // At least one batch: an empty file counts as one empty case line.
   bool more = true;
   std::int64_t filled = 0, written = 0;

@@ -21,8 +21,8 @@ class TGroupRowMemo {
     // DRG's kind and MDC, then its attributes).
     if (Last && Holds(*Last, handle, key)) return Last->Columns;
     if (Slots.empty()) Slots.resize(kSlots);
-    const std::uint64_t h = kormil::lookup::HashKey(key.data(), key.size()) ^
-                            static_cast<std::uint32_t>(handle);
+    const std::uint64_t h =
+        kormil::lookup::HashKey(key.data(), key.size()) ^ static_cast<std::uint32_t>(handle);
     // Two slots a bucket: two keys whose hash meets do not keep pushing
     // each other out. A new key goes in front, the one there moves behind.
     TSlot* bucket = &Slots[(h ^ (h >> 32)) & (kSlots - 2)];

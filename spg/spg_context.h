@@ -100,8 +100,8 @@ bool AnyProcedurePairInTable(const TSpgContext& ctx, std::string_view table);
 std::string_view DrgProcedureTableValue(const TSpgContext& ctx, std::string_view table,
                                         std::string_view drg, int column);
 // Column `column` of the row of `value` in `table` (may be empty).
-std::string_view TableValue(const TSpgContext& ctx, std::string_view table,
-                            std::string_view value, int column);
+std::string_view TableValue(const TSpgContext& ctx, std::string_view table, std::string_view value,
+                            int column);
 
 // ---- recording ----
 // Appends `text` to SpgTrace; the trace keeps its first 128 characters.

@@ -1,8 +1,8 @@
 #include <algorithm>
-#include <utility>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/byte_scan.h"
@@ -179,8 +179,8 @@ class TDomMemo {
         const std::string_view answer = ReadDomColumn(handle, cwVersion, name, value, column);
         if (answer.size() > UINT32_MAX) return answer;
         bucket[1] = bucket[0];
-        bucket[0] = TSlot{n.A, n.B, v.A, v.B, answer.data(),
-                          static_cast<std::uint32_t>(answer.size()), shape};
+        bucket[0] = TSlot{
+            n.A, n.B, v.A, v.B, answer.data(), static_cast<std::uint32_t>(answer.size()), shape};
       }
     }
     const TSlot& slot = bucket[0];
@@ -306,8 +306,8 @@ std::string_view DrgProcedureTableValue(const TSpgContext& ctx, std::string_view
   return {};
 }
 
-std::string_view TableValue(const TSpgContext& ctx, std::string_view table,
-                            std::string_view value, int column) {
+std::string_view TableValue(const TSpgContext& ctx, std::string_view table, std::string_view value,
+                            int column) {
   return DomColumn(ctx, table, value, column);
 }
 

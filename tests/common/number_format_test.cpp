@@ -39,12 +39,23 @@ TEST(ParseDecimal, UsesThePointWhateverTheLocale) {
 // Every decimal text, plain or not, converts to the very double that
 // from_chars gives: cost weights compare and round the same either way.
 TEST(ParseDecimal, AgreesBitForBitWithFromChars) {
-  std::vector<std::string> texts = {"0",        "0.0",       "00.000",       "1.",
-                                    ".5",       "0.1",       "0.7",          "2.43",
-                                    "1.234",    "9.999",     "123456789012345",
-                                    "1234567890123456",      "0.000000000000001",
-                                    "99999999.9999999",      "4503599627370497",
-                                    "12.3456789012345678",   "1.0e1"};
+  std::vector<std::string> texts = {"0",
+                                    "0.0",
+                                    "00.000",
+                                    "1.",
+                                    ".5",
+                                    "0.1",
+                                    "0.7",
+                                    "2.43",
+                                    "1.234",
+                                    "9.999",
+                                    "123456789012345",
+                                    "1234567890123456",
+                                    "0.000000000000001",
+                                    "99999999.9999999",
+                                    "4503599627370497",
+                                    "12.3456789012345678",
+                                    "1.0e1"};
   std::mt19937_64 random(20071219);
   for (int i = 0; i < 20000; ++i) {
     const std::string digits = std::to_string(random() % 1000000000000000ull);

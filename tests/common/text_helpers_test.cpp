@@ -50,24 +50,20 @@ TEST(DateToDayNumber, CountsFromThe30thOfDecember1899) {
     const char* text;
     int expected;
   } cases[] = {
-      {"18991230", 0},
-      {"19000101", 2},
-      {"20080229", 39507},       // leap day exists
-      {"20070229", -1},          // no such date
-      {"2008022", -1},           // seven characters
-      {"200802291230", 39507},   // date, hour and minute
-      {"20081301", -1},          // month 13
-      {"20080100", -1},          // day 0
-      {"00000101", -1},          // year 0
-      {"abcd0101", -1},
-      {"", -1},
-      {"20000229", 36585},       // divisible by 400
-      {"19000229", -1},          // divisible by 100
-      {"99991231", 2958465},     // the last day
-      {"2007 1 2", 39084},       // blanks in front of a month or day
-      {"+2000101", -620910},     // a signed year: 1 January 200
-      {"2007:101", -1},          // ':' follows '9'
-      {"2007/101", -1},          // '/' precedes '0'
+      {"18991230", 0},         {"19000101", 2}, {"20080229", 39507},  // leap day exists
+      {"20070229", -1},                                               // no such date
+      {"2008022", -1},                                                // seven characters
+      {"200802291230", 39507},                                        // date, hour and minute
+      {"20081301", -1},                                               // month 13
+      {"20080100", -1},                                               // day 0
+      {"00000101", -1},                                               // year 0
+      {"abcd0101", -1},        {"", -1},        {"20000229", 36585},  // divisible by 400
+      {"19000229", -1},                                               // divisible by 100
+      {"99991231", 2958465},                                          // the last day
+      {"2007 1 2", 39084},    // blanks in front of a month or day
+      {"+2000101", -620910},  // a signed year: 1 January 200
+      {"2007:101", -1},       // ':' follows '9'
+      {"2007/101", -1},       // '/' precedes '0'
   };
   for (const auto& c : cases) EXPECT_EQ(DateToDayNumber(c.text), c.expected) << c.text;
   EXPECT_EQ(DateToDayNumber("20070102") - DateToDayNumber("20070101"), 1);
