@@ -1,4 +1,5 @@
-// Finding one byte value in short texts a machine word at a time.
+// Finding one byte value in short texts a machine word at a time, and a
+// hint to fetch bytes into the cache ahead of use.
 #ifndef KORMILAN_COMMON_BYTE_SCAN_H
 #define KORMILAN_COMMON_BYTE_SCAN_H
 
@@ -34,6 +35,17 @@ inline std::size_t FindByte(const char* s, std::size_t n, char c) {
   for (; i < n; ++i)
     if (s[i] == c) return i;
   return n;
+}
+
+// Asks for the `n` bytes at `p` to be brought into the cache ahead of use.
+// A hint only: nothing is read, so `p` may lie anywhere.
+inline void PrefetchBytes(const char* p, std::size_t n) {
+#if defined(__GNUC__)
+  for (std::size_t i = 0; i < n; i += 64) __builtin_prefetch(p + i);
+#else
+  (void)p;
+  (void)n;
+#endif
 }
 
 #endif

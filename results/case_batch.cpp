@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "casedata/case_line.h"
+#include "common/byte_scan.h"
 #include "results/cost_weight.h"
 #include "results/output_records.h"
 #include "results/run_messages.h"
@@ -52,11 +53,6 @@ void GroupCase(TCaseRecord& c, const TGroupingValues& v, std::string_view caseLi
   out.append("\r\n", 2);
 }
 
-// Asks for the `n` bytes at `p` to be brought into the cache ahead of use.
-void Prefetch(const char* p, std::size_t n) {
-  for (std::size_t i = 0; i < n; i += 64) __builtin_prefetch(p + i);
-}
-
 }  // namespace
 
 void GroupCaseBatch(TCaseBatch& batch, TCaseRecord& c, const TGroupingValues& v) {
@@ -67,9 +63,9 @@ void GroupCaseBatch(TCaseBatch& batch, TCaseRecord& c, const TGroupingValues& v)
   constexpr std::size_t kAhead = 2;
   for (std::size_t k = 0; k < batch.Count(); ++k) {
     if (k + kAhead < batch.Count()) {
-      Prefetch(batch.Record(k + kAhead) + 118, 360);
+      PrefetchBytes(batch.Record(k + kAhead) + 118, 360);
       const std::string_view next = batch.Line(k + kAhead);
-      Prefetch(next.data(), next.size());
+      PrefetchBytes(next.data(), next.size());
     }
     const std::size_t whole = batch.Out.size();
     bool read = false;
