@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -95,9 +96,9 @@ class TGroupingCrew {
     Threads.reserve(workers);
     try {
       for (unsigned k = 0; k < workers; ++k) Threads.emplace_back([this] { Work(); });
-    } catch (...) {
+    } catch (const std::exception& e) {
       StopAndJoin();
-      throw;
+      throw TKormilError(std::string("cannot start the threads of the result run: ") + e.what());
     }
   }
   ~TGroupingCrew() { StopAndJoin(); }
