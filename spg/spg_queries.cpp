@@ -91,19 +91,26 @@ void LoadPiece(TCountedText<N>& slot, const char* from) {
     slot.Set(std::string_view(from, N));
     return;
   }
-  // The kept bytes gathered in a word, without branches (slots mix blanks
-  // and codes), and stored at once: a text stored byte by byte and then
-  // read in words stalls the read.
-  std::uint64_t packed = 0;
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < N; ++i) {
-    const auto byte = static_cast<unsigned char>(from[i]);
-    const std::uint64_t keep = 0 - static_cast<std::uint64_t>(byte > 32);
-    packed |= (std::uint64_t{byte} << (8 * n)) & keep;
-    n += keep & 1;
-  }
   char buf[8];
-  std::memcpy(buf, &packed, 8);
+  std::size_t n = 0;
+  if constexpr (kWordScan) {
+    // The kept bytes gathered in a word, without branches (slots mix blanks
+    // and codes), and stored at once: a text stored byte by byte and then
+    // read in words stalls the read.
+    std::uint64_t packed = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+      const auto byte = static_cast<unsigned char>(from[i]);
+      const std::uint64_t keep = 0 - static_cast<std::uint64_t>(byte > 32);
+      packed |= (std::uint64_t{byte} << (8 * n)) & keep;
+      n += keep & 1;
+    }
+    std::memcpy(buf, &packed, 8);
+  } else {
+    for (std::size_t i = 0; i < N; ++i) {
+      buf[n] = from[i];
+      n += static_cast<unsigned char>(from[i]) > 32;
+    }
+  }
   slot.Set(std::string_view(buf, n));
 }
 
