@@ -159,7 +159,7 @@ class TDomMemo {
                           std::string_view value, int column) {
     if (name.size() > kMaxText || value.size() > kMaxText || column < 0 || column > 255)
       return ReadDomColumn(handle, cwVersion, name, value, column);
-    if (handle != ScopeHandle || cwVersion.size() != ScopeCwVersion.size() ||
+    if (Slots.empty() || handle != ScopeHandle || cwVersion.size() != ScopeCwVersion.size() ||
         !kormil::lookup::SameBytes(cwVersion.data(), ScopeCwVersion.data(), cwVersion.size())) {
       Slots.assign(kSlots, TSlot{});
       ScopeHandle = handle;
@@ -207,7 +207,7 @@ class TDomMemo {
   };
   static_assert(sizeof(TSlot) == 64);
   std::vector<TSlot> Slots;
-  std::int32_t ScopeHandle = 0;  // no open index has handle 0
+  std::int32_t ScopeHandle = 0;
   std::string ScopeCwVersion;
 };
 
