@@ -30,6 +30,18 @@ std::string ErrorText(const char* what, const std::string& name) {
   return std::string(what) + " " + name + ": " + std::strerror(errno);
 }
 
+// Reads up to `n` bytes into `dst` with one read call (again when a signal
+// cut it short); returns how many arrived, 0 at end of file. Throws
+// TKormilError naming the file on a read error.
+std::size_t ReadSome(int fd, char* dst, std::size_t n, const std::string& name) {
+  for (;;) {
+    const ssize_t got = ::read(fd, dst, n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw TKormilError(ErrorText("Read error on", name));
+    return static_cast<std::size_t>(got);
+  }
+}
+
 // Reads into buf[end..], moving unread bytes to the front first. Returns the
 // number of new bytes, 0 at end of file.
 std::size_t ReadMore(int fd, std::vector<char>& buf, std::size_t& begin, std::size_t& end,
@@ -40,13 +52,9 @@ std::size_t ReadMore(int fd, std::vector<char>& buf, std::size_t& begin, std::si
     begin = 0;
   }
   if (buf.size() - end < kReadBlock / 2) buf.resize(std::max(buf.size() * 2, end + kReadBlock));
-  for (;;) {
-    const ssize_t n = ::read(fd, buf.data() + end, buf.size() - end);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw TKormilError(ErrorText("Read error on", name));
-    end += static_cast<std::size_t>(n);
-    return static_cast<std::size_t>(n);
-  }
+  const std::size_t n = ReadSome(fd, buf.data() + end, buf.size() - end, name);
+  end += n;
+  return n;
 }
 
 }  // namespace
@@ -200,14 +208,12 @@ std::size_t TBlockReader::Read(char* dst, std::size_t n) {
   while (got < n) {
     if (Begin == End && n - got >= kReadBlock / 2 && !Eof && Fd >= 0) {
       // A large read goes straight into `dst`, without a copy.
-      const ssize_t r = ::read(Fd, dst + got, n - got);
-      if (r < 0 && errno == EINTR) continue;
-      if (r < 0) throw TKormilError(ErrorText("Read error on", Name));
+      const std::size_t r = ReadSome(Fd, dst + got, n - got, Name);
       if (r == 0) {
         Eof = true;
         break;
       }
-      got += static_cast<std::size_t>(r);
+      got += r;
       continue;
     }
     if (Begin == End && !Fill()) break;

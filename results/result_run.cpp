@@ -1,14 +1,10 @@
 // The result run: one result line per grouper result record.
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 
 #include "batch/kormilator.h"
-#include "casedata/case_line.h"
 #include "common/errors.h"
-#include "common/number_format.h"
-#include "results/output_records.h"
 #include "results/run_messages.h"
 
 void TKormilator::CalculateResults() {
