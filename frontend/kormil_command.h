@@ -14,12 +14,12 @@ inline constexpr const char* kSpgFilter = "SPG Dateien (*.spi)";
 // filter 2 (SPG case lines) gives "DRG", every other number "MS".
 QString InputFormatForFilter(int filterNumber);
 
-// The grouper version of a GrouperList item: the item without its first and
-// its last character ("[1.8]" gives "1.8"). Items shorter than two characters
-// give "".
+// The grouper version of an item of the grouper version list: the item
+// without its first and its last character ("[1.8]" gives "1.8"). Items
+// shorter than two characters give "".
 QString GrouperVersionFromItem(const QString& item);
 
-// The language piece of the Sprache item with index `index` (0 "keine",
+// The language piece of the language button with index `index` (0 "keine",
 // 1 "deutsch", 2 "französisch"): "", " -language=D", " -language=F"; any
 // other index gives "".
 QString LanguagePiece(int index);

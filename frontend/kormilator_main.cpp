@@ -95,144 +95,146 @@ TForm1::TForm1(TFormHooks hooks, QWidget* parent) : QWidget(parent), Hooks(std::
 void TForm1::BuildControls() {
   resize(659, 276);
 
-  Panel2 = MakePanel(this, "Panel2");
-  Panel1 = MakePanel(this, "Panel1");
-  Panel1->setFixedWidth(156);
+  SetupPanel = MakePanel(this, "Panel2");
+  StartPanel = MakePanel(this, "Panel1");
+  StartPanel->setFixedWidth(156);
   auto* formLayout = new QHBoxLayout(this);
   formLayout->setContentsMargins(0, 0, 0, 0);
   formLayout->setSpacing(0);
-  formLayout->addWidget(Panel2, 1);
-  formLayout->addWidget(Panel1);
+  formLayout->addWidget(SetupPanel, 1);
+  formLayout->addWidget(StartPanel);
 
-  GroupBox3 = MakeGroupBox(Panel2, "GroupBox3", QStringLiteral("Input Datei "));
-  GroupBox3->setFixedHeight(72);
-  GroupBox1 = MakeGroupBox(Panel2, "GroupBox1", QStringLiteral("Gruppierung "));
-  GroupBox2 = MakeGroupBox(Panel2, "GroupBox2", QStringLiteral("Output Datei "));
-  GroupBox2->setFixedHeight(46);
-  auto* panel2Layout = new QVBoxLayout(Panel2);
-  panel2Layout->setContentsMargins(2, 2, 2, 2);
-  panel2Layout->setSpacing(0);
-  panel2Layout->addWidget(GroupBox3);
-  panel2Layout->addWidget(GroupBox1, 1);
-  panel2Layout->addWidget(GroupBox2);
+  InputFileBox = MakeGroupBox(SetupPanel, "GroupBox3", QStringLiteral("Input Datei "));
+  InputFileBox->setFixedHeight(72);
+  GroupingBox = MakeGroupBox(SetupPanel, "GroupBox1", QStringLiteral("Gruppierung "));
+  ResultFileBox = MakeGroupBox(SetupPanel, "GroupBox2", QStringLiteral("Output Datei "));
+  ResultFileBox->setFixedHeight(46);
+  auto* setupLayout = new QVBoxLayout(SetupPanel);
+  setupLayout->setContentsMargins(2, 2, 2, 2);
+  setupLayout->setSpacing(0);
+  setupLayout->addWidget(InputFileBox);
+  setupLayout->addWidget(GroupingBox, 1);
+  setupLayout->addWidget(ResultFileBox);
 
   // Input file.
-  OpenBtn = new QPushButton(QStringLiteral("&Öffnen"), GroupBox3);
-  OpenBtn->setObjectName(QStringLiteral("OpenBtn"));
-  OpenBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-  BtnviewSource = MakeViewButton(GroupBox3, "BtnviewSource");
-  OpenLabel = MakeLabel(GroupBox3, "OpenLabel", QStringLiteral("Keine Datei gewählt"));
-  auto* inputLayout = new QHBoxLayout(GroupBox3);
+  OpenInputButton = new QPushButton(QStringLiteral("&Öffnen"), InputFileBox);
+  OpenInputButton->setObjectName(QStringLiteral("OpenBtn"));
+  OpenInputButton->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+  ViewInputButton = MakeViewButton(InputFileBox, "BtnviewSource");
+  InputFileLabel = MakeLabel(InputFileBox, "OpenLabel", QStringLiteral("Keine Datei gewählt"));
+  auto* inputLayout = new QHBoxLayout(InputFileBox);
   inputLayout->setContentsMargins(8, 4, 8, 4);
-  inputLayout->addWidget(OpenBtn);
-  inputLayout->addWidget(BtnviewSource);
-  inputLayout->addWidget(OpenLabel, 1);
+  inputLayout->addWidget(OpenInputButton);
+  inputLayout->addWidget(ViewInputButton);
+  inputLayout->addWidget(InputFileLabel, 1);
 
   // Versions and language.
-  GroupBox4 = MakeGroupBox(GroupBox1, "GroupBox4", QStringLiteral("Costweight Version"));
-  GroupBox4->setFixedSize(150, 100);
-  cwList = MakeList(
-      GroupBox4, "cwList",
+  CostWeightVersionBox =
+      MakeGroupBox(GroupingBox, "GroupBox4", QStringLiteral("Costweight Version"));
+  CostWeightVersionBox->setFixedSize(150, 100);
+  CostWeightVersionList = MakeList(
+      CostWeightVersionBox, "cwList",
       {QStringLiteral("3.1"), QStringLiteral("4.1"), QStringLiteral("5.1"), QStringLiteral("6.0")});
-  GroupBox5 = MakeGroupBox(GroupBox1, "GroupBox5", QStringLiteral("Grouper Version "));
-  GroupBox5->setFixedSize(150, 100);
-  GrouperList =
-      MakeList(GroupBox5, "GrouperList",
+  GrouperVersionBox = MakeGroupBox(GroupingBox, "GroupBox5", QStringLiteral("Grouper Version "));
+  GrouperVersionBox->setFixedSize(150, 100);
+  GrouperVersionList =
+      MakeList(GrouperVersionBox, "GrouperList",
                {QStringLiteral("[1.3]"), QStringLiteral("[1.4]"), QStringLiteral("[1.5]"),
                 QStringLiteral("[1.6]"), QStringLiteral("[1.7]"), QStringLiteral("[1.8]")});
-  Sprache = MakeGroupBox(GroupBox1, "Sprache", QStringLiteral("DRG Texte "));
-  Sprache->setFixedSize(150, 100);
-  SpracheItems = new QButtonGroup(Sprache);
-  auto* spracheLayout = new QVBoxLayout(Sprache);
-  spracheLayout->setContentsMargins(8, 2, 8, 4);
-  spracheLayout->setSpacing(0);
+  LanguageBox = MakeGroupBox(GroupingBox, "Sprache", QStringLiteral("DRG Texte "));
+  LanguageBox->setFixedSize(150, 100);
+  LanguageButtons = new QButtonGroup(LanguageBox);
+  auto* languageLayout = new QVBoxLayout(LanguageBox);
+  languageLayout->setContentsMargins(8, 2, 8, 4);
+  languageLayout->setSpacing(0);
   const QString languages[] = {QStringLiteral("keine"), QStringLiteral("deutsch"),
                                QStringLiteral("französisch")};
   for (int i = 0; i < 3; ++i) {
-    auto* item = new QRadioButton(languages[i], Sprache);
-    SpracheItems->addButton(item, i);
-    spracheLayout->addWidget(item);
+    auto* item = new QRadioButton(languages[i], LanguageBox);
+    LanguageButtons->addButton(item, i);
+    languageLayout->addWidget(item);
   }
-  SpracheItems->button(0)->setChecked(true);
-  Label1 = MakeLabel(GroupBox1, "Label1", QString());
-  Label1->setWordWrap(true);
-  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  LanguageButtons->button(0)->setChecked(true);
+  CommandLineLabel = MakeLabel(GroupingBox, "Label1", QString());
+  CommandLineLabel->setWordWrap(true);
+  CommandLineLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto* choiceLayout = new QHBoxLayout;
   choiceLayout->setSpacing(8);
-  choiceLayout->addWidget(GroupBox4);
-  choiceLayout->addWidget(GroupBox5);
-  choiceLayout->addWidget(Sprache);
+  choiceLayout->addWidget(CostWeightVersionBox);
+  choiceLayout->addWidget(GrouperVersionBox);
+  choiceLayout->addWidget(LanguageBox);
   choiceLayout->addStretch(1);
-  auto* runLayout = new QVBoxLayout(GroupBox1);
+  auto* runLayout = new QVBoxLayout(GroupingBox);
   runLayout->setContentsMargins(8, 2, 8, 2);
   runLayout->setSpacing(2);
   runLayout->addLayout(choiceLayout);
-  runLayout->addWidget(Label1, 1);
+  runLayout->addWidget(CommandLineLabel, 1);
 
   // Result file.
-  BtnViewDest = MakeViewButton(GroupBox2, "BtnViewDest");
-  SaveLabel = MakeLabel(GroupBox2, "SaveLabel", QStringLiteral("Keine Datei gewählt"));
-  auto* outputLayout = new QHBoxLayout(GroupBox2);
+  ViewResultButton = MakeViewButton(ResultFileBox, "BtnViewDest");
+  ResultFileLabel = MakeLabel(ResultFileBox, "SaveLabel", QStringLiteral("Keine Datei gewählt"));
+  auto* outputLayout = new QHBoxLayout(ResultFileBox);
   outputLayout->setContentsMargins(8, 0, 8, 2);
-  outputLayout->addWidget(BtnViewDest);
-  outputLayout->addWidget(SaveLabel, 1);
+  outputLayout->addWidget(ViewResultButton);
+  outputLayout->addWidget(ResultFileLabel, 1);
 
   // Start.
-  StartBtn = new QPushButton(QStringLiteral("&Starten"), Panel1);
-  StartBtn->setObjectName(QStringLiteral("StartBtn"));
-  StartBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-  StartBtn->setMinimumHeight(32);
-  StartBtn->setEnabled(false);
-  auto* startLayout = new QVBoxLayout(Panel1);
+  StartButton = new QPushButton(QStringLiteral("&Starten"), StartPanel);
+  StartButton->setObjectName(QStringLiteral("StartBtn"));
+  StartButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+  StartButton->setMinimumHeight(32);
+  StartButton->setEnabled(false);
+  auto* startLayout = new QVBoxLayout(StartPanel);
   startLayout->setContentsMargins(12, 12, 12, 12);
   startLayout->addStretch(1);
-  startLayout->addWidget(StartBtn);
+  startLayout->addWidget(StartButton);
   startLayout->addStretch(1);
 
-  OpenDialog1 = new QFileDialog(this);
-  OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-  OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-  OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-  OpenDialog1->setNameFilters({QString::fromUtf8(kBfsFilter), QString::fromUtf8(kSpgFilter)});
+  InputFileDialog = new QFileDialog(this);
+  InputFileDialog->setObjectName(QStringLiteral("OpenDialog1"));
+  InputFileDialog->setFileMode(QFileDialog::ExistingFile);
+  InputFileDialog->setAcceptMode(QFileDialog::AcceptOpen);
+  InputFileDialog->setNameFilters({QString::fromUtf8(kBfsFilter), QString::fromUtf8(kSpgFilter)});
 
-  connect(OpenBtn, &QPushButton::clicked, this, &TForm1::OpenBtnClick);
-  connect(BtnviewSource, &QToolButton::clicked, this, &TForm1::BtnviewSourceClick);
-  connect(BtnViewDest, &QToolButton::clicked, this, &TForm1::BtnViewDestClick);
-  connect(StartBtn, &QPushButton::clicked, this, &TForm1::StartBtnClick);
+  connect(OpenInputButton, &QPushButton::clicked, this, &TForm1::OpenBtnClick);
+  connect(ViewInputButton, &QToolButton::clicked, this, &TForm1::BtnviewSourceClick);
+  connect(ViewResultButton, &QToolButton::clicked, this, &TForm1::BtnViewDestClick);
+  connect(StartButton, &QPushButton::clicked, this, &TForm1::StartBtnClick);
 }
 
 void TForm1::FormCreate() {
   setWindowTitle(QStringLiteral("Kormilan 6.0/1.8/10 19.12.2007"));
-  cwList->setCurrentRow(cwList->count() - 1);
-  GrouperList->setCurrentRow(GrouperList->count() - 1);
+  CostWeightVersionList->setCurrentRow(CostWeightVersionList->count() - 1);
+  GrouperVersionList->setCurrentRow(GrouperVersionList->count() - 1);
 }
 
 TOpenChoice TForm1::ChooseWithDialog() {
-  if (OpenDialog1->exec() != QDialog::Accepted) return {};
-  const QStringList files = OpenDialog1->selectedFiles();
+  if (InputFileDialog->exec() != QDialog::Accepted) return {};
+  const QStringList files = InputFileDialog->selectedFiles();
   if (files.isEmpty()) return {};
-  const qsizetype filter = OpenDialog1->nameFilters().indexOf(OpenDialog1->selectedNameFilter());
+  const qsizetype filter =
+      InputFileDialog->nameFilters().indexOf(InputFileDialog->selectedNameFilter());
   return {files.first(), filter < 0 ? 1 : static_cast<int>(filter) + 1};
 }
 
 void TForm1::OpenBtnClick() {
   const TOpenChoice choice = Hooks.ChooseFile();
   if (choice.FileName.isEmpty()) return;
-  FilterNumber = choice.FilterNumber;
+  InputFilterNumber = choice.FilterNumber;
   FInFileName = choice.FileName;
-  OpenLabel->setText(FInFileName);
+  InputFileLabel->setText(FInFileName);
   FOutFileName = ResultFileNameFor(FInFileName);
-  SaveLabel->setText(FOutFileName);
-  BtnviewSource->setEnabled(true);
-  StartBtn->setEnabled(true);
-  BtnViewDest->setEnabled(false);
+  ResultFileLabel->setText(FOutFileName);
+  ViewInputButton->setEnabled(true);
+  StartButton->setEnabled(true);
+  ViewResultButton->setEnabled(false);
 }
 
 void TForm1::BtnviewSourceClick() { Hooks.OpenViewer(FInFileName); }
 
 void TForm1::BtnViewDestClick() { Hooks.OpenViewer(FOutFileName); }
 
-int TForm1::SpracheIndex() const { return SpracheItems->checkedId(); }
+int TForm1::LanguageIndex() const { return LanguageButtons->checkedId(); }
 
 void TForm1::StartBtnClick() {
   TBusyCursor busy;
@@ -243,22 +245,25 @@ void TForm1::StartBtnClick() {
 
   TKormilRun run;
   run.InFileName = FInFileName;
-  run.InFormat = InputFormatForFilter(FilterNumber);
-  run.CwVersion = cwList->currentItem() ? cwList->currentItem()->text() : QString();
-  run.GrouperVersion = GrouperList->currentItem()
-                           ? GrouperVersionFromItem(GrouperList->currentItem()->text())
+  run.InFormat = InputFormatForFilter(InputFilterNumber);
+  run.CwVersion = CostWeightVersionList->currentItem()
+                      ? CostWeightVersionList->currentItem()->text()
+                      : QString();
+  run.GrouperVersion = GrouperVersionList->currentItem()
+                           ? GrouperVersionFromItem(GrouperVersionList->currentItem()->text())
                            : QString();
-  run.Language = LanguagePiece(SpracheIndex());
+  run.Language = LanguagePiece(LanguageIndex());
   const QString commandLine = CommandLineText(run);
-  Label1->setText(commandLine);
-  Label1->repaint();
+  CommandLineLabel->setText(commandLine);
+  CommandLineLabel->repaint();
 
   if (!Hooks.CommandFile.isEmpty() && !WriteCommandFile(Hooks.CommandFile, commandLine)) {
     std::fprintf(stderr, "Kormilator: cannot write %s\n", qPrintable(Hooks.CommandFile));
   }
 
-  // kormil runs hidden from its argument list, never through a shell, in
-  // its own directory, where it finds kormil.ini.
+  // kormil is started from its argument list, never through a shell, with no
+  // input and its output discarded, in its own directory, where it finds
+  // kormil.ini.
   QProcess kormil;
   kormil.setProgram(Hooks.KormilProgram.isEmpty() ? FProgramDir + QStringLiteral("kormil")
                                                   : Hooks.KormilProgram);
@@ -285,7 +290,7 @@ void TForm1::StartBtnClick() {
                            QString::fromLocal8Bit(kormil.readAllStandardError())));
     else
       Hooks.ShowMessage(TMessageKind::Information, FinishedMessage());
-    BtnViewDest->setEnabled(true);
+    ViewResultButton->setEnabled(true);
   } else {
     Hooks.ShowMessage(TMessageKind::Information, MissingResultMessage(FProgramDir));
   }

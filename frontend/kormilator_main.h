@@ -30,15 +30,15 @@ enum class TMessageKind { Error, Information };
 // What the window needs from outside. Every member left empty takes the
 // default named beside it; tests replace them.
 struct TFormHooks {
-  // Shows the open-file dialog. Default: OpenDialog1, modal.
+  // Shows the open-file dialog. Default: InputFileDialog, modal.
   std::function<TOpenChoice()> ChooseFile;
   // Opens a file in a viewer without waiting. Default: the desktop's viewer.
   std::function<void(const QString& fileName)> OpenViewer;
   // Shows a message with an OK button and returns when it is answered.
   // The text breaks lines with "\r". Default: a message box.
   std::function<void(TMessageKind kind, const QString& text)> ShowMessage;
-  // Directory of kormil and its kormil.ini, ending in "/". Default: the
-  // directory of the running executable.
+  // Directory of kormil and its kormil.ini; a missing final "/" is added.
+  // Default: the directory of the running executable.
   QString ProgramDir;
   // The program started as kormil. Default: ProgramDir + "kormil".
   QString KormilProgram;
@@ -67,41 +67,42 @@ class TForm1 : public QWidget {
   void BtnviewSourceClick();
   // Opens the result file in the viewer.
   void BtnViewDestClick();
-  // Runs kormil on the chosen file, waits for it and reports the outcome,
-  // judged only by the result file.
+  // Runs kormil on the chosen file, waits for it and reports the outcome:
+  // no result file is reported as missing, a result file left by a failed
+  // run (exit code not 0) as incomplete.
   void StartBtnClick();
 
  private:
   void BuildControls();
   TOpenChoice ChooseWithDialog();
   void ShowMessageBox(TMessageKind kind, const QString& text);
-  int SpracheIndex() const;
+  int LanguageIndex() const;
 
   TFormHooks Hooks;
   QString FProgramDir;
   QString FInFileName;
   QString FOutFileName;
-  int FilterNumber = 1;
+  int InputFilterNumber = 1;
 
-  QFrame* Panel2 = nullptr;
-  QGroupBox* GroupBox3 = nullptr;
-  QPushButton* OpenBtn = nullptr;
-  QToolButton* BtnviewSource = nullptr;
-  QLabel* OpenLabel = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QGroupBox* GroupBox4 = nullptr;
-  QListWidget* cwList = nullptr;
-  QGroupBox* GroupBox5 = nullptr;
-  QListWidget* GrouperList = nullptr;
-  QGroupBox* Sprache = nullptr;
-  QButtonGroup* SpracheItems = nullptr;
-  QLabel* Label1 = nullptr;
-  QGroupBox* GroupBox2 = nullptr;
-  QToolButton* BtnViewDest = nullptr;
-  QLabel* SaveLabel = nullptr;
-  QFrame* Panel1 = nullptr;
-  QPushButton* StartBtn = nullptr;
-  QFileDialog* OpenDialog1 = nullptr;
+  QFrame* SetupPanel = nullptr;
+  QGroupBox* InputFileBox = nullptr;
+  QPushButton* OpenInputButton = nullptr;
+  QToolButton* ViewInputButton = nullptr;
+  QLabel* InputFileLabel = nullptr;
+  QGroupBox* GroupingBox = nullptr;
+  QGroupBox* CostWeightVersionBox = nullptr;
+  QListWidget* CostWeightVersionList = nullptr;
+  QGroupBox* GrouperVersionBox = nullptr;
+  QListWidget* GrouperVersionList = nullptr;
+  QGroupBox* LanguageBox = nullptr;
+  QButtonGroup* LanguageButtons = nullptr;
+  QLabel* CommandLineLabel = nullptr;
+  QGroupBox* ResultFileBox = nullptr;
+  QToolButton* ViewResultButton = nullptr;
+  QLabel* ResultFileLabel = nullptr;
+  QFrame* StartPanel = nullptr;
+  QPushButton* StartButton = nullptr;
+  QFileDialog* InputFileDialog = nullptr;
 };
 
 #endif
