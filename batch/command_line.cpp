@@ -1,9 +1,10 @@
-// The command line and "kormil.ini".
+#include "batch/command_line.h"
+
 #include <cstdio>
 #include <string>
 
 #include "batch/file_names.h"
-#include "batch/kormilator.h"
+#include "batch/input_formats.h"
 #include "batch/settings.h"
 #include "common/errors.h"
 #include "common/file_tool.h"
@@ -18,64 +19,71 @@ void Abort(bool visible, const char* message) {
 
 }  // namespace
 
-void TKormilator::ReadCommandLine(const std::vector<std::string>& args) {
-  RecordVersionSetting = "1.0";
-  Language = 0;
-  AutoMode = false;
-  Visible = false;
-  Timeout = -1;
-  DateSchema = ReadIniText(ProgramDir + "kormil.ini", "KORMILAN", "DateSchema", "CH");
-  NoGrouperRun = false;
+std::string ProgramDirOrDefault(std::string programDir) {
+  if (programDir.empty()) programDir = ProgramDirectory();
+  if (programDir.empty() || programDir.back() != '/') programDir += '/';
+  return programDir;
+}
+
+TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::string& programDir) {
+  TRunSettings s;
+  s.ProgramDir = programDir;
+  s.DateSchema = ReadIniText(programDir + "kormil.ini", "KORMILAN", "DateSchema", "CH");
+  TRunFiles& f = s.Files;
+  TRunVersions& v = s.Versions;
 
   for (const std::string& arg : args) {
-    if (arg == "-auto") AutoMode = true;
+    if (arg == "-auto") s.AutoMode = true;
     const auto eq = arg.find('=');
     if (eq == std::string::npos) continue;  // no name: matches no option
     const std::string_view name = std::string_view(arg).substr(0, eq);
     const std::string value = arg.substr(eq + 1);
     if (name == "-infile") {
-      InFileName = value;
+      f.In = value;
     } else if (name == "-indata") {
-      HasInData = true;
-      InData = value;
+      s.HasInData = true;
+      s.InData = value;
     } else if (name == "-outfile") {
-      OutFileName = value;
+      f.Out = value;
     } else if (name == "-informat") {
-      InFormat = value;
+      s.InFormat = value;
     } else if (name == "-outformat") {
-      OutFormat = value;
+      s.OutFormat = value;
     } else if (name == "-cw") {
-      CwVersion = value;
+      v.CwVersion = value;
     } else if (name == "-grouper") {
-      GrouperVersion = value;
+      v.GrouperVersion = value;
     } else if (name == "-language") {
       // An empty value selects no language.
       char c = value.empty() ? 0 : value[0];
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      Language = c;
+      s.Language = c;
     } else if (name == "-hide") {
-      Visible = value != "1";
+      s.Visible = value != "1";
     } else if (name == "-timeout") {
-      Timeout = ToInteger(value);
+      s.Timeout = ToInteger(value);
     } else if (name == "-no3m") {
-      NoGrouperRun = true;
+      s.NoGrouperRun = true;
     } else if (name == "-summary") {
-      SummaryFileName = value;
+      f.Summary = value;
     }
   }
 
-  if (CwVersion.compare(0, 2, "CH") == 0) CwVersion.erase(0, 2);
-  if (CwVersion.empty()) CwVersion = "3_1";
-  if (HasInData) InFileName = ReplaceExtension(OutFileName, ".in");
+  if (v.CwVersion.compare(0, 2, "CH") == 0) v.CwVersion.erase(0, 2);
+  if (v.CwVersion.empty()) v.CwVersion = "3_1";
+  if (s.HasInData) f.In = ReplaceExtension(f.Out, ".in");
 
-  if (InFileName.empty() && !HasInData) Abort(Visible, "No Inputfile spezificated!");
-  if (!AutoMode && GrouperVersion.empty()) Abort(Visible, "No Grouper spezificated!");
-  if (InFormat.empty()) Abort(Visible, "No Inputformat spezificated!");
+  if (f.In.empty() && !s.HasInData) Abort(s.Visible, "No Inputfile spezificated!");
+  if (!s.AutoMode && v.GrouperVersion.empty()) Abort(s.Visible, "No Grouper spezificated!");
+  if (s.InFormat.empty()) Abort(s.Visible, "No Inputformat spezificated!");
 
-  if (OutFileName.empty()) OutFileName = ReplaceExtension(InFileName, "_drg.txt");
-  DeleteFileIfExists(OutFileName);
-  GrouperInFileName = ReplaceExtension(InFileName, ".gri");
-  GrouperOutFileName = ReplaceExtension(InFileName, ".gro");
-  SpgInFileName = ReplaceExtension(InFileName, ".txt");
-  if (InFormat == "DRG") SpgInFileName = InFileName;
+  if (const TInputFormat* format = FindInputFormat(s.InFormat); format && format->Language)
+    s.Language = format->Language;
+  if (f.Out.empty()) f.Out = ReplaceExtension(f.In, "_drg.txt");
+  DeleteFileIfExists(f.Out);
+  f.GrouperIn = ReplaceExtension(f.In, ".gri");
+  f.GrouperOut = ReplaceExtension(f.In, ".gro");
+  f.SpgIn = ReplaceExtension(f.In, ".txt");
+  if (s.InFormat == "DRG") f.SpgIn = f.In;
+  return s;
 }

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "batch/kormilator.h"
 #include "batch/settings.h"
 #include "common/errors.h"
 #include "common/file_tool.h"
@@ -110,18 +109,19 @@ std::optional<TGrouperCall> BuildGrouperCall(
   return call;
 }
 
-void TKormilator::RunGrouper() {
+void RunGrouper(const TRunSettings& s, std::string_view grouperVersion) {
+  const TRunFiles& f = s.Files;
   const std::optional<TGrouperCall> call =
-      BuildGrouperCall(ReadGrouperSettings(ProgramDir + "kormil.ini"), GrouperInFileName,
-                       GrouperOutFileName, GrouperVersion, RegularFileExists);
-  if (!call) Abort(Visible, "Unknown Grouperversion: " + GrouperVersion + "\n");
-  if (Visible) std::printf("calling: %s\n\n", call->Text.c_str());
+      BuildGrouperCall(ReadGrouperSettings(s.ProgramDir + "kormil.ini"), f.GrouperIn, f.GrouperOut,
+                       grouperVersion, RegularFileExists);
+  if (!call) Abort(s.Visible, "Unknown Grouperversion: " + std::string(grouperVersion) + "\n");
+  if (s.Visible) std::printf("calling: %s\n\n", call->Text.c_str());
 
   // A grouper that fails must not leave an earlier run's results behind to
   // be read as this run's.
-  DeleteFileIfExists(GrouperOutFileName);
-  if (!RunAndWait(call->Argv, Visible)) Abort(Visible, "\n\nError calling the grouper!\n");
-  if (Visible) std::printf("\n\n");
+  DeleteFileIfExists(f.GrouperOut);
+  if (!RunAndWait(call->Argv, s.Visible)) Abort(s.Visible, "\n\nError calling the grouper!\n");
+  if (s.Visible) std::printf("\n\n");
 
-  if (ResultFileSize(GrouperOutFileName) / kResultUnit == 0) Abort(Visible, "");
+  if (ResultFileSize(f.GrouperOut) / kResultUnit == 0) Abort(s.Visible, "");
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/run_settings.h"
+
 // Section "3MGROUPER" of "kormil.ini".
 struct TGrouperSettings {
   std::string Path;
@@ -42,5 +44,13 @@ struct TGrouperCall {
 std::optional<TGrouperCall> BuildGrouperCall(
     const TGrouperSettings& settings, std::string_view inFile, std::string_view outFile,
     std::string_view grouperVersion, const std::function<bool(const std::string&)>& fileExists);
+
+// Builds the grouper call of the run's grouper input and result files for
+// `grouperVersion`, with the grouper named in "kormil.ini" of the program
+// directory, starts the grouper and waits for it; an earlier result file is
+// deleted first. An unknown version, a grouper that cannot be started or a
+// result file of less than 128 bytes ends the run (TProgramExit{1}) after
+// its messages; a result file that cannot be read throws TKormilError.
+void RunGrouper(const TRunSettings& s, std::string_view grouperVersion);
 
 #endif

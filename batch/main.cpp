@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/kormilator.h"
+#include "batch/run.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

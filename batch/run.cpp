@@ -1,43 +1,43 @@
-// The program body: the run sequence and the stages of each input format.
+#include "batch/run.h"
+
 #include <cstdio>
 #include <exception>
 
-#include "batch/kormilator.h"
+#include "batch/command_line.h"
+#include "batch/input_formats.h"
 #include "common/errors.h"
 #include "common/number_format.h"
-
-void TKormilator::RunStages() {
-  const std::string& f = InFormat;
-  if (f == "MS") {
-    DetectBfsLayout();
-    ConvertBfsToSpg();
-    WriteGrouperInput();
-    RunGrouper();
-    CalculateResults();
-  } else if (f == "DRG") {
-    if (!NoGrouperRun) {
-      WriteGrouperInput();
-      RunGrouper();
-    }
-    CalculateResults();
-  } else if (f == "MEDSTAT" || f == "MEDSTATDRG") {
-    Language = 'D';
-    ConvertMedstat("");
-    RunGrouper();
-    CalculateResults();
-  } else if (f == "MEDSTATDRG17" || f == "MEDSTAT2007" || f == "DRGPRF") {
-    Language = 'D';
-    ConvertMedstat("1.7");
-    RunGrouper();
-    CalculateResults();
-  } else if (f == "MEDSTATFAC") {
-    Language = 'D';
-    ConvertMedstatFac();
-  }
-  // Any other format: no stage runs.
-}
+#include "lookup/lookup.h"
 
 namespace {
+
+// The run's two index files, open while the object lives. A file that could
+// not be opened has handle 0.
+class TOpenIndexes {
+ public:
+  explicit TOpenIndexes(const std::string& programDir) : Dir(programDir) {
+    Handles.Drg = ReadMPIndex_Open((Dir + "drg.inx").c_str());
+    Handles.Dom = ReadMPIndex_Open((Dir + "dom.inx").c_str());
+  }
+  ~TOpenIndexes() {
+    ReadMPIndex_Close(Handles.Drg);
+    ReadMPIndex_Close(Handles.Dom);
+  }
+  TOpenIndexes(const TOpenIndexes&) = delete;
+  TOpenIndexes& operator=(const TOpenIndexes&) = delete;
+
+  // Without its index files a run would write results without weights or
+  // groups: throws TKormilError naming the file that could not be opened.
+  void Check() const {
+    if (Handles.Drg == 0) throw TKormilError("Cannot open index file " + Dir + "drg.inx");
+    if (Handles.Dom == 0) throw TKormilError("Cannot open index file " + Dir + "dom.inx");
+  }
+
+  TIndexHandles Handles;
+
+ private:
+  std::string Dir;
+};
 
 // A failure to write the summary goes to standard error.
 void ReportFailure(const std::string& failure) {
@@ -50,33 +50,40 @@ void ReportFailure(const std::string& failure) {
 
 int RunKormil(const std::vector<std::string>& args, std::string programDir) {
   try {
-    TKormilator k(std::move(programDir));
-    k.ReadCommandLine(args);
-    k.PrepareReports();
+    const std::string dir = ProgramDirOrDefault(std::move(programDir));
+    TOpenIndexes indexes(dir);
+    const TRunSettings s = ReadCommandLine(args, dir);
+    // Any other format: no stage runs.
+    const TInputFormat* format = FindInputFormat(s.InFormat);
+    TRunReports reports(s, s.Visible && format && format->ShowsProgress);
+    TRunVersions versions = s.Versions;
+    TAutoList autoList;
+    TCaseRecord c;
     // The summary and the progress line are finished however the run ends.
     try {
-      // Without its index files a run would write results without weights or
-      // groups: refuse it.
-      k.CheckIndexes();
-      if (k.AutoMode) k.LoadAutoList();
-      if (k.Visible)
+      indexes.Check();
+      if (s.AutoMode) LoadAutoList(s.ProgramDir + "auto.txt", autoList);
+      if (s.Visible)
         std::printf("%.*s %.*s %.*s\n", int(kProgramName.size()), kProgramName.data(),
                     int(kProgramVersion.size()), kProgramVersion.data(), int(kProgramDate.size()),
                     kProgramDate.data());
-      k.RunStages();
+      if (format) {
+        TRun run{s, *format, indexes.Handles, autoList, versions, c, reports};
+        format->Stages(run);
+      }
     } catch (const TProgramExit& e) {
-      ReportFailure(
-          k.FinishReports("the run was aborted (exit code " + FormatInteger(e.Code) + ")"));
+      ReportFailure(reports.Finish(
+          versions, "the run was aborted (exit code " + FormatInteger(e.Code) + ")"));
       throw;
     } catch (const std::exception& e) {
-      ReportFailure(k.FinishReports(*e.what() ? e.what() : "the run failed"));
+      ReportFailure(reports.Finish(versions, *e.what() ? e.what() : "the run failed"));
       throw;
     }
-    if (const std::string failure = k.FinishReports({}); !failure.empty()) {
+    if (const std::string failure = reports.Finish(versions, {}); !failure.empty()) {
       ReportFailure(failure);
       return 1;
     }
-    if (k.Visible) std::printf("%.*s terminated.\n", int(kProgramName.size()), kProgramName.data());
+    if (s.Visible) std::printf("%.*s terminated.\n", int(kProgramName.size()), kProgramName.data());
     std::fflush(stdout);
     return 0;
   } catch (const TProgramExit& e) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "batch/kormilator.h"
+#include "casedata/case_line.h"
 #include "casedata/grouper_record.h"
 #include "casedata/stage_files.h"
 #include "common/file_tool.h"
@@ -23,7 +23,7 @@ bool IsExtendedBfsLayout(std::string_view secondLine) {
   return std::count(secondLine.begin(), secondLine.end(), '|') == kExtendedLayoutBars;
 }
 
-void ReadMbLine(TCaseRecord& c, const TResetValues& v, std::string_view line, bool extended) {
+void ReadMbLine(TCaseRecord& c, const TRunVersions& v, std::string_view line, bool extended) {
   auto next = [&line] { return SplitField(line); };
   next();  // the record type
   ResetCase(c, v);
@@ -76,29 +76,30 @@ void ReadMfLine(TCaseRecord& c, std::string_view line) {
   c.MfItem2 = SplitField(line);
 }
 
-void TKormilator::DetectBfsLayout() {
+bool IsExtendedBfsFile(const TRunSettings& s) {
   TLineReader in;
-  if (!in.Open(InFileName)) AbortStage(Visible, "Can not open inputfile: ", InFileName);
+  if (!in.Open(s.Files.In)) AbortStage(s.Visible, "Can not open inputfile: ", s.Files.In);
   in.ReadLine();
   // A file of fewer than two lines reads as an empty second line.
-  ExtendedLayout = IsExtendedBfsLayout(in.ReadLine());
+  const bool extended = IsExtendedBfsLayout(in.ReadLine());
   in.Close();
+  return extended;
 }
 
-void TKormilator::ConvertBfsToSpg() {
-  Report(Visible, "Createing SPGInputFile...");
+void ConvertBfsToSpg(const TRunSettings& s, bool extended) {
+  Report(s.Visible, "Createing SPGInputFile...");
   TLineReader in;
-  if (!in.Open(InFileName)) AbortStage(Visible, "Can not open inputfile: ", InFileName);
+  if (!in.Open(s.Files.In)) AbortStage(s.Visible, "Can not open inputfile: ", s.Files.In);
   // Creating the SPG input file over the BFS file would destroy the input.
   TLineWriter out;
-  if (SameFile(SpgInFileName, InFileName) || !out.Create(SpgInFileName))
-    AbortStage(Visible, "Can not write SpgInputFile: ", SpgInFileName);
-  const TResetValues values{GrouperVersion, CwVersion, RecordVersionSetting};
-  ResetCase();
+  if (SameFile(s.Files.SpgIn, s.Files.In) || !out.Create(s.Files.SpgIn))
+    AbortStage(s.Visible, "Can not write SpgInputFile: ", s.Files.SpgIn);
+  TCaseRecord c;
+  ResetCase(c, s.Versions);
   std::string echo;
   auto writeCase = [&] {
     echo.clear();
-    WriteCaseEcho(echo);
+    AppendCaseEcho(c, echo);
     out.WriteLine(echo);
   };
   // An MB line writes the case before it; MN and MF lines add to the case in
@@ -111,11 +112,11 @@ void TKormilator::ConvertBfsToSpg() {
       if (type == "MB") {
         if (pending) writeCase();
         pending = true;
-        ReadMbLine(Case, values, line, ExtendedLayout);
+        ReadMbLine(c, s.Versions, line, extended);
       } else if (type == "MN") {
-        ReadMnLine(Case, line);
+        ReadMnLine(c, line);
       } else if (type == "MF") {
-        ReadMfLine(Case, line);
+        ReadMfLine(c, line);
       }
     }
     // The case in hand, even when no MB line was read.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "casedata/case_record.h"
+#include "common/run_settings.h"
 
 // The producer that converted cases name in their case lines.
 inline constexpr std::string_view kBfsProducer = "Kormilan_6.0/1.8/10";
@@ -18,7 +19,7 @@ bool IsExtendedBfsLayout(std::string_view secondLine);
 // resets `c` with `v`, sets the fixed values of a converted case and reads
 // the MB fields of the layout. Missing fields stay empty; fields after the
 // last one of the layout are ignored.
-void ReadMbLine(TCaseRecord& c, const TResetValues& v, std::string_view line, bool extended);
+void ReadMbLine(TCaseRecord& c, const TRunVersions& v, std::string_view line, bool extended);
 
 // An MN line: field 7 becomes AdmissionWeight, padded with "0" to 4
 // characters.
@@ -26,5 +27,15 @@ void ReadMnLine(TCaseRecord& c, std::string_view line);
 
 // An MF line: field 2 becomes MfItem2.
 void ReadMfLine(TCaseRecord& c, std::string_view line);
+
+// True when the run's input file is in the extended layout. A file that
+// cannot be opened ends the run (TProgramExit{1}) after its message.
+bool IsExtendedBfsFile(const TRunSettings& s);
+
+// Converts the run's BFS input file into its SPG input file: one case line
+// per MB line with the MN and MF lines after it. A file that cannot be
+// opened or created ends the run (TProgramExit{1}) after its message; a
+// failure while converting throws and leaves no SPG input file.
+void ConvertBfsToSpg(const TRunSettings& s, bool extended);
 
 #endif

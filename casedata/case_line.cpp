@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "batch/kormilator.h"
 #include "casedata/code_mapping.h"
+#include "casedata/field_line.h"
 #include "common/byte_scan.h"
 
 namespace {
@@ -50,7 +50,7 @@ int FindSeparators(std::string_view line, std::uint32_t (&at)[kMaxSeparators + 8
 
 }  // namespace
 
-TCaseLineShape ParseCaseLine(TCaseRecord& c, const TResetValues& v, std::string_view line) {
+TCaseLineShape ParseCaseLine(TCaseRecord& c, const TRunVersions& v, std::string_view line) {
   ResetResultFields(c, v);
   // Fields split as SplitField splits them: the text up to the next "|",
   // which is dropped. Field k runs from the separator before it to the one
@@ -84,6 +84,13 @@ TCaseLineShape ParseCaseLine(TCaseRecord& c, const TResetValues& v, std::string_
   return shape;
 }
 
-void TKormilator::ParseCaseLine(std::string_view line) {
-  ::ParseCaseLine(Case, TResetValues{GrouperVersion, CwVersion, RecordVersionSetting}, line);
+void AppendCaseEcho(const TCaseRecord& c, std::string& line) {
+  AppendFields(line, [&c](auto&& put) {
+    ForEachCaseLineField(c, [&put](const auto& field) { put(field); });
+  });
+}
+
+void AppendVerbatimEcho(std::string_view caseLine, const TCaseLineShape& shape, std::string& line) {
+  line.append(caseLine);
+  line.append(static_cast<std::size_t>(shape.MissingSeparators), '|');
 }

@@ -4,6 +4,7 @@
 #ifndef KORMILAN_CASEDATA_CASE_LINE_H
 #define KORMILAN_CASEDATA_CASE_LINE_H
 
+#include <string>
 #include <string_view>
 
 #include "casedata/case_record.h"
@@ -69,6 +70,14 @@ struct TCaseLineShape {
 // cut to its field's length; missing fields stay empty, fields after the
 // 105th are ignored. A case whose CodingVariant is exactly "P" then has its
 // codes mapped (MapCodes).
-TCaseLineShape ParseCaseLine(TCaseRecord& c, const TResetValues& v, std::string_view line);
+TCaseLineShape ParseCaseLine(TCaseRecord& c, const TRunVersions& v, std::string_view line);
+
+// Appends the 105 fields of the case line, from RecordTag to ExtraText[5],
+// each followed by "|" (no line end), to `line`.
+void AppendCaseEcho(const TCaseRecord& c, std::string& line);
+// The same 105 fields for a case line that read verbatim (`shape`) and
+// whose fields are unchanged since: the line's own bytes and the missing
+// separators.
+void AppendVerbatimEcho(std::string_view caseLine, const TCaseLineShape& shape, std::string& line);
 
 #endif

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "casedata/counted_text.h"
+#include "common/run_settings.h"
 
 constexpr int kDiagnosisCount = 30;
 constexpr int kProcedureCount = 30;
@@ -156,18 +157,11 @@ inline void SetRelatedText(TCaseRecord& c, int k, std::string_view v) {
   c.RelatedText[k] = k == 1 ? v.substr(0, 64) : v;
 }
 
-// The run-wide values that a reset copies into the fixed result fields.
-struct TResetValues {
-  std::string_view GrouperVersion;
-  std::string_view CwVersion;
-  std::string_view RecordVersionSetting;
-};
-
 // Empties every field of the case record, sets the integers to 0 and presets
-// the fixed result fields (program name and version, version tags, record
-// version).
-void ResetCase(TCaseRecord& c, const TResetValues& v);
+// the fixed result fields: program name and version, and from `v` the
+// grouper and cost-weight version tags and the record version.
+void ResetCase(TCaseRecord& c, const TRunVersions& v);
 // The same for all but the fields of the SPG case line.
-void ResetResultFields(TCaseRecord& c, const TResetValues& v);
+void ResetResultFields(TCaseRecord& c, const TRunVersions& v);
 
 #endif

@@ -3,8 +3,6 @@
 #include <span>
 #include <string_view>
 
-#include "batch/kormilator.h"
-
 namespace {
 
 // One row of a code table: a whole field equal to From becomes To.
@@ -64,5 +62,3 @@ void MapCodes(TCaseRecord& c) {
   MapByTable(kDischarge2, c.DischargeItem2);
   MapByTable(kDischarge3, c.DischargeItem3);
 }
-
-void TKormilator::MapCodes() { ::MapCodes(Case); }

@@ -1,29 +1,31 @@
-// The grouper input file: one 390-byte record per line of the SPG input file.
+#include "casedata/grouper_input.h"
+
 #include <string_view>
 
-#include "batch/kormilator.h"
+#include "casedata/case_line.h"
+#include "casedata/grouper_record.h"
 #include "casedata/stage_files.h"
 #include "common/file_tool.h"
+#include "common/grouper_records.h"
 #include "common/text_file.h"
 
-void TKormilator::WriteGrouperInput() {
-  Report(Visible, "Createing GrouperInputFile...");
+void WriteGrouperInput(const TRunSettings& s) {
+  const TRunFiles& f = s.Files;
+  Report(s.Visible, "Createing GrouperInputFile...");
   TLineReader in;
-  if (!in.Open(SpgInFileName)) AbortStage(Visible, "Can not open inputfile: ", InFileName);
+  if (!in.Open(f.SpgIn)) AbortStage(s.Visible, "Can not open inputfile: ", f.In);
   // Creating the grouper input file over a file the run reads would destroy it.
   TLineWriter out;
-  if (SameFile(GrouperInFileName, SpgInFileName) || SameFile(GrouperInFileName, InFileName) ||
-      !out.Create(GrouperInFileName))
-    AbortStage(Visible, "Can not write GrouperInputFile: ", GrouperInFileName);
-  // The k-th record belongs to the k-th line; an empty file still gives one
-  // record, built from an empty case.
+  if (SameFile(f.GrouperIn, f.SpgIn) || SameFile(f.GrouperIn, f.In) || !out.Create(f.GrouperIn))
+    AbortStage(s.Visible, "Can not write GrouperInputFile: ", f.GrouperIn);
+  TCaseRecord c;
+  char record[kRecordBufferPositions];
   try {
     do {
       const std::string_view line = in.ReadLine();
-      ClearRecordBuffer();
-      ParseCaseLine(line);
-      BuildGrouperRecord();
-      out.WriteBytes(std::string_view(RecordBuffer, kGrouperInRecordSize));
+      ParseCaseLine(c, s.Versions, line);
+      BuildGrouperRecord(c, record);
+      out.WriteBytes(std::string_view(record, grouper_records::kInputSize));
     } while (!in.AtEnd());
     out.Close();
   } catch (...) {

@@ -3,32 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "batch/kormilator.h"
+#include "common/grouper_records.h"
 
-static_assert(kRecordBufferPositions == kRecordBufferSize);
-static_assert(kGrouperInputRecordSize == kGrouperInRecordSize);
+using namespace grouper_records;
+
+static_assert(kInputSize <= kRecordBufferPositions && kResultSize <= kRecordBufferPositions);
+static_assert(kDiagnoses.Count == kDiagnosisCount && kProcedures.Count == kProcedureCount);
 
 namespace {
-
-// Slots of the grouper input record (1-based position, width).
-constexpr int kAdmissionDatePos = 62;
-constexpr int kDischargeDatePos = 72;
-constexpr int kDateWidth = 10;
-constexpr int kBirthDatePos = 86;
-constexpr int kAgePos = 96;
-constexpr int kAgeWidth = 3;
-constexpr int kSexPos = 102;
-constexpr int kWeightPos = 105;
-constexpr int kWeightWidth = 4;
-constexpr int kAdmissionTypePos = 109;
-constexpr int kDischargeItem1Pos = 110;
-constexpr int kDischargeItem2Pos = 111;
-constexpr int kDischargeItem3Pos = 112;
-constexpr int kRecordStatusPos = 113;
-constexpr int kFirstDiagnosisPos = 119;
-constexpr int kDiagnosisWidth = 5;
-constexpr int kFirstProcedurePos = 269;
-constexpr int kProcedureWidth = 4;
 
 // Characters `from` (1-based) to from + n - 1 of `s`, as far as it has them.
 std::string_view Chars(std::string_view s, std::size_t from, std::size_t n) {
@@ -47,8 +29,8 @@ void PadAdmissionWeight(TCaseRecord& c) {
 
 void ClearRecordBuffer(char* buffer) {
   std::memset(buffer, ' ', kRecordBufferPositions);
-  buffer[kGrouperInputRecordSize - 2] = '\r';
-  buffer[kGrouperInputRecordSize - 1] = '\n';
+  buffer[kInputLineEnd.Offset()] = '\r';
+  buffer[kInputLineEnd.Offset() + 1] = '\n';
 }
 
 void PutField(char* buffer, std::string_view text, int position, int width) {
@@ -75,34 +57,27 @@ TCountedText<10> DateToDisplay(std::string_view date) {
 }
 
 void BuildGrouperRecord(TCaseRecord& c, char* buffer) {
+  const auto put = [buffer](std::string_view text, TPiece piece) {
+    PutField(buffer, text, piece.Position, piece.Width);
+  };
   ClearRecordBuffer(buffer);
   for (int k = 1; k <= kDiagnosisCount; ++k)
-    PutField(buffer, c.Diagnosis[k], kFirstDiagnosisPos + kDiagnosisWidth * (k - 1),
-             kDiagnosisWidth);
+    PutField(buffer, c.Diagnosis[k], kDiagnoses.Offset(k) + 1, kDiagnoses.First.Width);
   for (int k = 1; k <= kProcedureCount; ++k)
-    PutField(buffer, c.Procedure[k], kFirstProcedurePos + kProcedureWidth * (k - 1),
-             kProcedureWidth);
-  PutField(buffer, DateToDisplay(c.DischargeDateTime), kDischargeDatePos, kDateWidth);
+    PutField(buffer, c.Procedure[k], kProcedures.Offset(k) + 1, kProcedures.First.Width);
+  put(DateToDisplay(c.DischargeDateTime), kDischargeDate);
   // A birth date with only its year known ("YYYY0000") gives the age instead.
   if (Chars(c.BirthDate, 5, 4) == "0000")
-    PutField(buffer, c.AgeYears, kAgePos, kAgeWidth);
+    put(c.AgeYears, kAge);
   else
-    PutField(buffer, DateToDisplay(c.BirthDate), kBirthDatePos, kDateWidth);
-  PutField(buffer, DateToDisplay(c.AdmissionDateTime), kAdmissionDatePos, kDateWidth);
-  PutField(buffer, c.Sex, kSexPos, 1);
+    put(DateToDisplay(c.BirthDate), kBirthDate);
+  put(DateToDisplay(c.AdmissionDateTime), kAdmissionDate);
+  put(c.Sex, kSex);
   PadAdmissionWeight(c);
-  PutField(buffer, c.AdmissionWeight, kWeightPos, kWeightWidth);
-  PutField(buffer, c.AdmissionType, kAdmissionTypePos, 1);
-  PutField(buffer, c.DischargeItem1, kDischargeItem1Pos, 1);
-  PutField(buffer, c.DischargeItem2, kDischargeItem2Pos, 1);
-  PutField(buffer, c.DischargeItem3, kDischargeItem3Pos, 1);
-  PutField(buffer, c.RecordStatus, kRecordStatusPos, 1);
+  put(c.AdmissionWeight, kAdmissionWeight);
+  put(c.AdmissionType, kAdmissionType);
+  put(c.DischargeItem1, kDischargeItem1);
+  put(c.DischargeItem2, kDischargeItem2);
+  put(c.DischargeItem3, kDischargeItem3);
+  put(c.RecordStatus, kRecordStatus);
 }
-
-void TKormilator::ClearRecordBuffer() { ::ClearRecordBuffer(RecordBuffer); }
-
-void TKormilator::PutField(std::string_view text, int position, int width) {
-  ::PutField(RecordBuffer, text, position, width);
-}
-
-void TKormilator::BuildGrouperRecord() { ::BuildGrouperRecord(Case, RecordBuffer); }

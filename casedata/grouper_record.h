@@ -1,5 +1,5 @@
-// The grouper input record: 390 bytes built from the case record in the
-// record buffer (positions 1 to 1024, 1-based).
+// The grouper input record (common/grouper_records.h) built from the case
+// record in a record buffer (positions 1 to 1024, 1-based).
 #ifndef KORMILAN_CASEDATA_GROUPER_RECORD_H
 #define KORMILAN_CASEDATA_GROUPER_RECORD_H
 
@@ -8,16 +8,15 @@
 #include "casedata/case_record.h"
 #include "casedata/counted_text.h"
 
-// Size of the record buffer and of one grouper input record.
+// Size of a record buffer: room for either grouper record.
 constexpr int kRecordBufferPositions = 1024;
-constexpr int kGrouperInputRecordSize = 390;
 
 // Prefixes c.AdmissionWeight with "0" until it has 4 characters ("" gives
 // "0000").
 void PadAdmissionWeight(TCaseRecord& c);
 
-// Sets positions 1 to 1024 of `buffer` to spaces, then 389 to CR and 390 to
-// LF.
+// Sets positions 1 to 1024 of `buffer` to spaces, then the line end of the
+// input record (389 CR, 390 LF).
 void ClearRecordBuffer(char* buffer);
 
 // Copies `text` into `buffer` from 1-based `position` on, `width` bytes:
@@ -28,7 +27,7 @@ void PutField(char* buffer, std::string_view text, int position, int width);
 // lacks are left out ("" gives "//").
 TCountedText<10> DateToDisplay(std::string_view date);
 
-// Clears `buffer` and fills the grouper input record (positions 1 to 390)
+// Clears `buffer` and fills the grouper input record
 // from `c`. Pads c.AdmissionWeight on the left with "0" to 4 characters in
 // the case record itself.
 void BuildGrouperRecord(TCaseRecord& c, char* buffer);

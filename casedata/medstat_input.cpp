@@ -3,28 +3,19 @@
 #include <exception>
 #include <string>
 
-#include "batch/kormilator.h"
 #include "casedata/code_mapping.h"
 #include "casedata/grouper_record.h"
 #include "casedata/stage_files.h"
 #include "common/file_tool.h"
-#include "common/errors.h"
+#include "common/grouper_records.h"
 #include "common/number_format.h"
 #include "common/text_file.h"
 #include "common/text_helpers.h"
 
 namespace {
 
-constexpr int kFirstDiagnosisPos = 119;
-
-// The first line of `name` into `line`; false when the file cannot be opened.
-bool ReadFirstLine(const std::string& name, std::string& line) {
-  TLineReader in;
-  if (!in.Open(name)) return false;
-  line = in.ReadLine();
-  in.Close();
-  return true;
-}
+using grouper_records::kDiagnoses;
+static_assert(kMedstatDiagnosisWidth == kDiagnoses.First.Width);
 
 }  // namespace
 
@@ -67,8 +58,8 @@ int CountRotatedDiagnoses(const TCaseRecord& c) {
 
 void PutRotatedDiagnoses(char* buffer, const TCaseRecord& c, int n, int k) {
   for (int i = 0; i < n; ++i)
-    PutField(buffer, c.Diagnosis[(k + i) % n + 1], kFirstDiagnosisPos + kMedstatDiagnosisWidth * i,
-             kMedstatDiagnosisWidth);
+    PutField(buffer, c.Diagnosis[(k + i) % n + 1], kDiagnoses.Offset(i + 1) + 1,
+             kDiagnoses.First.Width);
 }
 
 TFacilityLine ReadFacilityLine(std::string_view line) {
@@ -79,69 +70,46 @@ TFacilityLine ReadFacilityLine(std::string_view line) {
   return f;
 }
 
-void TKormilator::ConvertMedstat(std::string_view variant) {
-  Report(Visible, "Createing GrouperInputFile...");
-  if (!HasInData && !ReadFirstLine(InFileName, InData))
-    AbortStage(Visible, "Can not open inputfile: ", InFileName);
+bool ReadSingleCaseLine(const TRunSettings& s, std::string& line) {
+  if (s.HasInData) {
+    line = s.InData;
+    return true;
+  }
+  TLineReader in;
+  if (!in.Open(s.Files.In)) return false;
+  line = in.ReadLine();
+  in.Close();
+  return true;
+}
+
+void ConvertMedstat(const TRunSettings& s, const TAutoList& autoList, std::string_view variant,
+                    TCaseRecord& c, TRunVersions& versions) {
+  Report(s.Visible, "Createing GrouperInputFile...");
+  std::string caseLine;
+  if (!ReadSingleCaseLine(s, caseLine))
+    AbortStage(s.Visible, "Can not open inputfile: ", s.Files.In);
   // Creating the grouper input file over the input file would destroy it.
   TLineWriter out;
-  if ((!HasInData && SameFile(GrouperInFileName, InFileName)) || !out.Create(GrouperInFileName))
-    AbortStage(Visible, "Can not write GrouperInputFile: ", GrouperInFileName);
+  if ((!s.HasInData && SameFile(s.Files.GrouperIn, s.Files.In)) || !out.Create(s.Files.GrouperIn))
+    AbortStage(s.Visible, "Can not write GrouperInputFile: ", s.Files.GrouperIn);
 
   // An empty line leaves the case as it is; its one record is still written.
   int n = 0;
-  if (!InData.empty()) {
-    ResetCase();
-    ReadMedstatLine(Case, InData, variant);
-    SelectVersionsByYear(Case.DischargeDateTime);
-    n = CountRotatedDiagnoses(Case);
+  if (!caseLine.empty()) {
+    ResetCase(c, versions);
+    ReadMedstatLine(c, caseLine, variant);
+    versions = VersionsForYear(autoList, c.DischargeDateTime);
+    n = CountRotatedDiagnoses(c);
   }
-  BuildGrouperRecord();
-  const std::string_view record(RecordBuffer, kGrouperInRecordSize);
+  char buffer[kRecordBufferPositions];
+  BuildGrouperRecord(c, buffer);
+  const std::string_view record(buffer, grouper_records::kInputSize);
   if (n == 0) out.WriteBytes(record);
   // Record k + 1 has diagnosis k + 1 as principal diagnosis, the others
   // following in their order, wrapping around.
   for (int k = 0; k < n; ++k) {
-    PutRotatedDiagnoses(RecordBuffer, Case, n, k);
+    PutRotatedDiagnoses(buffer, c, n, k);
     out.WriteBytes(record);
   }
   out.Close();
-}
-
-void TKormilator::ConvertMedstatFac() {
-  if (!HasInData && !ReadFirstLine(InFileName, InData))
-    throw TKormilError("cannot open the input file " + InFileName);
-  // The case record is not reset: what the line does not set stays empty.
-  const TFacilityLine line = ReadFacilityLine(InData);
-  Case.FinalGroup = line.Group;
-  Case.GrouperDrg = line.Group;
-  Case.LosDaysValue = line.LosDays;
-  SelectVersionsByYear(line.Date);
-  // Without a cost-weight version the line would carry no weight at all.
-  if (CwVersion.empty())
-    throw TKormilError("no cost-weight version in the auto list for the date \"" +
-                       std::string(line.Date) + "\"");
-  try {
-    ComputeCostWeight();
-  } catch (const std::exception& e) {
-    throw TKormilError("cannot compute the cost weight of group \"" + Case.FinalGroup.Str() +
-                       "\": " + e.what());
-  }
-
-  // The result file is created only for a line that could be computed, so a
-  // failed run leaves none.
-  if (!OutFile.Create(OutFileName))
-    throw TKormilError("cannot create the result file " + OutFileName);
-  try {
-    WriteMedstatLine(0);
-    OutFile.WriteLine({});
-    OutFile.Close();
-    NoteResultRecord(0);
-  } catch (const std::exception&) {
-    try {
-      OutFile.Close();
-    } catch (const std::exception&) {
-    }
-    throw;
-  }
 }

@@ -5,9 +5,12 @@
 #define KORMILAN_CASEDATA_MEDSTAT_INPUT_H
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "casedata/case_record.h"
+#include "common/auto_list.h"
+#include "common/run_settings.h"
 
 // The layout variant with AdmissionItem1 after the admission date; every
 // later field sits one place further on.
@@ -46,5 +49,20 @@ struct TFacilityLine {
   std::string_view Date;
 };
 TFacilityLine ReadFacilityLine(std::string_view line);
+
+// The line of the run's one case: "-indata", or the first line of the input
+// file. False when the file cannot be opened.
+bool ReadSingleCaseLine(const TRunSettings& s, std::string& line);
+
+// Writes the run's grouper input file for its one case (layout `variant`,
+// "" or kMedstatVariant17) into `c`, one record per diagnosis that takes its
+// turn as principal diagnosis (one record when none does). A non-empty case
+// line resets `c` with the run's versions, reads the line, and selects
+// `versions` by the case's discharge year from `autoList`; an empty one
+// leaves both alone. An input file that cannot be opened or a grouper input
+// file that cannot be created ends the run (TProgramExit{1}) after its
+// message.
+void ConvertMedstat(const TRunSettings& s, const TAutoList& autoList, std::string_view variant,
+                    TCaseRecord& c, TRunVersions& versions);
 
 #endif

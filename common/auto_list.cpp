@@ -14,9 +14,9 @@ void LoadAutoList(const std::string& name, TAutoList& list) {
     std::string_view line = in.ReadLine();
     if (line <= std::string_view("0")) continue;
     if (list.Count == kAutoListSize)
-      throw TKormilError("Auto list " + name + " holds more than " +
-                         std::to_string(kAutoListSize) + " entries");
-    TVerList& e = list.Entries[list.Count];
+      throw TKormilError("Auto list " + name + " holds more than " + std::to_string(kAutoListSize) +
+                         " entries");
+    TAutoListRow& e = list.Entries[list.Count];
     try {
       e.FirstYear = ToInteger(SplitField(line));
       e.LastYear = ToInteger(SplitField(line));
@@ -31,11 +31,16 @@ void LoadAutoList(const std::string& name, TAutoList& list) {
   }
 }
 
-const TVerList& FindVersionsByYear(const TAutoList& list, std::string_view date) {
-  static const TVerList kEmpty;
+const TAutoListRow& FindVersionsByYear(const TAutoList& list, std::string_view date) {
+  static const TAutoListRow kEmpty;
   const auto parsed = ParseInteger(date.substr(0, 4));
   const std::int32_t year = parsed ? *parsed : 9999;
   for (int i = 0; i < list.Count; ++i)
     if (year <= list.Entries[i].LastYear) return list.Entries[i];
   return kEmpty;
+}
+
+TRunVersions VersionsForYear(const TAutoList& list, std::string_view date) {
+  const TAutoListRow& row = FindVersionsByYear(list, date);
+  return TRunVersions{row.CwVersion, row.GrouperVersion, row.Label, "1.1"};
 }

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-struct TVerList {
+#include "common/run_settings.h"
+
+struct TAutoListRow {
   std::int32_t FirstYear = 0;
   std::int32_t LastYear = 0;
   std::string CwVersion;
@@ -17,7 +19,7 @@ struct TVerList {
 constexpr int kAutoListSize = 101;
 
 struct TAutoList {
-  TVerList Entries[kAutoListSize];
+  TAutoListRow Entries[kAutoListSize];
   int Count = 0;
 };
 
@@ -31,6 +33,10 @@ void LoadAutoList(const std::string& name, TAutoList& list);
 // The first entry whose last year is at least the year in the first four
 // characters of `date` (9999 when they are not an integer); the empty entry
 // when none qualifies.
-const TVerList& FindVersionsByYear(const TAutoList& list, std::string_view date);
+const TAutoListRow& FindVersionsByYear(const TAutoList& list, std::string_view date);
+
+// The versions of the row FindVersionsByYear finds (all empty when none
+// does), with record version "1.1".
+TRunVersions VersionsForYear(const TAutoList& list, std::string_view date);
 
 #endif

@@ -14,4 +14,10 @@
 std::string_view ReadIndexColumn(int32_t handle, std::string_view key, int32_t column,
                                  char language);
 
+// The two index files of a run, by their handles (0: not open).
+struct TIndexHandles {
+  int32_t Drg = 0;  // "drg.inx": group rows
+  int32_t Dom = 0;  // "dom.inx": lists and tables of the rules
+};
+
 #endif

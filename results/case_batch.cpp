@@ -4,10 +4,8 @@
 
 #include "casedata/case_line.h"
 #include "common/byte_scan.h"
-#include "results/cost_weight.h"
 #include "results/output_records.h"
 #include "results/run_messages.h"
-#include "spg/apply_spg_rules.h"
 
 void TCaseBatch::Start(std::int64_t firstRecord, bool withSummary) {
   FirstRecord = firstRecord;
@@ -32,45 +30,44 @@ namespace {
 
 // Groups the case of `caseLine` with `record` and appends its result line;
 // `read` turns true once the line is read into `c`.
-void GroupCase(TCaseRecord& c, const TGroupingValues& v, std::string_view caseLine,
-               const char* record, bool& read, std::string& out) {
-  const TCaseLineShape shape = ParseCaseLine(
-      c, TResetValues{v.GrouperVersion, v.CwVersion, v.RecordVersionSetting}, caseLine);
+void GroupCaseLine(TCaseRecord& c, const TGroupingRun& run, std::string_view caseLine,
+                   const char* record, bool& read, std::string& out) {
+  const TCaseLineShape shape = ParseCaseLine(c, run.Versions, caseLine);
   read = true;
   // Of the input fields the rules only ever fill an empty AgeYears (the age
   // step); a line whose fields are otherwise as read is echoed from its own
   // bytes.
   const decltype(c.AgeYears) parsedAge = c.AgeYears;
-  TSpgContext ctx{c,          record, v.DrgIndex, v.DomIndex, v.CwVersion, v.GrouperVersion,
-                  v.Language, {},     {},         {},         {},          {}};
-  ApplySpgRules(ctx);
-  ComputeCostWeight(c, v.CwVersion, v.DrgIndex, v.Language);
+  GroupCase(c, record, run);
   if (shape.Verbatim && c.AgeYears == parsedAge.View())
     AppendVerbatimEcho(caseLine, shape, out);
   else
     AppendCaseEcho(c, out);
-  AppendResultFields(c, v.Language, out);
+  AppendResultFields(c, run.Language, out);
   out.append("\r\n", 2);
 }
 
 }  // namespace
 
-void GroupCaseBatch(TCaseBatch& batch, TCaseRecord& c, const TGroupingValues& v) {
+void GroupCaseBatch(TCaseBatch& batch, TCaseRecord& c, const TGroupingRun& run) {
   // The batch was filled on another thread: its bytes are far from this
   // processor's cache. Two cases ahead, their line and the part of their
-  // record the rules read (positions 119 to 478) are fetched while this
-  // case is grouped.
+  // record the rules read (the echoed slots to the procedure flags) are
+  // fetched while this case is grouped.
   constexpr std::size_t kAhead = 2;
+  using namespace grouper_records;
+  constexpr std::size_t kReadFrom = kEchoedSlots.Offset();
+  constexpr std::size_t kReadBytes = kProcedureFlags.End() - kEchoedSlots.Position + 1;
   for (std::size_t k = 0; k < batch.Count(); ++k) {
     if (k + kAhead < batch.Count()) {
-      PrefetchBytes(batch.Record(k + kAhead) + 118, 360);
+      PrefetchBytes(batch.Record(k + kAhead) + kReadFrom, kReadBytes);
       const std::string_view next = batch.Line(k + kAhead);
       PrefetchBytes(next.data(), next.size());
     }
     const std::size_t whole = batch.Out.size();
     bool read = false;
     try {
-      GroupCase(c, v, batch.Line(k), batch.Record(k), read, batch.Out);
+      GroupCaseLine(c, run, batch.Line(k), batch.Record(k), read, batch.Out);
       if (k == 0) batch.FirstCaseId = c.CaseId.View();
       if (batch.Summary) batch.Summary->Add(c, 0);
     } catch (const std::exception& e) {

@@ -13,23 +13,15 @@
 #include <vector>
 
 #include "casedata/case_record.h"
+#include "common/grouper_records.h"
+#include "results/group_case.h"
 #include "results/run_summary.h"
-
-// The run-wide values that grouping a case reads; the same for every case.
-struct TGroupingValues {
-  std::string_view GrouperVersion;
-  std::string_view CwVersion;
-  std::string_view RecordVersionSetting;
-  std::int32_t DrgIndex = 0;
-  std::int32_t DomIndex = 0;
-  char Language = 0;
-};
 
 struct TCaseBatch {
   // Cases a batch holds at most.
   static constexpr std::size_t kCases = 1024;
   // Bytes of a grouper result record.
-  static constexpr std::size_t kRecordSize = 550;
+  static constexpr std::size_t kRecordSize = grouper_records::kResultSize;
 
   TCaseBatch() : Records(kCases * kRecordSize) {}
 
@@ -69,6 +61,6 @@ struct TCaseBatch {
 // result lines to Out and counts them in Summary when there is one. Stops at
 // the first case that fails, leaving Out with the whole lines before it and
 // the message in Failure. `c` is the case record to work in. Throws nothing.
-void GroupCaseBatch(TCaseBatch& batch, TCaseRecord& c, const TGroupingValues& v);
+void GroupCaseBatch(TCaseBatch& batch, TCaseRecord& c, const TGroupingRun& run);
 
 #endif

@@ -2,29 +2,9 @@
 
 #include <cstring>
 
-#include "batch/kormilator.h"
-#include "casedata/case_line.h"
+#include "casedata/field_line.h"
 
 namespace {
-
-// Appends the fields that `emit` names to `line`, each followed by its
-// separator. emit(put) calls put(text) or put(text, separator) for each
-// field in order; it runs twice, once to measure the line and once to write
-// it in place, so a result run formats its ~150 fields per case without a
-// check or a call per field.
-template <typename Emit>
-void AppendFields(std::string& line, Emit&& emit) {
-  std::size_t size = 0;
-  emit([&size](std::string_view text, char = '|') { size += text.size() + 1; });
-  const std::size_t start = line.size();
-  line.resize(start + size);
-  char* out = line.data() + start;
-  emit([&out](std::string_view text, char separator = '|') {
-    CopyBytes(out, text.data(), text.size());
-    out += text.size();
-    *out++ = separator;
-  });
-}
 
 // The first fields of every full form (layouts A, B and C).
 template <typename Put>
@@ -74,17 +54,6 @@ void PutLayoutB(const TCaseRecord& c, const TRunVersions& v, std::int32_t record
 }
 
 }  // namespace
-
-void AppendCaseEcho(const TCaseRecord& c, std::string& line) {
-  AppendFields(line, [&c](auto&& put) {
-    ForEachCaseLineField(c, [&put](const auto& field) { put(field); });
-  });
-}
-
-void AppendVerbatimEcho(std::string_view caseLine, const TCaseLineShape& shape, std::string& line) {
-  line.append(caseLine);
-  line.append(static_cast<std::size_t>(shape.MissingSeparators), '|');
-}
 
 void AppendResultFields(const TCaseRecord& c, char language, std::string& line) {
   const bool groups = WritesGroupFields(language);
@@ -168,41 +137,15 @@ void AppendDrgPrfLine(const TCaseRecord& c, const TRunVersions& v, std::int32_t 
   });
 }
 
-// ---- TKormilator ----
-
-namespace {
-
-// Formats one layout line with `append` and writes it whole into `out`.
-template <typename F>
-void WriteLayoutLine(TLineWriter& out, F&& append) {
-  std::string line;
-  line.reserve(512);
-  append(line);
-  out.WriteLine(line);
-}
-
-}  // namespace
-
-void TKormilator::WriteCaseEcho(std::string& line) const { AppendCaseEcho(Case, line); }
-
-void TKormilator::WriteResultFields(std::string& line) const {
-  AppendResultFields(Case, Language, line);
-}
-
-void TKormilator::WriteMedstatLine(std::int32_t recordIndex) {
-  WriteLayoutLine(OutFile, [&](std::string& line) {
-    AppendMedstatLine(Case, {CwVersion, GrouperVersion, AutoListLabel}, recordIndex, line);
-  });
-}
-
-void TKormilator::WriteMedstatDrgLine(std::int32_t recordIndex) {
-  WriteLayoutLine(OutFile, [&](std::string& line) {
-    AppendMedstatDrgLine(Case, {CwVersion, GrouperVersion, AutoListLabel}, recordIndex, line);
-  });
-}
-
-void TKormilator::WriteDrgPrfLine(std::int32_t recordIndex) {
-  WriteLayoutLine(OutFile, [&](std::string& line) {
-    AppendDrgPrfLine(Case, {CwVersion, GrouperVersion, AutoListLabel}, recordIndex, line);
-  });
+void AppendLayoutLine(TResultLayout layout, const TCaseRecord& c, const TRunVersions& v,
+                      std::int32_t recordIndex, std::string& line) {
+  switch (layout) {
+    case TResultLayout::MedstatDrg:
+      return AppendMedstatDrgLine(c, v, recordIndex, line);
+    case TResultLayout::DrgProfile:
+      return AppendDrgPrfLine(c, v, recordIndex, line);
+    case TResultLayout::Medstat:
+    case TResultLayout::CaseLine:
+      return AppendMedstatLine(c, v, recordIndex, line);
+  }
 }

@@ -10,13 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "batch/kormilator.h"
 #include "common/errors.h"
 #include "common/number_format.h"
 #include "results/case_batch.h"
+#include "results/result_run.h"
 #include "results/run_messages.h"
-
-static_assert(TCaseBatch::kRecordSize == kGrouperOutRecordSize);
 
 namespace {
 
@@ -91,8 +89,8 @@ class TPairedInput {
 // crew lets each worker finish the batch in hand and joins it.
 class TGroupingCrew {
  public:
-  TGroupingCrew(std::vector<TCaseBatch>& ring, const TGroupingValues& values, unsigned workers)
-      : Ring(ring), Values(values), GroupedNumber(ring.size(), -1) {
+  TGroupingCrew(std::vector<TCaseBatch>& ring, const TGroupingRun& run, unsigned workers)
+      : Ring(ring), Run(run), GroupedNumber(ring.size(), -1) {
     Threads.reserve(workers);
     try {
       for (unsigned k = 0; k < workers; ++k) Threads.emplace_back([this] { Work(); });
@@ -133,7 +131,7 @@ class TGroupingCrew {
         if (Stop) return;
         n = Taken++;
       }
-      GroupCaseBatch(Ring[Slot(n)], c, Values);
+      GroupCaseBatch(Ring[Slot(n)], c, Run);
       {
         std::lock_guard<std::mutex> lock(M);
         GroupedNumber[Slot(n)] = n;
@@ -153,7 +151,7 @@ class TGroupingCrew {
   }
 
   std::vector<TCaseBatch>& Ring;
-  const TGroupingValues Values;
+  const TGroupingRun Run;
   std::mutex M;
   std::condition_variable WorkReady, BatchDone;
   std::int64_t Filled = 0;                  // batches handed over
@@ -171,17 +169,15 @@ unsigned GroupingThreads() {
 
 }  // namespace
 
-std::string TKormilator::RunPairedCases(TLineReader& caseLines, TBlockReader& groupedRecords) {
+std::string RunPairedCases(const TGroupingRun& run, TLineReader& caseLines,
+                           TBlockReader& groupedRecords, TLineWriter& out, TRunReports& reports) {
   const unsigned workers = GroupingThreads();
   // Room for a batch in every worker's hands, one more waiting for each, and
   // one being filled or written.
   std::vector<TCaseBatch> ring(2 * workers + 2);
   TPairedInput input(caseLines, groupedRecords);
-  const bool withSummary = Summary != nullptr;
-  TGroupingCrew crew(ring,
-                     TGroupingValues{GrouperVersion, CwVersion, RecordVersionSetting, DrgIndex,
-                                     DomIndex, Language},
-                     workers);
+  const bool withSummary = reports.WithSummary();
+  TGroupingCrew crew(ring, run, workers);
   // At least one batch: an empty file counts as one empty case line.
   bool more = true;
   std::int64_t filled = 0, written = 0;
@@ -196,11 +192,11 @@ std::string TKormilator::RunPairedCases(TLineReader& caseLines, TBlockReader& gr
     TCaseBatch& b = ring[written % ring.size()];
     ++written;
     try {
-      OutFile.WriteBytes(b.Out);
+      out.WriteBytes(b.Out);
     } catch (const std::exception& e) {
       throw TKormilError(StoppedAt(b.FirstRecord, b.FirstCaseId, e.what()));
     }
-    NoteResultLines(std::int64_t(b.Grouped), b.Summary.get());
+    reports.NoteResultLines(std::int64_t(b.Grouped), b.Summary.get());
     if (!b.Failure.empty()) throw TKormilError(b.Failure);
   }
   try {

@@ -1,75 +1,76 @@
-// The result run: one result line per grouper result record.
+#include "results/result_run.h"
+
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
-#include "batch/kormilator.h"
+#include "casedata/grouper_record.h"
 #include "common/errors.h"
+#include "common/grouper_records.h"
 #include "results/run_messages.h"
 
-void TKormilator::CalculateResults() {
-  if (Visible) std::printf("Calculating SPG...\n");
+void CalculateResults(const TRunSettings& s, const TRunVersions& v, TIndexHandles indexes,
+                      TResultLayout layout, TCaseRecord& c, TRunReports& reports) {
+  const TRunFiles& f = s.Files;
+  if (s.Visible) std::printf("Calculating SPG...\n");
 
   TBlockReader groupedRecords;
-  if (!groupedRecords.Open(GrouperOutFileName))
-    throw TKormilError("cannot open the grouper result file " + GrouperOutFileName);
-  if (!OutFile.Create(OutFileName))
-    throw TKormilError("cannot create the result file " + OutFileName);
+  if (!groupedRecords.Open(f.GrouperOut))
+    throw TKormilError("cannot open the grouper result file " + f.GrouperOut);
+  TLineWriter out;
+  if (!out.Create(f.Out)) throw TKormilError("cannot create the result file " + f.Out);
 
-  const bool paired = InFormat == "MS" || InFormat == "DRG";
+  const bool paired = layout == TResultLayout::CaseLine;
   TLineReader caseLines;
-  if (paired && !caseLines.Open(SpgInFileName)) {
-    OutFile.Close();  // the result file stays, empty
-    throw TKormilError("cannot open the SPG input file " + SpgInFileName);
+  if (paired && !caseLines.Open(f.SpgIn)) {
+    out.Close();  // the result file stays, empty
+    throw TKormilError("cannot open the SPG input file " + f.SpgIn);
   }
+  const TGroupingRun run{v, indexes, s.Language};
   std::string mismatch;  // set when records and case lines differ
   try {
-    mismatch = paired ? RunPairedCases(caseLines, groupedRecords) : RunRecords(groupedRecords);
+    mismatch = paired ? RunPairedCases(run, caseLines, groupedRecords, out, reports)
+                      : RunRecords(run, layout, c, groupedRecords, out, reports);
     caseLines.Close();
   } catch (const std::exception&) {
     groupedRecords.Close();
     // The lines written whole so far stay; the run has failed either way.
     try {
-      OutFile.Close();
+      out.Close();
     } catch (const std::exception&) {
     }
     throw;
   }
   groupedRecords.Close();
-  OutFile.Close();
+  out.Close();
   if (!mismatch.empty()) throw TKormilError(mismatch);
 }
 
-std::string TKormilator::RunRecords(TBlockReader& groupedRecords) {
-  std::int64_t record = 0;  // 1-based number of the record in hand
+std::string RunRecords(const TGroupingRun& run, TResultLayout layout, TCaseRecord& c,
+                       TBlockReader& groupedRecords, TLineWriter& out, TRunReports& reports) {
+  constexpr std::size_t kRecordSize = grouper_records::kResultSize;
+  char record[kRecordBufferPositions];
+  std::memset(record, ' ', sizeof record);
+  std::int64_t number = 0;  // 1-based number of the record in hand
   std::int32_t recordIndex = 0;
+  std::string line;
   try {
     std::size_t n;
-    while ((n = groupedRecords.Read(RecordBuffer, kGrouperOutRecordSize)) ==
-           kGrouperOutRecordSize) {
-      ++record;
-      // Every record is weighed on its own: a group without trim days
-      // leaves the effective cost weight empty, never the one of the
-      // record before it.
-      Case.EffectiveCostWeight.Clear();
-      ApplySpgRules();
-      ComputeCostWeight();
-      if (InFormat == "MEDSTATDRG")
-        WriteMedstatDrgLine(recordIndex);
-      else if (InFormat == "DRGPRF")
-        WriteDrgPrfLine(recordIndex);
-      else if (InFormat == "MEDSTATDRG17")
-        WriteMedstatDrgLine(recordIndex);
-      else
-        WriteMedstatLine(recordIndex);
-      NoteResultRecord(recordIndex);
+    while ((n = groupedRecords.Read(record, kRecordSize)) == kRecordSize) {
+      ++number;
+      GroupCase(c, record, run);
+      line.clear();
+      AppendLayoutLine(layout, c, run.Versions, recordIndex, line);
+      out.WriteLine(line);
+      reports.NoteResultRecord(c, recordIndex);
       ++recordIndex;
     }
     if (n != 0)
-      return "the grouper result file holds " + RecordCount(record, n) +
+      return "the grouper result file holds " + RecordCount(number, n) +
              "; the trailing piece was ignored";
   } catch (const std::exception& e) {
-    throw TKormilError(StoppedAt(record, Case.CaseId.View(), e.what()));
+    throw TKormilError(StoppedAt(number, c.CaseId.View(), e.what()));
   }
   return {};
 }

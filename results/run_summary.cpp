@@ -108,18 +108,20 @@ void TRunSummary::Merge(const TRunSummary& other) {
   MergeTable(ChangedBy, other.ChangedBy);
 }
 
-std::string TRunSummary::Format(const TSummaryRun& run, std::string_view fault) const {
+std::string TRunSummary::Format(const TRunSettings& s, const TRunVersions& v,
+                                std::string_view fault) const {
   std::string out;
+  const std::string program = std::string(kProgramName) + " " + std::string(kProgramVersion);
   AppendRow(out, "section", "key", "value", "case mix");
-  AppendRow(out, "run", "program", run.Program);
-  AppendRow(out, "run", "input format", run.InFormat);
-  AppendRow(out, "run", "cost-weight version", run.CwVersion);
-  AppendRow(out, "run", "grouper version", run.GrouperVersion);
-  AppendRow(out, "run", "auto-list label", run.AutoListLabel);
-  AppendRow(out, "run", "language", run.Language ? std::string_view(&run.Language, 1) : "");
-  AppendRow(out, "run", "input file", run.InFileName);
-  AppendRow(out, "run", "grouper result file", run.GrouperOutFileName);
-  AppendRow(out, "run", "result file", run.OutFileName);
+  AppendRow(out, "run", "program", program);
+  AppendRow(out, "run", "input format", s.InFormat);
+  AppendRow(out, "run", "cost-weight version", v.CwVersion);
+  AppendRow(out, "run", "grouper version", v.GrouperVersion);
+  AppendRow(out, "run", "auto-list label", v.AutoListLabel);
+  AppendRow(out, "run", "language", s.Language ? std::string_view(&s.Language, 1) : "");
+  AppendRow(out, "run", "input file", s.Files.In);
+  AppendRow(out, "run", "grouper result file", s.Files.GrouperOut);
+  AppendRow(out, "run", "result file", s.Files.Out);
   AppendRow(out, "run", "status", fault.empty() ? "complete" : "failed");
   if (!fault.empty()) AppendRow(out, "fault", "error", fault);
 

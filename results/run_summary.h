@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "casedata/case_record.h"
+#include "common/run_settings.h"
 
 // The label of the SPG rule step that decided the final group, from the
 // trace: the last whole step "label:code" ("^" after it) whose code is
@@ -19,14 +20,6 @@
 // with fixed code lists, which write only the group code: its label is the
 // trace itself. No such step (a trace cut before it): empty.
 std::string_view DecidingLabel(std::string_view trace, std::string_view finalGroup);
-
-// What the summary names besides the figures.
-struct TSummaryRun {
-  std::string_view Program;  // name and version
-  std::string_view InFormat, CwVersion, GrouperVersion, AutoListLabel;
-  char Language = 0;  // 0: none
-  std::string_view InFileName, GrouperOutFileName, OutFileName;
-};
 
 class TRunSummary {
  public:
@@ -39,9 +32,10 @@ class TRunSummary {
   std::int64_t Cases() const { return CaseCount; }
   std::int64_t ResultLines() const { return LineCount; }
 
-  // The whole summary file: lines "section;key;value;case mix" ended by
-  // CR LF (layout in results/SUMMARY.md). `fault` empty: the run completed.
-  std::string Format(const TSummaryRun& run, std::string_view fault) const;
+  // The whole summary file of the run `s` with the versions `v`: lines
+  // "section;key;value;case mix" ended by CR LF (layout in
+  // results/SUMMARY.md). `fault` empty: the run completed.
+  std::string Format(const TRunSettings& s, const TRunVersions& v, std::string_view fault) const;
 
  private:
   // Cases and their case mix in millionths (exact for weights of up to six

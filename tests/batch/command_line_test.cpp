@@ -1,6 +1,7 @@
+#include "batch/command_line.h"
+
 #include <gtest/gtest.h>
 
-#include "batch/kormilator.h"
 #include "common/errors.h"
 #include "tests/support/test_support.h"
 
@@ -9,10 +10,8 @@ namespace {
 struct TCommandLineTest : ::testing::Test {
   TTempDir Dir;
   // Reads `args` with a program directory of the test's own.
-  std::unique_ptr<TKormilator> Read(const std::vector<std::string>& args) {
-    auto k = std::make_unique<TKormilator>(Dir.Path());
-    k->ReadCommandLine(args);
-    return k;
+  TRunSettings Read(const std::vector<std::string>& args) {
+    return ReadCommandLine(args, ProgramDirOrDefault(Dir.Path()));
   }
 };
 
@@ -20,18 +19,18 @@ struct TCommandLineTest : ::testing::Test {
 
 TEST_F(TCommandLineTest, DerivesTheFileNamesFromTheInputFile) {
   auto k = Read({"-infile=/data/cases.dat", "-informat=MS", "-grouper=1.8"});
-  EXPECT_EQ(k->OutFileName, "/data/cases_drg.txt");
-  EXPECT_EQ(k->GrouperInFileName, "/data/cases.gri");
-  EXPECT_EQ(k->GrouperOutFileName, "/data/cases.gro");
-  EXPECT_EQ(k->SpgInFileName, "/data/cases.txt");
-  EXPECT_EQ(k->CwVersion, "3_1");
-  EXPECT_EQ(k->Language, 0);
-  EXPECT_FALSE(k->Visible);
-  EXPECT_EQ(k->RecordVersionSetting, "1.0");
+  EXPECT_EQ(k.Files.Out, "/data/cases_drg.txt");
+  EXPECT_EQ(k.Files.GrouperIn, "/data/cases.gri");
+  EXPECT_EQ(k.Files.GrouperOut, "/data/cases.gro");
+  EXPECT_EQ(k.Files.SpgIn, "/data/cases.txt");
+  EXPECT_EQ(k.Versions.CwVersion, "3_1");
+  EXPECT_EQ(k.Language, 0);
+  EXPECT_FALSE(k.Visible);
+  EXPECT_EQ(k.Versions.RecordVersion, "1.0");
 
   k = Read({"-infile=/data/cases.spi", "-informat=DRG", "-grouper=1.8", "-outfile=/x/o.txt"});
-  EXPECT_EQ(k->SpgInFileName, "/data/cases.spi");
-  EXPECT_EQ(k->OutFileName, "/x/o.txt");
+  EXPECT_EQ(k.Files.SpgIn, "/data/cases.spi");
+  EXPECT_EQ(k.Files.Out, "/x/o.txt");
 }
 
 TEST_F(TCommandLineTest, ReadsEachOptionAsItsNameUpToTheFirstEquals) {
@@ -58,34 +57,34 @@ TEST_F(TCommandLineTest, ReadsEachOptionAsItsNameUpToTheFirstEquals) {
     std::vector<std::string> args = {"-infile=a.dat", "-informat=DRG", "-grouper=1.8"};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     auto k = Read(args);
-    EXPECT_EQ(k->CwVersion, c.cw) << c.extra[0];
-    EXPECT_EQ(k->Language, c.language) << c.extra[0];
-    EXPECT_EQ(k->Visible, c.visible) << c.extra[0];
+    EXPECT_EQ(k.Versions.CwVersion, c.cw) << c.extra[0];
+    EXPECT_EQ(k.Language, c.language) << c.extra[0];
+    EXPECT_EQ(k.Visible, c.visible) << c.extra[0];
   }
 }
 
 TEST_F(TCommandLineTest, SwitchesNeedTheirExactForm) {
   auto k = Read({"-infile=a.dat", "-informat=DRG", "-no3m", "-auto"});
-  EXPECT_TRUE(k->AutoMode);      // "-auto" alone, and "-grouper" is then optional
-  EXPECT_FALSE(k->NoGrouperRun);  // "-no3m" needs "="
+  EXPECT_TRUE(k.AutoMode);       // "-auto" alone, and "-grouper" is then optional
+  EXPECT_FALSE(k.NoGrouperRun);  // "-no3m" needs "="
   k = Read({"-infile=a.dat", "-informat=DRG", "-grouper=1.8", "-no3m=", "-auto=1", "-timeout=30"});
-  EXPECT_TRUE(k->NoGrouperRun);
-  EXPECT_FALSE(k->AutoMode);
-  EXPECT_EQ(k->Timeout, 30);
+  EXPECT_TRUE(k.NoGrouperRun);
+  EXPECT_FALSE(k.AutoMode);
+  EXPECT_EQ(k.Timeout, 30);
   EXPECT_THROW(Read({"-infile=a.dat", "-informat=DRG", "-grouper=1.8", "-timeout=x"}),
                TConversionError);
 }
 
 TEST_F(TCommandLineTest, InDataNamesTheInputFileAfterTheOutputFile) {
   auto k = Read({"-indata=1|P|01", "-informat=MEDSTAT", "-auto", "-infile=ignored.dat"});
-  EXPECT_TRUE(k->HasInData);
-  EXPECT_EQ(k->InData, "1|P|01");
-  EXPECT_EQ(k->InFileName, ".in");
-  EXPECT_EQ(k->OutFileName, "_drg.txt");
-  EXPECT_EQ(k->GrouperInFileName, ".gri");
+  EXPECT_TRUE(k.HasInData);
+  EXPECT_EQ(k.InData, "1|P|01");
+  EXPECT_EQ(k.Files.In, ".in");
+  EXPECT_EQ(k.Files.Out, "_drg.txt");
+  EXPECT_EQ(k.Files.GrouperIn, ".gri");
   k = Read({"-indata=x=y", "-outfile=/r/one.txt", "-informat=MEDSTAT", "-auto"});
-  EXPECT_EQ(k->InData, "x=y");
-  EXPECT_EQ(k->InFileName, "/r/one.in");
+  EXPECT_EQ(k.InData, "x=y");
+  EXPECT_EQ(k.Files.In, "/r/one.in");
 }
 
 TEST_F(TCommandLineTest, MissingSettingsAbortInTheirOrder) {
@@ -102,5 +101,5 @@ TEST_F(TCommandLineTest, DeletesAnOldResultFile) {
 
 TEST_F(TCommandLineTest, ReadsTheDateSchemaWithoutRegardToCase) {
   WriteFileBytes(Dir / "kormil.ini", "[kormilan]\r\ndateschema=DE\r\n");
-  EXPECT_EQ(Read({"-infile=a", "-informat=X", "-grouper=1.8"})->DateSchema, "DE");
+  EXPECT_EQ(Read({"-infile=a", "-informat=X", "-grouper=1.8"}).DateSchema, "DE");
 }

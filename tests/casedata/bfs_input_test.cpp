@@ -7,7 +7,7 @@
 
 namespace {
 
-const TResetValues kValues{"1.8", "6.0", "1.0"};
+const TRunVersions kValues{"6.0", "1.8", "", "1.0"};
 
 // An MB line whose field n (2 and up) holds "f<n>".
 std::string MbLine(int lastField) {

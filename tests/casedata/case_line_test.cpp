@@ -12,7 +12,7 @@
 
 namespace {
 
-const TResetValues kValues{"1.8", "6.0", "1.0"};
+const TRunVersions kValues{"6.0", "1.8", "", "1.0"};
 
 using TGet = std::function<std::string_view(const TCaseRecord&)>;
 

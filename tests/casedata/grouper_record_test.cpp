@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "common/grouper_records.h"
+
 namespace {
 
 // An expected record: spaces, CR LF at 389 and 390, and the given values at
@@ -21,7 +23,7 @@ struct TExpected {
 std::string Record(TCaseRecord& c) {
   char buffer[kRecordBufferPositions];
   BuildGrouperRecord(c, buffer);
-  return std::string(buffer, kGrouperInputRecordSize);
+  return std::string(buffer, grouper_records::kInputSize);
 }
 
 TCaseRecord FullCase() {

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "batch/kormilator.h"
 #include "common/text_file.h"
 #include "tests/support/test_support.h"
 
@@ -15,7 +14,7 @@ const TRunVersions kVersions{"6.0", "1.8", "2007"};
 
 TCaseRecord ResultCase() {
   TCaseRecord c;
-  ResetCase(c, {"1.8", "6.0", "1.1"});
+  ResetCase(c, {"6.0", "1.8", "", "1.1"});
   c.CaseId = "C1";
   c.GrouperDrg = "209";
   c.Mdc = "08";
@@ -107,22 +106,24 @@ TEST(OutputRecords, LayoutsFullAndShort) {
   EXPECT_EQ(line, std::string(16, '|'));
 }
 
-TEST(OutputRecords, LayoutWritersEndTheirLinesAndUseTheRunWideTexts) {
-  TTempDir dir;
-  TKormilator k(dir.Path());
-  k.CwVersion = "6.0-long-version";
-  k.GrouperVersion = "1.8";
-  k.AutoListLabel = "2007";
-  k.Case = ResultCase();
-  ASSERT_TRUE(k.OutFile.Create(dir / "out.txt"));
-  k.WriteMedstatDrgLine(0);
-  k.WriteMedstatDrgLine(1);
-  k.WriteMedstatLine(2);
-  k.WriteDrgPrfLine(3);
-  k.OutFile.Close();
-  EXPECT_EQ(ReadFileBytes(dir / "out.txt"),
-            "C1|6.0-long-version|1.8|2007|08|901|Huefte|12|280|HH|9.1|2|20|30|1.234|1.5|209|\r\n"
-            "901|HH|1.5|209|\r\n"
-            "901|HH|1.5|\r\n"
-            "901|HH|1.5|209|\r\n");
+TEST(OutputRecords, LayoutLinesFollowTheirLayoutAndUseTheRunWideTexts) {
+  const TRunVersions versions{"6.0-long-version", "1.8", "2007", "1.0"};
+  const TCaseRecord c = ResultCase();
+  std::string lines;
+  const struct {
+    TResultLayout Layout;
+    std::int32_t RecordIndex;
+  } calls[] = {{TResultLayout::MedstatDrg, 0},
+               {TResultLayout::MedstatDrg, 1},
+               {TResultLayout::Medstat, 2},
+               {TResultLayout::DrgProfile, 3}};
+  for (const auto& call : calls) {
+    AppendLayoutLine(call.Layout, c, versions, call.RecordIndex, lines);
+    lines += "\n";
+  }
+  EXPECT_EQ(lines,
+            "C1|6.0-long-version|1.8|2007|08|901|Huefte|12|280|HH|9.1|2|20|30|1.234|1.5|209|\n"
+            "901|HH|1.5|209|\n"
+            "901|HH|1.5|\n"
+            "901|HH|1.5|209|\n");
 }

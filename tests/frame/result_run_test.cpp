@@ -1,12 +1,14 @@
 // The result run: kormil on an SPG case file and a hand-made grouper result
 // file, compared byte for byte; the faults of mismatched or broken input;
 // and the record path of the single-case formats.
+#include "results/result_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <sstream>
 
-#include "batch/kormilator.h"
+#include "batch/input_formats.h"
 #include "casedata/case_line.h"
 #include "casedata/case_record.h"
 #include "common/errors.h"
@@ -265,20 +267,22 @@ struct TRecordPath : ::testing::Test {
   }
   // Runs the result run of `format` over `groupedBytes` for one case.
   std::string Run(const std::string& format, const std::string& groupedBytes) {
-    TKormilator k(Dir.Path());
-    k.InFormat = format;
-    k.CwVersion = "5.1";
-    k.GrouperVersion = "1.7";
-    k.Language = 'D';
-    k.GrouperOutFileName = Dir / "case.gro";
-    k.OutFileName = Dir / "case_drg.txt";
-    ResetCase(k.Case, {k.GrouperVersion, k.CwVersion, k.RecordVersionSetting});
-    k.Case.CaseId = "M-1";
-    k.Case.AdmissionDateTime = "200703051030";
-    k.Case.DischargeDateTime = "200703091415";
-    WriteFileBytes(k.GrouperOutFileName, groupedBytes);
-    k.CalculateResults();
-    return ReadFileBytes(k.OutFileName);
+    TRunSettings s;
+    s.InFormat = format;
+    s.Versions = {"5.1", "1.7", "", "1.0"};
+    s.Language = 'D';
+    s.Files.GrouperOut = Dir / "case.gro";
+    s.Files.Out = Dir / "case_drg.txt";
+    TCaseRecord c;
+    ResetCase(c, s.Versions);
+    c.CaseId = "M-1";
+    c.AdmissionDateTime = "200703051030";
+    c.DischargeDateTime = "200703091415";
+    WriteFileBytes(s.Files.GrouperOut, groupedBytes);
+    TTestIndexes indexes(Dir.Path());
+    TRunReports reports(s, false);
+    CalculateResults(s, s.Versions, indexes.Handles(), FindInputFormat(format)->Layout, c, reports);
+    return ReadFileBytes(s.Files.Out);
   }
   // Records for DRG 209 and DRG 373.
   std::string TwoRecords() { return GroupedRecords(0, 1) + GroupedRecords(2, 1); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "lookup/index_reader.h"
 #include "lookup/lookup.h"
 #include "tests/support/test_support.h"
 
@@ -25,6 +26,26 @@ class TTestIndex {
 
   TTempDir Dir{"frame-index"};
   std::int32_t Handle = 0;
+};
+
+// The index files "drg.inx" and "dom.inx" of a program directory, open while
+// the object lives.
+class TTestIndexes {
+ public:
+  explicit TTestIndexes(const std::string& dir) {
+    Drg = ReadMPIndex_Open((dir + "/drg.inx").c_str());
+    Dom = ReadMPIndex_Open((dir + "/dom.inx").c_str());
+  }
+  ~TTestIndexes() {
+    ReadMPIndex_Close(Drg);
+    ReadMPIndex_Close(Dom);
+  }
+  TTestIndexes(const TTestIndexes&) = delete;
+  TTestIndexes& operator=(const TTestIndexes&) = delete;
+  TIndexHandles Handles() const { return {Drg, Dom}; }
+
+ private:
+  std::int32_t Drg = 0, Dom = 0;
 };
 
 // A grouper result record of 550 blanks with `text` at 1-based `position`.

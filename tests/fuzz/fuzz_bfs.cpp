@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/kormilator.h"
+#include "casedata/bfs_input.h"
 #include "casedata/case_line.h"
 #include "common/errors.h"
 #include "results/output_records.h"
@@ -29,24 +29,22 @@ std::size_t MbLines(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  static TKormilator k(ScratchDir());
-  k.InFileName = ScratchDir() + "cases.dat";
-  k.SpgInFileName = ScratchDir() + "cases.txt";
-  k.GrouperVersion = "1.8";
-  k.CwVersion = "6.0";
-  WriteBytes(k.InFileName, bytes);
-  std::filesystem::remove(k.SpgInFileName);
+  TRunSettings s;
+  s.Files.In = ScratchDir() + "cases.dat";
+  s.Files.SpgIn = ScratchDir() + "cases.txt";
+  s.Versions = {"6.0", "1.8", "", "1.0"};
+  WriteBytes(s.Files.In, bytes);
+  std::filesystem::remove(s.Files.SpgIn);
 
   try {
-    k.DetectBfsLayout();
-    k.ConvertBfsToSpg();
+    ConvertBfsToSpg(s, IsExtendedBfsFile(s));
   } catch (const TKormilError&) {
     Check(bytes.find('\r') != std::string_view::npos, "only a lone CR is refused");
-    Check(!std::filesystem::exists(k.SpgInFileName), "no SPG input file after a failure");
+    Check(!std::filesystem::exists(s.Files.SpgIn), "no SPG input file after a failure");
     return 0;
   }
 
-  const std::string out = ReadBytes(k.SpgInFileName);
+  const std::string out = ReadBytes(s.Files.SpgIn);
   Check(out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0, "ends with CR LF");
   std::size_t lines = 0;
   TCaseRecord c;
@@ -57,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(line.find('\n') == std::string_view::npos && line.find('\r') == std::string_view::npos,
           "no line end inside a line");
     Check(std::count(line.begin(), line.end(), '|') == kCaseLineFieldCount, "105 fields");
-    ParseCaseLine(c, TResetValues{"1.8", "6.0", "1.0"}, line);
+    ParseCaseLine(c, s.Versions, line);
     std::string echo;
     AppendCaseEcho(c, echo);
     Check(echo == line, "a line reads back as written");

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string file = ScratchDir() + "cases.spi";
   WriteBytes(file, bytes);
 
-  const TResetValues values{"1.8", "6.0", "1.0"};
+  const TRunVersions values{"6.0", "1.8", "", "1.0"};
   static TCaseRecord first, again;
   std::string rebuilt;  // the lines read, each followed by LF
   TLineReader in;

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/command_line.h"
 #include "batch/grouper_run.h"
-#include "batch/kormilator.h"
 #include "common/errors.h"
 #include "common/file_tool.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -60,33 +60,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (hasIni) WriteBytes(dir + "kormil.ini", ini);
   if (hasAuto) WriteBytes(dir + "auto.txt", autoList);
 
-  TKormilator k(dir);
+  TRunSettings k;
   try {
-    k.ReadCommandLine(args);
+    k = ReadCommandLine(args, dir);
   } catch (const TProgramExit& e) {
     Check(e.Code == 1, "a refused command line ends with exit code 1");
     return 0;
   } catch (const TKormilError&) {
     return 0;  // "-timeout" that is not an integer, a "kormil.ini" line refused
   }
-  Check(!k.InFileName.empty() && !k.InFormat.empty(), "mandatory settings");
+  Check(!k.Files.In.empty() && !k.InFormat.empty(), "mandatory settings");
   // One leading "CH" is dropped ("CHCH6.0" gives "CH6.0"); never empty.
-  Check(!k.CwVersion.empty(), "cost-weight version");
-  Check(k.GrouperOutFileName.size() >= 4 &&
-            k.GrouperOutFileName.compare(k.GrouperOutFileName.size() - 4, 4, ".gro") == 0,
-        "grouper result file name");
+  Check(!k.Versions.CwVersion.empty(), "cost-weight version");
+  const std::string& gro = k.Files.GrouperOut;
+  Check(gro.size() >= 4 && gro.compare(gro.size() - 4, 4, ".gro") == 0, "grouper result file name");
+  TAutoList list;
   try {
-    if (k.AutoMode) k.LoadAutoList();
+    if (k.AutoMode) LoadAutoList(dir + "auto.txt", list);
   } catch (const TKormilError&) {
     return 0;  // unreadable list, a year that is not an integer, too many rows
   }
-  Check(k.AutoList.Count >= 0 && k.AutoList.Count <= kAutoListSize, "auto list size");
-  for (std::string_view date : {"2007", "99999", "x", ""}) k.SelectVersionsByYear(date);
-  k.SelectVersionsByYear(k.InFileName);
+  Check(list.Count >= 0 && list.Count <= kAutoListSize, "auto list size");
+  TRunVersions versions = k.Versions;
+  for (std::string_view date : {"2007", "99999", "x", ""}) versions = VersionsForYear(list, date);
+  versions = VersionsForYear(list, k.Files.In);
 
   const std::optional<TGrouperCall> call =
-      BuildGrouperCall(ReadGrouperSettings(dir + "kormil.ini"), k.GrouperInFileName,
-                       k.GrouperOutFileName, k.GrouperVersion, RegularFileExists);
-  if (call) Check(call->Argv.size() == 12 && call->Argv[2] == k.GrouperInFileName, "grouper call");
+      BuildGrouperCall(ReadGrouperSettings(dir + "kormil.ini"), k.Files.GrouperIn, gro,
+                       versions.GrouperVersion, RegularFileExists);
+  if (call) Check(call->Argv.size() == 12 && call->Argv[2] == k.Files.GrouperIn, "grouper call");
   return 0;
 }

@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   line = line.substr(0, line.find_first_of("\r\n"));
 
   static TCaseRecord c;
-  ParseCaseLine(c, TResetValues{grouper, cw, "1.0"}, line);
+  ParseCaseLine(c, TRunVersions{std::string(cw), std::string(grouper), "", "1.0"}, line);
   TSpgContext ctx{c, record, DrgIndex, DomIndex, cw, grouper, language, {}, {}, {}, {}, {}};
   try {
     ApplySpgRules(ctx);
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AppendResultFields(c, language, result);
   Check(std::count(result.begin(), result.end(), '|') == 126, "126 fields in a result line");
   Check(!HasLineEnd(result), "no line end inside a result line");
-  const TRunVersions versions{cw, grouper, "label"};
+  const TRunVersions versions{std::string(cw), std::string(grouper), "label", "1.0"};
   for (std::int32_t index : {0, 1}) {
     std::string a, b, p;
     AppendMedstatLine(c, versions, index, a);

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "batch/kormilator.h"
+#include "batch/command_line.h"
 #include "common/errors.h"
 #include "common/file_tool.h"
 #include "tests/grouper/grouper_records.h"
@@ -40,15 +40,15 @@ struct TGrouperRun : ::testing::Test {
                    "[3MGROUPER]\r\nPath=" + GrouperDir + "\r\nAppName=" + app + "\r\n");
   }
   TOutcome Run(bool visible, const std::string& version = "1.8") {
-    TKormilator k(Dir.Path());
-    k.Visible = visible;
-    k.GrouperVersion = version;
-    k.GrouperInFileName = InFile;
-    k.GrouperOutFileName = OutFile;
+    TRunSettings s;
+    s.ProgramDir = ProgramDirOrDefault(Dir.Path());
+    s.Visible = visible;
+    s.Files.GrouperIn = InFile;
+    s.Files.GrouperOut = OutFile;
     TOutcome o;
     testing::internal::CaptureStdout();
     try {
-      k.RunGrouper();
+      RunGrouper(s, version);
     } catch (const TProgramExit& e) {
       o.ExitCode = e.Code;
     } catch (const TKormilError& e) {
@@ -169,13 +169,13 @@ TEST_F(TGrouperRun, GrouperThatCannotBeStarted) {
 // the dictionaries there.
 TEST(GrouperRunInBuildTree, StartsTheStandInGrouper) {
   TTempDir dir;
-  TKormilator k(BinDir());
-  k.GrouperVersion = "1.8";
-  k.GrouperInFileName = dir / "a b.gri";
-  k.GrouperOutFileName = dir / "a b.gro";
-  WriteFileBytes(k.GrouperInFileName, InputRecord(Codes({"J189", "E870"})));
-  k.RunGrouper();
-  const std::string result = ReadFileBytes(k.GrouperOutFileName);
+  TRunSettings s;
+  s.ProgramDir = ProgramDirOrDefault(BinDir());
+  s.Files.GrouperIn = dir / "a b.gri";
+  s.Files.GrouperOut = dir / "a b.gro";
+  WriteFileBytes(s.Files.GrouperIn, InputRecord(Codes({"J189", "E870"})));
+  RunGrouper(s, "1.8");
+  const std::string result = ReadFileBytes(s.Files.GrouperOut);
   ASSERT_EQ(result.size(), 550u);
   EXPECT_EQ(result.substr(393, 3), "089");
 }

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "batch/kormilator.h"
+#include "casedata/case_line.h"
 #include "results/output_records.h"
 #include "tests/support/test_support.h"
 
@@ -161,13 +161,16 @@ TEST(FacilityLine, GroupStayAndDate) {
 // writes.
 struct TConvertMedstat : ::testing::Test {
   TTempDir Dir;
-  TKormilator K{Dir.Path()};
+  TRunSettings Settings;
+  TAutoList AutoList;
+  TCaseRecord Case;
+  TRunVersions Versions;
   // Converts `line` and returns the grouper input file.
   std::string Convert(const std::string& line) {
-    K.HasInData = true;
-    K.InData = line;
-    K.GrouperInFileName = Dir / "case.gri";
-    K.ConvertMedstat("");
+    Settings.HasInData = true;
+    Settings.InData = line;
+    Settings.Files.GrouperIn = Dir / "case.gri";
+    ConvertMedstat(Settings, AutoList, "", Case, Versions);
     return ReadFileBytes(Dir / "case.gri");
   }
 };
@@ -198,29 +201,29 @@ TEST_F(TConvertMedstat, CaseWithoutCountedDiagnosisGivesOneRecord) {
 }
 
 TEST_F(TConvertMedstat, EmptyLineKeepsTheCaseAndTheVersions) {
-  K.GrouperVersion = "1.8";
-  K.CwVersion = "6.0";
+  Versions.GrouperVersion = "1.8";
+  Versions.CwVersion = "6.0";
   const std::string gri = Convert("");
   ASSERT_EQ(gri.size(), 390u);
   EXPECT_EQ(gri.substr(112, 1), " ");  // no RecordStatus: nothing was read
-  EXPECT_EQ(K.GrouperVersion, "1.8");
-  EXPECT_EQ(K.CwVersion, "6.0");
-  EXPECT_EQ(K.RecordVersionSetting, "1.0");
+  EXPECT_EQ(Versions.GrouperVersion, "1.8");
+  EXPECT_EQ(Versions.CwVersion, "6.0");
+  EXPECT_EQ(Versions.RecordVersion, "1.0");
 }
 
 TEST_F(TConvertMedstat, DischargeYearSelectsTheVersions) {
-  K.AutoList.Count = 2;
-  K.AutoList.Entries[0] = {2000, 2006, "5.1", "1.7", "Alt"};
-  K.AutoList.Entries[1] = {2007, 2008, "6.0", "1.8", "Neu"};
+  AutoList.Count = 2;
+  AutoList.Entries[0] = {2000, 2006, "5.1", "1.7", "Alt"};
+  AutoList.Entries[1] = {2007, 2008, "6.0", "1.8", "Neu"};
   // Admitted in 2006, discharged in 2007.
   Convert(BasicLine("C|X|1|19500315|200612281200|1||0|0|200701051200|1|1|1|", {"J189"}));
-  EXPECT_EQ(K.CwVersion, "6.0");
-  EXPECT_EQ(K.GrouperVersion, "1.8");
-  EXPECT_EQ(K.AutoListLabel, "Neu");
-  EXPECT_EQ(K.RecordVersionSetting, "1.1");
+  EXPECT_EQ(Versions.CwVersion, "6.0");
+  EXPECT_EQ(Versions.GrouperVersion, "1.8");
+  EXPECT_EQ(Versions.AutoListLabel, "Neu");
+  EXPECT_EQ(Versions.RecordVersion, "1.1");
   // A year after every row leaves the versions empty.
   Convert(BasicLine("C|X|1|19500315|200612281200|1||0|0|200901051200|1|1|1|", {"J189"}));
-  EXPECT_EQ(K.CwVersion, "");
-  EXPECT_EQ(K.GrouperVersion, "");
-  EXPECT_EQ(K.AutoListLabel, "");
+  EXPECT_EQ(Versions.CwVersion, "");
+  EXPECT_EQ(Versions.GrouperVersion, "");
+  EXPECT_EQ(Versions.AutoListLabel, "");
 }

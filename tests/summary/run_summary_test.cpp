@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "batch/kormilator.h"
 #include "casedata/case_record.h"
 #include "common/progress_line.h"
+#include "results/result_run.h"
+#include "results/run_reports.h"
+#include "tests/frame/test_index.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -65,11 +67,15 @@ TEST(RunSummary, FiguresAndLayout) {
   EXPECT_EQ(s.Cases(), 4);
   EXPECT_EQ(s.ResultLines(), 5);
 
-  const TSummaryRun run{"Kormilan 1", "DRG",        "6.0",    "1.8",          "",
-                        'D',          "in;put.spi", "in.gro", "say \"x\".txt"};
-  EXPECT_EQ(s.Format(run, "stopped at \"3\"; bad\r\nline"),
+  TRunSettings run;
+  run.InFormat = "DRG";
+  run.Language = 'D';
+  run.Files.In = "in;put.spi";
+  run.Files.GrouperOut = "in.gro";
+  run.Files.Out = "say \"x\".txt";
+  EXPECT_EQ(s.Format(run, {"6.0", "1.8", "", "1.0"}, "stopped at \"3\"; bad\r\nline"),
             "section;key;value;case mix\r\n"
-            "run;program;Kormilan 1;\r\n"
+            "run;program;Kormilan 6.0/1.8/10;\r\n"
             "run;input format;DRG;\r\n"
             "run;cost-weight version;6.0;\r\n"
             "run;grouper version;1.8;\r\n"
@@ -117,13 +123,16 @@ TEST(RunSummary, MergedPartsGiveTheFiguresOfTheWhole) {
       if (cut == 0) whole.Add(lines[i], recordIndex);
     }
     first.Merge(second);
-    const TSummaryRun run{"K", "DRG", "6.0", "1.8", "", 'D', "in", "gro", "out"};
-    EXPECT_EQ(first.Format(run, ""), whole.Format(run, "")) << "cut after " << cut;
+    TRunSettings run;
+    run.InFormat = "DRG";
+    const TRunVersions versions{"6.0", "1.8", "", "1.0"};
+    EXPECT_EQ(first.Format(run, versions, ""), whole.Format(run, versions, ""))
+        << "cut after " << cut;
   }
 }
 
 TEST(RunSummary, EmptyCompleteRun) {
-  const std::string text = TRunSummary().Format(TSummaryRun{}, "");
+  const std::string text = TRunSummary().Format(TRunSettings{}, TRunVersions{}, "");
   EXPECT_NE(text.find("run;status;complete;\r\n"), std::string::npos);
   EXPECT_EQ(text.find("fault;"), std::string::npos);
   EXPECT_NE(text.find("total;cases;0;\r\ntotal;result lines;0;\r\ntotal;case mix;0.0000;\r\n"
@@ -159,26 +168,27 @@ TEST(RunSummary, SingleCaseRunCountsItsFirstRecordAsTheCase) {
   const std::string row = "|M||05|K|K|G|G|1.250|5.3|2|12|24|||A|\n";
   BuildIndex(dir / "drg.inx", "5.1#209" + row + "5.1#373" + row, dir.Path());
   BuildIndex(dir / "dom.inx", "", dir.Path());
-  TKormilator k(dir.Path());
-  k.InFormat = "MEDSTATDRG";
-  k.CwVersion = "5.1";
-  k.GrouperVersion = "1.7";
-  k.GrouperOutFileName = dir / "case.gro";
-  k.OutFileName = dir / "case_drg.txt";
-  k.SummaryFileName = dir / "summary.csv";
-  ResetCase(k.Case, {k.GrouperVersion, k.CwVersion, k.RecordVersionSetting});
-  k.Case.AdmissionDateTime = "200703051030";
-  k.Case.DischargeDateTime = "200703091415";
+  TRunSettings s;
+  s.InFormat = "MEDSTATDRG";
+  s.Versions = {"5.1", "1.7", "", "1.0"};
+  s.Files.GrouperOut = dir / "case.gro";
+  s.Files.Out = dir / "case_drg.txt";
+  s.Files.Summary = dir / "summary.csv";
+  TCaseRecord c;
+  ResetCase(c, s.Versions);
+  c.AdmissionDateTime = "200703051030";
+  c.DischargeDateTime = "200703091415";
   std::string records;
   for (const char* drg : {"209", "373", "373"}) {
     std::string r(550, ' ');
     r.replace(393, 3, drg);
     records += r;
   }
-  WriteFileBytes(k.GrouperOutFileName, records);
-  k.PrepareReports();
-  k.CalculateResults();
-  ASSERT_EQ(k.FinishReports({}), "");
+  WriteFileBytes(s.Files.GrouperOut, records);
+  TTestIndexes indexes(dir.Path());
+  TRunReports reports(s, false);
+  CalculateResults(s, s.Versions, indexes.Handles(), TResultLayout::MedstatDrg, c, reports);
+  ASSERT_EQ(reports.Finish(s.Versions, {}), "");
 
   const std::string summary = ReadFileBytes(dir / "summary.csv");
   for (const char* line : {"total;cases;1;\r\n", "total;result lines;3;\r\n",

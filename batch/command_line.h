@@ -1,0 +1,22 @@
+// The command line of kormil and "kormil.ini": the run settings.
+#ifndef KORMILAN_BATCH_COMMAND_LINE_H
+#define KORMILAN_BATCH_COMMAND_LINE_H
+
+#include <string>
+#include <vector>
+
+#include "common/run_settings.h"
+
+// The program directory: `programDir`, or the directory of the running
+// executable when it is empty; always ending in "/".
+std::string ProgramDirOrDefault(std::string programDir);
+
+// Reads the arguments (without the program name) and "kormil.ini" of the
+// program directory `programDir` (ending in "/") into the settings of a run,
+// derives the file names and deletes an old result file. An option is
+// "-name=value" with a case-sensitive name ("-auto" stands alone); unknown
+// options are ignored and the last of a repeated one counts. A missing
+// mandatory setting throws TProgramExit{1} after its messages.
+TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::string& programDir);
+
+#endif

@@ -1,0 +1,69 @@
+#include "batch/input_formats.h"
+
+#include "batch/grouper_run.h"
+#include "casedata/bfs_input.h"
+#include "casedata/grouper_input.h"
+#include "casedata/medstat_input.h"
+#include "results/facility_line.h"
+#include "results/result_run.h"
+
+namespace {
+
+void GroupResults(TRun& r) {
+  CalculateResults(r.Settings, r.Versions, r.Indexes, r.Format.Layout, r.Case, r.Reports);
+}
+
+// "MS": BFS file -> SPG input file -> grouper input file -> grouper -> results.
+void RunBfsFile(TRun& r) {
+  const bool extended = IsExtendedBfsFile(r.Settings);
+  ConvertBfsToSpg(r.Settings, extended);
+  WriteGrouperInput(r.Settings);
+  RunGrouper(r.Settings, r.Versions.GrouperVersion);
+  GroupResults(r);
+}
+
+// "DRG": SPG input file -> grouper input file -> grouper -> results; with
+// "-no3m" the grouper result file already there is read.
+void RunCaseFile(TRun& r) {
+  if (!r.Settings.NoGrouperRun) {
+    WriteGrouperInput(r.Settings);
+    RunGrouper(r.Settings, r.Versions.GrouperVersion);
+  }
+  GroupResults(r);
+}
+
+// The single-case family: one case -> grouper input file (one record per
+// diagnosis taking its turn as principal) -> grouper -> results.
+void RunSingleCase(TRun& r, std::string_view variant) {
+  ConvertMedstat(r.Settings, r.AutoList, variant, r.Case, r.Versions);
+  RunGrouper(r.Settings, r.Versions.GrouperVersion);
+  GroupResults(r);
+}
+void RunMedstat(TRun& r) { RunSingleCase(r, {}); }
+void RunMedstat17(TRun& r) { RunSingleCase(r, kMedstatVariant17); }
+
+// "MEDSTATFAC": a facility line that names its group, weighed.
+void RunFacilityLine(TRun& r) {
+  WeighFacilityLine(r.Settings, r.AutoList, r.Indexes, r.Case, r.Versions, r.Reports);
+}
+
+constexpr TInputFormat kInputFormats[] = {
+    {"MS", RunBfsFile, TResultLayout::CaseLine, true, 0},
+    {"DRG", RunCaseFile, TResultLayout::CaseLine, true, 0},
+    {"MEDSTAT", RunMedstat, TResultLayout::Medstat, false, 'D'},
+    {"MEDSTATDRG", RunMedstat, TResultLayout::MedstatDrg, false, 'D'},
+    {"MEDSTATDRG17", RunMedstat17, TResultLayout::MedstatDrg, false, 'D'},
+    {"MEDSTAT2007", RunMedstat17, TResultLayout::Medstat, false, 'D'},
+    {"DRGPRF", RunMedstat17, TResultLayout::DrgProfile, false, 'D'},
+    {"MEDSTATFAC", RunFacilityLine, TResultLayout::Medstat, false, 'D'},
+};
+
+}  // namespace
+
+std::span<const TInputFormat> InputFormats() { return kInputFormats; }
+
+const TInputFormat* FindInputFormat(std::string_view name) {
+  for (const TInputFormat& f : kInputFormats)
+    if (f.Name == name) return &f;
+  return nullptr;
+}

@@ -1,0 +1,55 @@
+// The settings of one run of kormil: built once from the command line and
+// "kormil.ini" (batch/command_line.h), then only read. Every stage takes
+// them, or the part it needs.
+#ifndef KORMILAN_COMMON_RUN_SETTINGS_H
+#define KORMILAN_COMMON_RUN_SETTINGS_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The program's name, version and date as the version line shows them; the
+// name and version also fill the first two result fields of every case.
+inline constexpr std::string_view kProgramName = "Kormilan";
+inline constexpr std::string_view kProgramVersion = "6.0/1.8/10";
+inline constexpr std::string_view kProgramDate = "19.12.2007";
+
+// The versions a case is grouped and weighed with. A run takes them from
+// its command line; a single-case run in auto mode selects them by the
+// case's discharge year (VersionsForYear in common/auto_list.h).
+struct TRunVersions {
+  std::string CwVersion;              // cost-weight version: catalogue and rules
+  std::string GrouperVersion;         // the grouper's version
+  std::string AutoListLabel;          // label of the auto-list row, when one chose them
+  std::string RecordVersion = "1.0";  // result field "record version"
+};
+
+// The files of a run. The intermediate ones lie beside the input file.
+struct TRunFiles {
+  std::string In;          // the input file ("-infile", or derived for "-indata")
+  std::string SpgIn;       // SPG input file: case lines (the input itself for "DRG")
+  std::string GrouperIn;   // grouper input file (".gri")
+  std::string GrouperOut;  // grouper result file (".gro")
+  std::string Out;         // result file
+  std::string Summary;     // "-summary"; empty: no summary
+};
+
+struct TRunSettings {
+  std::string ProgramDir;  // the program directory, ending in "/"
+  std::string InFormat;    // "-informat" as given
+  std::string OutFormat;   // "-outformat": read, not used
+  TRunFiles Files;
+  bool HasInData = false;  // "-indata" was given: the one case is InData
+  std::string InData;
+  TRunVersions Versions;
+  // 'D' or 'F' select the group texts of the result lines; 0: none. The
+  // formats of the single-case family always use 'D'.
+  char Language = 0;
+  bool AutoMode = false;          // "-auto": versions from the auto list
+  bool Visible = false;           // "-hide" other than "1": messages on standard output
+  bool NoGrouperRun = false;      // "-no3m": read the grouper result file already there
+  std::int32_t Timeout = -1;      // "-timeout": read, not used
+  std::string DateSchema = "CH";  // "DateSchema" of "kormil.ini": read, not used
+};
+
+#endif

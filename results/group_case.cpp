@@ -1,0 +1,26 @@
+#include "results/group_case.h"
+
+#include "results/cost_weight.h"
+#include "spg/apply_spg_rules.h"
+
+void GroupCase(TCaseRecord& c, const char* record, const TGroupingRun& run) {
+  // Every record is weighed on its own: a group without trim days leaves
+  // the effective cost weight empty, never the one of the record before it.
+  c.EffectiveCostWeight.Clear();
+  // The working values of the rules (current DRG, grouper kind and MDC,
+  // slots) start empty for every case.
+  TSpgContext ctx{c,
+                  record,
+                  run.Indexes.Drg,
+                  run.Indexes.Dom,
+                  run.Versions.CwVersion,
+                  run.Versions.GrouperVersion,
+                  run.Language,
+                  {},
+                  {},
+                  {},
+                  {},
+                  {}};
+  ApplySpgRules(ctx);
+  ComputeCostWeight(c, run.Versions.CwVersion, run.Indexes.Drg, run.Language);
+}
