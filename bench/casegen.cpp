@@ -433,28 +433,34 @@ std::string BfsLines(const TCase& c, size_t slots) {
 // The grouper input record of the case, as kormil builds it from the SPG
 // case line.
 void GrouperInput(const TCase& c, char* record) {
-  std::memset(record, ' ', kInputRecordSize);
-  record[388] = '\r';
-  record[389] = '\n';
-  const auto put = [&](std::string_view value, int position, int width) {
+  using namespace grouper_records;
+  std::memset(record, ' ', kInputSize);
+  record[kInputLineEnd.Offset()] = '\r';
+  record[kInputLineEnd.Offset() + 1] = '\n';
+  const auto put = [&](std::string_view value, int offset, int width) {
     for (int i = 0; i < width && i < static_cast<int>(value.size()); ++i)
-      record[position - 1 + i] = value[i];
+      record[offset + i] = value[i];
+  };
+  const auto putPiece = [&](std::string_view value, TPiece piece) {
+    put(value, piece.Offset(), piece.Width);
   };
   const auto display = [](const std::string& d) {
     return d.substr(6, 2) + "/" + d.substr(4, 2) + "/" + d.substr(0, 4);
   };
-  for (int k = 0; k < 30; ++k) put(At(c.Diagnoses, k), 119 + 5 * k, 5);
-  for (int k = 0; k < 30; ++k) put(At(c.Procedures, k), 269 + 4 * k, 4);
-  put(display(c.Discharge), 72, 10);
-  put(display(c.BirthDate), 86, 10);
-  put(display(c.Admission), 62, 10);
-  put(c.Sex, 102, 1);
-  put(std::string(4 - c.Weight.size(), '0') + c.Weight, 105, 4);
-  put(c.AdmissionType, 109, 1);
-  put(c.DischargeItem[0], 110, 1);
-  put(c.DischargeItem[1], 111, 1);
-  put(c.DischargeItem[2], 112, 1);
-  put("A", 113, 1);
+  for (int k = 1; k <= kDiagnoses.Count; ++k)
+    put(At(c.Diagnoses, k - 1), kDiagnoses.Offset(k), kDiagnoses.First.Width);
+  for (int k = 1; k <= kProcedures.Count; ++k)
+    put(At(c.Procedures, k - 1), kProcedures.Offset(k), kProcedures.First.Width);
+  putPiece(display(c.Discharge), kDischargeDate);
+  putPiece(display(c.BirthDate), kBirthDate);
+  putPiece(display(c.Admission), kAdmissionDate);
+  putPiece(c.Sex, kSex);
+  putPiece(std::string(4 - c.Weight.size(), '0') + c.Weight, kAdmissionWeight);
+  putPiece(c.AdmissionType, kAdmissionType);
+  putPiece(c.DischargeItem[0], kDischargeItem1);
+  putPiece(c.DischargeItem[1], kDischargeItem2);
+  putPiece(c.DischargeItem[2], kDischargeItem3);
+  putPiece("A", kRecordStatus);
 }
 
 struct TOptions {

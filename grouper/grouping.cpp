@@ -6,22 +6,13 @@
 
 namespace {
 
-constexpr int kDiagnosisSlots = 30;
-constexpr int kProcedureSlots = 30;
-constexpr int kDiagnosisPos = 119;
-constexpr int kDiagnosisWidth = 5;
-constexpr int kProcedurePos = 269;
-constexpr int kProcedureWidth = 4;
-constexpr int kCopyEnd = 388;
-constexpr int kAdmissionPos = 62;
-constexpr int kDischargePos = 72;
-constexpr int kBirthPos = 86;
-constexpr int kAgePos = 96;
-constexpr int kAgeWidth = 3;
-constexpr int kSexPos = 102;
-constexpr int kDrgPos = 394;
-constexpr int kSeverityPos = 419;
-constexpr int kFlagPos = 448;
+using namespace grouper_records;
+constexpr int kDiagnosisSlots = kDiagnoses.Count;
+constexpr int kProcedureSlots = kProcedures.Count;
+constexpr int kDiagnosisPos = kDiagnoses.First.Position;
+constexpr int kDiagnosisWidth = kDiagnoses.First.Width;
+constexpr int kProcedurePos = kProcedures.First.Position;
+constexpr int kProcedureWidth = kProcedures.First.Width;
 
 // The bytes of a slot above code 32, in order; at most 8 fit any slot.
 struct TSlotCode {
@@ -64,14 +55,14 @@ bool IsBlank(const char* record, int pos, int width) {
 }
 
 bool DatesValid(const char* record) {
-  const int admission = ReadDate(record, kAdmissionPos);
-  const int discharge = ReadDate(record, kDischargePos);
+  const int admission = ReadDate(record, kAdmissionDate.Position);
+  const int discharge = ReadDate(record, kDischargeDate.Position);
   if (admission < 0 || discharge < 0 || discharge < admission) return false;
-  if (IsBlank(record, kBirthPos, 10)) {
-    const TSlotCode age = ReadSlot(record, kAgePos, kAgeWidth);
+  if (IsBlank(record, kBirthDate.Position, kBirthDate.Width)) {
+    const TSlotCode age = ReadSlot(record, kAge.Position, kAge.Width);
     return age.Length > 0 && std::all_of(age.Bytes, age.Bytes + age.Length, IsDigit);
   }
-  const int birth = ReadDate(record, kBirthPos);
+  const int birth = ReadDate(record, kBirthDate.Position);
   return birth >= 0 && birth <= admission;
 }
 
@@ -111,7 +102,7 @@ int ChooseDrg(const TGrouperTables& t, const TDiagnosisRow& dx, const char* reco
 
 void GroupRecord(const TGrouperTables& t, const char* input, char* result) {
   std::memset(result, ' ', kResultRecordSize);
-  std::memcpy(result + kDiagnosisPos - 1, input + kDiagnosisPos - 1, kCopyEnd - kDiagnosisPos + 1);
+  std::memcpy(result + kEchoedSlots.Offset(), input + kEchoedSlots.Offset(), kEchoedSlots.Width);
 
   // Severities of the secondary diagnoses; '0' is the floor of the maximum.
   char maxSeverity = '0';
@@ -120,7 +111,7 @@ void GroupRecord(const TGrouperTables& t, const char* input, char* result) {
     if (code.Length == 0) continue;
     const auto it = t.Severities.find(CodeKey(code.View()));
     const char level = it == t.Severities.end() ? '0' : it->second;
-    result[kSeverityPos - 1 + (k - 1)] = level;
+    result[kSeverities.Offset() + (k - 1)] = level;
     if (static_cast<unsigned char>(level) > static_cast<unsigned char>(maxSeverity)) {
       maxSeverity = level;
     }
@@ -129,13 +120,13 @@ void GroupRecord(const TGrouperTables& t, const char* input, char* result) {
     const TSlotCode code = ReadSlot(input, kProcedurePos + kProcedureWidth * k, kProcedureWidth);
     if (code.Length == 0) continue;
     const auto it = t.ProcedureFlags.find(CodeKey(code.View()));
-    result[kFlagPos - 1 + k] = it == t.ProcedureFlags.end() ? '0' : it->second;
+    result[kProcedureFlags.Offset() + k] = it == t.ProcedureFlags.end() ? '0' : it->second;
   }
 
   int drg;
   const TSlotCode pdx = ReadSlot(input, kDiagnosisPos, kDiagnosisWidth);
   const auto dx = pdx.Length == 0 ? t.Diagnoses.end() : t.Diagnoses.find(CodeKey(pdx.View()));
-  const char sex = input[kSexPos - 1];
+  const char sex = input[kSex.Offset()];
   if (dx == t.Diagnoses.end()) {
     drg = t.InvalidDiagnosisDrg;
   } else if (t.Sexes.find(sex) == std::string::npos || (dx->second.Sex && dx->second.Sex != sex)) {
@@ -145,7 +136,7 @@ void GroupRecord(const TGrouperTables& t, const char* input, char* result) {
   } else {
     drg = ChooseDrg(t, dx->second, input, maxSeverity);
   }
-  char* d = result + kDrgPos - 1;
+  char* d = result + kDrg.Offset();
   d[0] = static_cast<char>('0' + drg / 100 % 10);
   d[1] = static_cast<char>('0' + drg / 10 % 10);
   d[2] = static_cast<char>('0' + drg % 10);
