@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "common/number_format.h"
 #include "spg/drg_attributes.h"
+#include "spg/version_profiles.h"
 
 void SetSpecialGroupStay(TCaseRecord& c) {
   const std::string_view g = c.FinalGroup;
@@ -68,41 +69,38 @@ void ComputeEffectiveCostWeight(TCaseRecord& c, std::string_view cwVersion) {
   c.EffectiveCostWeight = c.CostWeight;
 
   const double los = c.LosDaysValue;
-  const bool v31 = cwVersion == "3.1", v41 = cwVersion == "4.1";
-  const bool v51 = cwVersion == "5.1", v60 = cwVersion == "6.0";
-  if (!v31 && !v41 && !v51 && !v60) return;
+  const TVersionProfile& p = FindVersionProfile(cwVersion);
+  if (p.Formula == TWeightFormula::Unadjusted) return;
   try {
     double r = cw;
-    if (v31) {
+    if (p.Formula == TWeightFormula::LowHigh) {
       if (los < lt) {
         c.OutlierClass = "2";
-        r = cw - Div(cw, alos) * (lt - los) * 0.7;
+        r = cw - Div(cw, alos) * (lt - los) * p.LowFactor;
       } else if (los > ht) {
         c.OutlierClass = "3";
-        r = cw + Div(cw, alos) * (los - ht) * 0.7;
+        r = cw + Div(cw, alos) * (los - ht) * p.HighFactor;
       }
     } else {
-      // "4.1" and "5.1" use 2.43 and 0.7 where "6.0" takes the two factors
-      // of the group row.
       if (los < lt) {
         c.OutlierClass = "2";
         r = Div(cw, alos) * los * 2;
-        if (v60 && r > cw * 0.75) r = cw * 0.75;
+        if (p.LowCap > 0 && r > cw * p.LowCap) r = cw * p.LowCap;
       } else if (los > ht && los <= ht2) {
         c.OutlierClass = "3";
-        const double high = v60 ? Need(f13) : 2.43;
+        const double high = p.FactorsFromGroupRow ? Need(f13) : p.HighFactor;
         r = cw + Div(cw, alos) * (los - ht) * (high - Div(los - ht, ht));
       } else if (los > ht2) {
         c.OutlierClass = "4";
-        const double high = v60 ? Need(f13) : 2.43;
-        const double beyond = v60 ? Need(f14) : 0.7;
+        const double high = p.FactorsFromGroupRow ? Need(f13) : p.HighFactor;
+        const double beyond = p.FactorsFromGroupRow ? Need(f14) : p.BeyondFactor;
         r = cw + Div(cw, alos) * (ht2 - ht) * (high - Div(ht2 - ht, ht)) +
             Div(cw, alos) * (los - ht2) * beyond;
       }
     }
     if (!std::isfinite(r)) throw TFormulaFailed{};
-    if (v51 || v60) r = RoundToThousandths(r);
-    c.EffectiveCostWeight = FormatFixed(r, v31 || v41 ? 4 : 3);
+    if (p.RoundThousandths) r = RoundToThousandths(r);
+    c.EffectiveCostWeight = FormatFixed(r, p.Decimals);
   } catch (const TFormulaFailed&) {
   } catch (const TKormilError&) {
   }

@@ -19,13 +19,13 @@ double RoundToThousandths(double r);
 // Steps after the group row is loaded: CostWeight, MeanLos, HighTrimDays and
 // SecondHighTrimDays become "0" when empty; OutlierClass becomes "1"; when
 // LowTrimDays is not empty, EffectiveCostWeight becomes the CostWeight text
-// and the formula of `cwVersion` ("3.1", "4.1", "5.1", "6.0"; any other
-// version keeps the text) adjusts it for LosDaysValue, setting the outlier
-// class ("2" low, "3" high, "4" second-stage high) first.
+// and the formula of the profile of `cwVersion` (spg/version_profiles.h; a
+// profile without one keeps the text) adjusts it for LosDaysValue, setting
+// the outlier class ("2" low, "3" high, "4" second-stage high) first.
 // A formula that fails (division by zero, a result that is not finite) keeps
-// the CostWeight text and the class set before it. Under "6.0" a class-3
-// formula without HighOutlierFactor, or a class-4 formula without either
-// factor, is treated the same way.
+// the CostWeight text and the class set before it. A formula that takes its
+// factors from the group row is treated the same way when the class-3
+// formula lacks HighOutlierFactor or the class-4 formula either factor.
 // CostWeight, MeanLos and the factors must be decimal numbers and the trim
 // days integers; otherwise TConversionError, with OutlierClass and
 // EffectiveCostWeight as they were at that point.

@@ -3,11 +3,9 @@
 #include <cmath>
 
 #include "common/number_format.h"
+#include "spg/trace_labels.h"
 
 namespace {
-
-constexpr std::string_view kSeverityLabel = "Severit\xE9";
-constexpr std::string_view kClosingLabel = "FINAL-END";
 
 // One CSV field: quoted, with inner quotes doubled, when it holds the
 // separator, a quote or a line break; otherwise the bytes as they stand.

@@ -4,20 +4,14 @@
 #include <string>
 
 #include "common/errors.h"
+#include "common/grouper_records.h"
 #include "common/number_format.h"
 #include "spg/rule_sets.h"
 #include "spg/stay_lengths.h"
+#include "spg/trace_labels.h"
 
 TRuleSetChoice ChooseRuleSet(std::string_view cwVersion, std::string_view grouperVersion) {
-  if (cwVersion < "5.1")
-    return grouperVersion < "1.7" ? TRuleSetChoice::FixedA : TRuleSetChoice::FixedA17;
-  if (cwVersion == "5.1") {
-    if (grouperVersion == "1.8") return TRuleSetChoice::List51;
-    if (grouperVersion == "1.7") return TRuleSetChoice::FixedB;
-    return TRuleSetChoice::FixedC;
-  }
-  if (cwVersion == "6.0") return TRuleSetChoice::List60;
-  return TRuleSetChoice::None;
+  return RuleSetFor(FindVersionProfile(cwVersion), grouperVersion);
 }
 
 namespace {
@@ -39,17 +33,17 @@ TSummary Summarize(std::string_view text) {
   return s;
 }
 
-// The blank-free piece of the record at `position`, `length` bytes. A "|"
-// in it would end a field of the result line early and shift every field
-// after it: such a record is damaged and refused. The piece is kept in
-// `buffer`, which has room for `length` bytes.
-std::string_view ResultField(const char* record, int position, int length, char* buffer) {
-  const std::string_view piece(buffer, ResultPiece(record, position, length, buffer));
-  if (piece.find('|') != std::string_view::npos) {
+// The blank-free bytes of `piece` of the record. A "|" in it would end a
+// field of the result line early and shift every field after it: such a
+// record is damaged and refused. The bytes are kept in `buffer`, which has
+// room for the piece's width.
+std::string_view ResultField(const char* record, grouper_records::TPiece piece, char* buffer) {
+  const std::string_view kept(buffer, ResultPiece(record, piece.Position, piece.Width, buffer));
+  if (kept.find('|') != std::string_view::npos) {
     throw TKormilError("the grouper result record holds \"|\" in positions " +
-                       FormatInteger(position) + " to " + FormatInteger(position + length - 1));
+                       FormatInteger(piece.Position) + " to " + FormatInteger(piece.End()));
   }
-  return piece;
+  return kept;
 }
 
 }  // namespace
@@ -61,26 +55,28 @@ void ApplySpgRules(TSpgContext& ctx) {
   c.SeverityLevel = "1";
   c.SpgTrace.Clear();
 
-  char drgBuffer[3], severityBuffer[29], flagBuffer[30];
-  const std::string_view drg = ResultField(ctx.Record, 394, 3, drgBuffer);
+  using namespace grouper_records;
+  char drgBuffer[kDrg.Width], severityBuffer[kSeverities.Width], flagBuffer[kProcedureFlags.Width];
+  const std::string_view drg = ResultField(ctx.Record, kDrg, drgBuffer);
   c.GrouperDrg = std::string_view(drg).substr(std::min(drg.find_first_not_of('0'), drg.size()));
 
-  SetCurrentDrg(ctx, c.GrouperDrg, "3M");
+  SetCurrentDrg(ctx, c.GrouperDrg, kGrouperStepLabel);
   ctx.GrouperKind = c.GroupKind;
   ctx.GrouperMdc = c.Mdc;
 
-  c.DiagnosisSeverities = ResultField(ctx.Record, 419, 29, severityBuffer);
+  c.DiagnosisSeverities = ResultField(ctx.Record, kSeverities, severityBuffer);
   const TSummary severities = Summarize(c.DiagnosisSeverities);
   c.MaxDiagnosisSeverity = std::string_view(&severities.Max, 1);
 
-  c.ProcedureFlags = ResultField(ctx.Record, 448, 30, flagBuffer);
+  c.ProcedureFlags = ResultField(ctx.Record, kProcedureFlags, flagBuffer);
   const TSummary flags = Summarize(c.ProcedureFlags);
   c.MaxProcedureFlag = std::string_view(&flags.Max, 1);
   c.ProcedureFlagCount = FormatInteger(flags.Above0);
 
   c.FinalGroup = c.GrouperDrg;
 
-  const TRuleSetChoice choice = ChooseRuleSet(ctx.CwVersion, ctx.GrouperVersion);
+  const TVersionProfile& profile = FindVersionProfile(ctx.CwVersion);
+  const TRuleSetChoice choice = RuleSetFor(profile, ctx.GrouperVersion);
   if (choice == TRuleSetChoice::None) return;
   LoadSlots(ctx);
   switch (choice) {
@@ -96,11 +92,8 @@ void ApplySpgRules(TSpgContext& ctx) {
     case TRuleSetChoice::FixedC:
       ApplyFixedListRules(ctx, TFixedRuleSet::C);
       break;
-    case TRuleSetChoice::List51:
-      ApplyListDrivenRules(ctx, false);
-      break;
-    case TRuleSetChoice::List60:
-      ApplyListDrivenRules(ctx, true);
+    case TRuleSetChoice::ListDriven:
+      ApplyListDrivenRules(ctx, *profile.ListVariant);
       break;
     case TRuleSetChoice::None:
       break;

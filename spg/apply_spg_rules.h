@@ -5,19 +5,10 @@
 #include <string_view>
 
 #include "spg/spg_context.h"
+#include "spg/version_profiles.h"
 
-// The rule set that a cost-weight version and a grouper version select.
-enum class TRuleSetChoice {
-  FixedA,    // cost-weight version below "5.1", grouper below "1.7"
-  FixedA17,  // cost-weight version below "5.1", grouper "1.7" or above
-  FixedB,    // "5.1" with grouper "1.7"
-  FixedC,    // "5.1" with any other grouper but "1.8"
-  List51,    // "5.1" with grouper "1.8"
-  List60,    // "6.0" with any grouper
-  None,      // any other cost-weight version: the grouper's DRG stays
-};
-
-// Versions compare byte by byte, so "3.1" < "3_1" < "4.1" < "5.1" < "6.0".
+// The rule set that a cost-weight version and a grouper version select
+// (spg/version_profiles.h), both compared as whole texts.
 TRuleSetChoice ChooseRuleSet(std::string_view cwVersion, std::string_view grouperVersion);
 
 // Settles the final group of the grouper result record ctx.Record for the
@@ -25,12 +16,11 @@ TRuleSetChoice ChooseRuleSet(std::string_view cwVersion, std::string_view groupe
 // SeverityLevel ("1") and SpgTrace, reads GrouperDrg (leading "0" removed)
 // and sets it as current DRG with the step "3M", keeps its kind and MDC,
 // reads the severities and procedure flags with their summaries, sets
-// FinalGroup to GrouperDrg, and then applies the rule set of ctx.CwVersion
-// and ctx.GrouperVersion. Of the group attributes the rules read only the
-// kind and MDC of the current DRG; the others are left to ComputeCostWeight,
-// which loads every one of them from the row of the final group.
-// A record with a "|" in the DRG, the severities or the flags is refused
-// (TKormilError); a conversion failure inside a rule set propagates
+// FinalGroup to GrouperDrg, and then applies the rule set that
+// ChooseRuleSet(ctx.CwVersion, ctx.GrouperVersion) selects. Of the group attributes the rules read
+// only the kind and MDC of the current DRG; the others are left to ComputeCostWeight, which loads
+// every one of them from the row of the final group. A record with a "|" in the DRG, the severities
+// or the flags is refused (TKormilError); a conversion failure inside a rule set propagates
 // (TConversionError). The fields set up to then keep their values.
 void ApplySpgRules(TSpgContext& ctx);
 

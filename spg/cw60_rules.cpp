@@ -4,16 +4,10 @@
 #include <initializer_list>
 
 #include "common/number_format.h"
+#include "spg/rule_terms.h"
+#include "spg/trace_labels.h"
 
 namespace {
-
-bool DrgIs(const TSpgContext& ctx, std::string_view code) { return ctx.CurrentDrg == code; }
-
-bool DrgIsOneOf(const TSpgContext& ctx, std::initializer_list<std::string_view> codes) {
-  for (const std::string_view code : codes)
-    if (ctx.CurrentDrg == code) return true;
-  return false;
-}
 
 // The age tests of the rules: only a non-empty age is converted, and then
 // unguarded.
@@ -68,7 +62,7 @@ void ChooseByProcedureTables(TSpgContext& ctx) {
 // Appends "Severité:" level "^" (the é as the single byte 0xE9).
 void AppendSeverity(TSpgContext& ctx, std::string_view level) {
   TTextBuilder step;
-  step.Add("Severit\xE9:").Add(level).Add("^");
+  step.Add(kSeverityLabel).Add(":").Add(level).Add("^");
   AppendTrace(ctx.Case, step.View());
 }
 

@@ -8,6 +8,7 @@
 
 #include "common/number_format.h"
 #include "spg/rule_sets.h"
+#include "spg/rule_terms.h"
 
 namespace {
 
@@ -73,26 +74,7 @@ bool ShortAfterLeave(const TSpgContext& c) {
   return c.Case.LosHoursValue < 24 && c.Case.LosDaysValue <= 2;
 }
 // Less than 24 hours and at most 2 days, before leave.
-bool ShortBeforeLeave(const TSpgContext& c) {
-  return c.Case.GrossLosHoursValue < 24 && c.Case.GrossLosDaysValue <= 2;
-}
-
-// Characters from..from+count-1 (1-based) of `text`; shorter, or empty, when
-// the text ends before.
-std::string_view Chars(std::string_view text, std::size_t from, std::size_t count) {
-  return from - 1 < text.size() ? text.substr(from - 1, count) : std::string_view();
-}
-
-// The first character of `text` is one of `set`; false for an empty text.
-bool FirstCharIn(std::string_view text, std::string_view set) {
-  return !text.empty() && set.find(text.front()) != std::string_view::npos;
-}
-
-// The principal diagnosis of the case line begins with Z458 or T851.
-bool PrincipalStartsZ458OrT851(const TSpgContext& c) {
-  const std::string_view head = Chars(c.Case.Diagnosis[1], 1, 4);
-  return head == "Z458" || head == "T851";
-}
+bool ShortBeforeLeave(const TSpgContext& c) { return ShortGrossStay(c.Case); }
 
 // Discharge kind "5" after a short stay before leave, outside MDC 15: what
 // groups 920 and 921 have in common.
@@ -104,14 +86,8 @@ bool Short920Base(const TSpgContext& c) {
 // birth year, then tests DRG 243 older than 75. Any text that does not
 // convert makes the rule not apply and leaves AgeYears as it was.
 bool Aged243(TSpgContext& c) {
-  TCaseRecord& r = c.Case;
-  if (r.AgeYears.empty()) {
-    const auto admitted = ParseInteger(Chars(r.AdmissionDateTime, 1, 4));
-    const auto born = ParseInteger(Chars(r.BirthDate, 1, 4));
-    if (!admitted || !born) return false;
-    r.AgeYears = FormatInteger(std::int64_t{*admitted} - *born);
-  }
-  const auto age = ParseInteger(r.AgeYears);
+  if (!FillMissingAge(c.Case)) return false;
+  const auto age = ParseInteger(c.Case.AgeYears);
   return age && Drg(c, "243") && *age > 75;
 }
 
@@ -199,7 +175,7 @@ constexpr TRule kSetsBC[] = {
    [](TSpgContext& c) { return Drg(c, "156") && AnyProc(c, kL1); },
    kSame},
   /* 13 */ {"911", kPlain,
-   [](TSpgContext& c) { return !PrincipalStartsZ458OrT851(c) && AnyProc(c, kL4); },
+   [](TSpgContext& c) { return !PrincipalStartsZ458OrT851(c.Case) && AnyProc(c, kL4); },
    [](TSpgContext& c) { const auto head = Chars(c.Case.Diagnosis[1], 1, 3); return Proc(c, "0293") && head >= "G20" && head <= "G26"; }},
   /* 14 */ {"936", kPlain,
    [](TSpgContext& c) { return Drg(c, "585") && AnyProc(c, kL1); },
@@ -226,7 +202,7 @@ constexpr TRule kSetsBC[] = {
    [](TSpgContext& c) { return Drg(c, "155") && AnyProc(c, kL1); },
    kSame},
   /* 22 */ {"912", kPlain,
-   [](TSpgContext& c) { return PrincipalStartsZ458OrT851(c) && AnyProc(c, kL4); },
+   [](TSpgContext& c) { return PrincipalStartsZ458OrT851(c.Case) && AnyProc(c, kL4); },
    [](TSpgContext& c) { return Proc(c, "0293") && (c.Case.Diagnosis[1] == "Z458" || c.Case.Diagnosis[1] == "T851"); }},
   /* 23 */ {"939", kPlain,
    [](TSpgContext& c) { return Drg(c, "305") && AnyProc(c, kL2); },

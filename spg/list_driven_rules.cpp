@@ -7,54 +7,24 @@
 #include "common/number_format.h"
 #include "spg/cw60_rules.h"
 #include "spg/rule_sets.h"
+#include "spg/rule_terms.h"
+#include "spg/trace_labels.h"
 
 namespace {
-
-bool DrgIs(const TSpgContext& ctx, std::string_view code) { return ctx.CurrentDrg == code; }
-
-// Characters first .. first + n - 1 of `text` (1-based; fewer or none when
-// it is shorter).
-std::string_view Mid(std::string_view text, std::size_t first, std::size_t n) {
-  return first <= text.size() ? text.substr(first - 1, n) : std::string_view();
-}
-std::string_view Left(std::string_view text, std::size_t n) { return Mid(text, 1, n); }
-
-// The first character of `text` is one of `chars` (never for an empty text).
-bool StartsWithOneOf(std::string_view text, std::string_view chars) {
-  return !text.empty() && chars.find(text[0]) != std::string_view::npos;
-}
-
-// Under 24 hours and at most 2 days before leave is subtracted.
-bool ShortGrossStay(const TCaseRecord& c) {
-  return c.GrossLosHoursValue < 24 && c.GrossLosDaysValue <= 2;
-}
-
-// Characters 1-4 of the principal diagnosis of the input line are "Z458" or
-// "T851".
-bool PrincipalIsZ458OrT851(const TCaseRecord& c) {
-  const std::string_view head = Left(c.Diagnosis[1], 4);
-  return head == "Z458" || head == "T851";
-}
 
 // The age step of rule 25: fills an empty AgeYears with the admission year
 // minus the birth year; then true when the DRG is 243 and the age is above
 // 75. Any conversion failure leaves AgeYears as it was and gives false.
 bool OldAgeRule(TSpgContext& ctx) {
-  TCaseRecord& c = ctx.Case;
-  if (c.AgeYears.empty()) {
-    const auto admitted = ParseInteger(Left(c.AdmissionDateTime, 4));
-    const auto born = ParseInteger(Left(c.BirthDate, 4));
-    if (!admitted || !born) return false;
-    c.AgeYears = FormatInteger(std::int64_t{*admitted} - *born);
-  }
+  if (!FillMissingAge(ctx.Case)) return false;
   if (!DrgIs(ctx, "243")) return false;
-  const auto age = ParseInteger(c.AgeYears);
+  const auto age = ParseInteger(ctx.Case.AgeYears);
   return age && *age > 75;
 }
 
 }  // namespace
 
-void ApplyListDrivenRules(TSpgContext& ctx, bool v60) {
+void ApplyListDrivenRules(TSpgContext& ctx, const TListVariant& variant) {
   TCaseRecord& c = ctx.Case;
   const bool procedural = ctx.GrouperKind == "P";
 
@@ -63,7 +33,7 @@ void ApplyListDrivenRules(TSpgContext& ctx, bool v60) {
       (c.StayItem1.empty() || c.StayItem1 == "0"))
     return FinishWith(ctx, "907", "spg");
   // 2
-  if (Mid(c.AdmissionDateTime, 5, 4) == "0101" && c.AdmissionType == "4")
+  if (Chars(c.AdmissionDateTime, 5, 4) == "0101" && c.AdmissionType == "4")
     return FinishWith(ctx, "908", "spg");
   // 3
   if (!IsInList(ctx, "Lpremdc", ctx.CurrentDrg) && c.DischargeItem1 == "5" &&
@@ -72,10 +42,11 @@ void ApplyListDrivenRules(TSpgContext& ctx, bool v60) {
     return FinishWith(ctx, procedural ? "920" : "921", "no-Lpremdc");
   }
   // 4
-  if (!StartsWithOneOf(c.AdmissionItem1, "56") && !IsInList(ctx, "Lpremdc", ctx.CurrentDrg) &&
-      StartsWithOneOf(c.DischargeItem2, "456") && ctx.GrouperMdc != "15" && ShortGrossStay(c)) {
+  if (!FirstCharIn(c.AdmissionItem1, "56") && !IsInList(ctx, "Lpremdc", ctx.CurrentDrg) &&
+      FirstCharIn(c.DischargeItem2, "456") && ctx.GrouperMdc != "15" && ShortGrossStay(c)) {
     UseGrossStayTexts(c);
-    return FinishWith(ctx, v60 && procedural ? "1901" : "901", "no-Lpremdc");
+    return FinishWith(ctx, variant.ProceduralGroup1901 && procedural ? "1901" : "901",
+                      "no-Lpremdc");
   }
   // 5
   if (DrgIs(ctx, "803") && HasProcedure(ctx, "0092")) return FinishWith(ctx, "904", "spg");
@@ -83,7 +54,8 @@ void ApplyListDrivenRules(TSpgContext& ctx, bool v60) {
   if (DrgIs(ctx, "804") && !HasProcedure(ctx, "4191") && !HasProcedure(ctx, "9972"))
     return FinishWith(ctx, "906", "spg");
   // 7
-  if (v60 && DrgIs(ctx, "482") && (c.MaxDiagnosisSeverity > "1" || AnyProcedureInList(ctx, "Licc")))
+  if (variant.Drg482Rule && DrgIs(ctx, "482") &&
+      (c.MaxDiagnosisSeverity > "1" || AnyProcedureInList(ctx, "Licc")))
     return FinishWith(ctx, "859", "Exit-859");
   // 8
   if (IsInList(ctx, "Lpremdc", ctx.CurrentDrg))
@@ -100,7 +72,7 @@ void ApplyListDrivenRules(TSpgContext& ctx, bool v60) {
   // 12
   if (DrgIs(ctx, "156") && AnyProcedureInList(ctx, "Litic")) SetCurrentDrg(ctx, "935", "Litic");
   // 13
-  if (AnyProcedureInList(ctx, "Listimc") && !PrincipalIsZ458OrT851(c))
+  if (AnyProcedureInList(ctx, "Listimc") && !PrincipalStartsZ458OrT851(c))
     SetCurrentDrg(ctx, "911", "Listimc");
   // 14
   if (DrgIs(ctx, "585") && AnyProcedureInList(ctx, "Litic")) SetCurrentDrg(ctx, "936", "spg");
@@ -118,11 +90,11 @@ void ApplyListDrivenRules(TSpgContext& ctx, bool v60) {
   // 20
   if (HasProcedure(ctx, "8608") ||
       (HasDiagnosis(ctx, "R521") && HasProcedure(ctx, "0390") && HasProcedure(ctx, "8606")))
-    return FinishWith(ctx, "915", v60 ? "Exit-915" : "R521");
+    return FinishWith(ctx, "915", variant.Label915);
   // 21
   if (DrgIs(ctx, "155") && AnyProcedureInList(ctx, "Litic")) SetCurrentDrg(ctx, "934", "Litic");
   // 22
-  if (AnyProcedureInList(ctx, "Listimc") && PrincipalIsZ458OrT851(c))
+  if (AnyProcedureInList(ctx, "Listimc") && PrincipalStartsZ458OrT851(c))
     SetCurrentDrg(ctx, "912", "Listimc");
   // 23
   if (DrgIs(ctx, "305") && AnyProcedureInList(ctx, "Lkiduri")) SetCurrentDrg(ctx, "939", "Lkiduri");
@@ -138,7 +110,7 @@ void ApplyListDrivenRules(TSpgContext& ctx, bool v60) {
     SetCurrentDrg(ctx, "918", "Lopknee");
 
   // 28 to 45
-  if (v60 && ApplyCw60Rules(ctx)) return;
+  if (variant.FurtherRules && ApplyCw60Rules(ctx)) return;
 
-  FinishWith(ctx, ctx.CurrentDrg, "FINAL-END");
+  FinishWith(ctx, ctx.CurrentDrg, kClosingLabel);
 }

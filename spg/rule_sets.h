@@ -4,22 +4,23 @@
 #define KORMILAN_SPG_RULE_SETS_H
 
 #include "spg/spg_context.h"
+#include "spg/version_profiles.h"
 
-// The three rule sets with built-in code lists.
+// The rule sets with built-in code lists (which version and grouper select
+// which: spg/version_profiles.cpp).
 enum class TFixedRuleSet {
-  A,     // cost-weight versions before "5.1", grouper before "1.7"
-  A17,   // the same with grouper "1.7" or later (its own group 903 rule)
-  B,     // "5.1" with grouper "1.7"
-  C,     // "5.1" with any grouper but "1.7" and "1.8"
+  A,    // "3.1", "3_1", "4.1" with groupers before "1.7"
+  A17,  // the same with groupers "1.7" and "1.8" (their own group 903 rule)
+  B,    // "5.1" with grouper "1.7"
+  C,    // "5.1" with any grouper but "1.7" and "1.8"
 };
 
 // Applies a fixed-list set: the first rule that fires writes its group into
 // FinalGroup and replaces the trace with it; no rule leaves both alone.
 void ApplyFixedListRules(TSpgContext& ctx, TFixedRuleSet set);
 
-// Applies the list-driven sequence ("5.1" with grouper "1.8" when `v60` is
-// false; "6.0" with its further rules when true), ending with "FINAL-END"
-// unless a final rule fired.
-void ApplyListDrivenRules(TSpgContext& ctx, bool v60);
+// Applies the list-driven sequence in `variant`, ending with the closing step
+// (kClosingLabel) unless a final rule fired.
+void ApplyListDrivenRules(TSpgContext& ctx, const TListVariant& variant);
 
 #endif

@@ -88,7 +88,7 @@ bool ListDrivenRulesBuilt() {
   TSpgContext ctx{c, record.data(), 0, 0, "6.0", "1.8", 'D', {}, {}, {}, {}, {}};
   ctx.CurrentDrg = "209";
   LoadSlots(ctx);
-  ApplyListDrivenRules(ctx, true);
+  ApplyListDrivenRules(ctx, *FindVersionProfile("6.0").ListVariant);
   return !c.SpgTrace.empty();
 }
 

@@ -103,22 +103,35 @@ TEST(DrgAttributes, SameKeyInTwoIndexesGivesEachItsOwnRow) {
   }
 }
 
-TEST(RuleSetChoice, FollowsCostWeightAndGrouperVersions) {
+TEST(RuleSetChoice, FollowsCostWeightAndGrouperVersionsComparedAsWholeTexts) {
   struct {
     const char *Cw, *Grouper;
     TRuleSetChoice Choice;
   } cases[] = {
-      {"3_1", "1.6", TRuleSetChoice::FixedA},    {"3.1", "1.2b", TRuleSetChoice::FixedA},
-      {"4.1", "1.7", TRuleSetChoice::FixedA17},  {"3_1", "1.8", TRuleSetChoice::FixedA17},
-      {"", "1.8", TRuleSetChoice::FixedA17},     {"5.1", "1.8", TRuleSetChoice::List51},
-      {"5.1", "1.7", TRuleSetChoice::FixedB},    {"5.1", "1.6", TRuleSetChoice::FixedC},
-      {"5.1", "", TRuleSetChoice::FixedC},       {"6.0", "1.2", TRuleSetChoice::List60},
-      {"6.0", "1.8", TRuleSetChoice::List60},    {"5.2", "1.8", TRuleSetChoice::None},
-      {"6.1", "1.8", TRuleSetChoice::None},      {"CH6.0", "1.8", TRuleSetChoice::None},
-      {"10.0", "1.8", TRuleSetChoice::FixedA17},
+      {"3_1", "1.6", TRuleSetChoice::FixedA},
+      {"3.1", "1.2b", TRuleSetChoice::FixedA},
+      {"4.1", "1.7", TRuleSetChoice::FixedA17},
+      {"3_1", "1.8", TRuleSetChoice::FixedA17},
+      {"5.1", "1.8", TRuleSetChoice::ListDriven},
+      {"5.1", "1.7", TRuleSetChoice::FixedB},
+      {"5.1", "1.6", TRuleSetChoice::FixedC},
+      {"5.1", "", TRuleSetChoice::FixedC},
+      {"6.0", "1.2", TRuleSetChoice::ListDriven},
+      {"6.0", "1.8", TRuleSetChoice::ListDriven},
+      // Versions without a profile select no rules, wherever they would sort.
+      {"5.2", "1.8", TRuleSetChoice::None},
+      {"6.1", "1.8", TRuleSetChoice::None},
+      {"CH6.0", "1.8", TRuleSetChoice::None},
+      {"10.0", "1.8", TRuleSetChoice::None},
+      {"", "1.8", TRuleSetChoice::None},
+      {"4.0", "1.6", TRuleSetChoice::None},
+      // Grouper versions are whole texts too.
+      {"3.1", "1.70", TRuleSetChoice::FixedA},
+      {"5.1", "1.8 ", TRuleSetChoice::FixedC},
   };
   for (const auto& k : cases)
     EXPECT_EQ(ChooseRuleSet(k.Cw, k.Grouper), k.Choice) << k.Cw << " " << k.Grouper;
+  EXPECT_NE(FindVersionProfile("5.1").ListVariant, FindVersionProfile("6.0").ListVariant);
 }
 
 // The preparation alone: version "5.2" selects no rule set.

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     TSpgContext ctx{c, record, drgIndex, domIndex, "6.0", "1.8", 'D', {}, {}, {}, {}, {}};
     LoadSlots(ctx);
     SetCurrentDrg(ctx, "476", "3M");
-    ApplyListDrivenRules(ctx, true);
+    ApplyListDrivenRules(ctx, *FindVersionProfile("6.0").ListVariant);
     final = c.FinalGroup.View();
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

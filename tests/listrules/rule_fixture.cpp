@@ -177,7 +177,7 @@ void TListRulesTest::SetUpTestSuite() {
 
 std::unique_ptr<TPreparedCase> TListRulesTest::Run(const TCase& k) {
   auto p = std::make_unique<TPreparedCase>(k, DrgIndex, DomIndex);
-  ApplyListDrivenRules(p->Ctx, k.V60);
+  ApplyListDrivenRules(p->Ctx, *FindVersionProfile(k.V60 ? "6.0" : "5.1").ListVariant);
   return p;
 }
 

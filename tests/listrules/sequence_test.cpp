@@ -293,7 +293,7 @@ TEST_F(TListRulesTest, ShortStayGroupsCopyTheGrossStayTexts) {
     // Net texts that differ from the gross ones, as after leave hours.
     p.Case.LosDays = "0";
     p.Case.LosHours = "3";
-    ApplyListDrivenRules(p.Ctx, c.Case.V60);
+    ApplyListDrivenRules(p.Ctx, *FindVersionProfile(c.Case.V60 ? "6.0" : "5.1").ListVariant);
     EXPECT_EQ(p.Case.FinalGroup.View(), c.Final);
     EXPECT_EQ(p.Case.LosDays.View(), c.Copied ? "1" : "0") << c.Final;
     EXPECT_EQ(p.Case.LosHours.View(), c.Copied ? "20" : "3") << c.Final;
@@ -325,7 +325,7 @@ TEST_F(TListRulesTest, AgeStepFillsAnEmptyAgeAndAbsorbsBadOnes) {
     TPreparedCase p({.Drg = c.Drg, .Age = c.Age}, DrgIndex, DomIndex);
     p.Case.BirthDate = c.Birth;
     p.Case.AdmissionDateTime = c.Admission;
-    ApplyListDrivenRules(p.Ctx, false);
+    ApplyListDrivenRules(p.Ctx, *FindVersionProfile("5.1").ListVariant);
     EXPECT_EQ(p.Case.AgeYears.View(), c.AgeAfter) << c.Age << " " << c.Birth;
     EXPECT_EQ(p.Case.FinalGroup.View(), c.Final) << c.Age << " " << c.Birth;
   }

@@ -1,0 +1,80 @@
+// The cost-weight versions kormil knows, one row each: which rules settle a
+// case's final group, and how the group's cost weight is adjusted for the
+// length of stay. Versions are told apart as whole texts ("10.0" is not
+// "1.0" and sorts nowhere); a version without a row gets the profile of an
+// unknown version. spg/README.md says how to add a version.
+#ifndef KORMILAN_SPG_VERSION_PROFILES_H
+#define KORMILAN_SPG_VERSION_PROFILES_H
+
+#include <string_view>
+
+// The rule sets that settle a case's final group.
+enum class TRuleSetChoice {
+  FixedA,      // fixed code lists A
+  FixedA17,    // fixed code lists A with the group 903 rule of groupers 1.7 on
+  FixedB,      // fixed code lists B
+  FixedC,      // fixed code lists C
+  ListDriven,  // the list-driven sequence in the profile's variant
+  None,        // no rules: the grouper's DRG stays
+};
+
+// How the list-driven sequence of a version differs from the others'.
+struct TListVariant {
+  // A procedural DRG that no pre-MDC list names goes to "1901" (else "901").
+  bool ProceduralGroup1901;
+  // DRG 482 with a severity above "1" or a procedure of "Licc" is a rule.
+  bool Drg482Rule;
+  // The label of the step that assigns group 915.
+  std::string_view Label915;
+  // The further rules after the sequence (spg/cw60_rules.h).
+  bool FurtherRules;
+  // The catalogue whose weights the further rules' searches compare.
+  std::string_view CandidateWeightVersion;
+};
+
+// How the cost weight is adjusted for the length of stay.
+enum class TWeightFormula {
+  Unadjusted,  // the catalogue weight as it stands
+  LowHigh,     // below the low trim point or above the high one, linear
+  ThreeStage,  // low, high and second-stage high outliers
+};
+
+// One grouper version whose rule set differs from the version's usual one.
+struct TGrouperRuleSet {
+  std::string_view GrouperVersion;  // compared as a whole text
+  TRuleSetChoice RuleSet;
+};
+
+struct TVersionProfile {
+  // The cost-weight version as the run names it (a leading "CH" dropped);
+  // also the prefix of its keys in both index files ("6.0#637",
+  // "cw6.0_Lpremdc_637"). Empty: the profile of an unknown version.
+  std::string_view CwVersion;
+
+  // ---- rules ----
+  TRuleSetChoice RuleSet;           // with any grouper not listed below
+  TGrouperRuleSet ByGrouper[2];     // empty version: unused
+  const TListVariant* ListVariant;  // for ListDriven; else null
+
+  // ---- weight ----
+  TWeightFormula Formula;
+  double LowFactor;     // LowHigh: share of a day's weight lost per day below
+  double HighFactor;    // LowHigh: share gained per day above; ThreeStage:
+                        // the high factor unless FactorsFromGroupRow
+  double BeyondFactor;  // ThreeStage: the second-stage factor, the same way
+  // ThreeStage: the factors are columns 13 and 14 of the group row; a case
+  // whose formula needs a missing one keeps the catalogue weight.
+  bool FactorsFromGroupRow;
+  double LowCap;          // ThreeStage: a low outlier weighs at most this share (0: no cap)
+  bool RoundThousandths;  // half up at the third decimal before formatting
+  int Decimals;           // decimals of the effective cost weight
+};
+
+// The profile of `cwVersion`, compared as a whole text; the profile of an
+// unknown version (no rules, no formula) when no row has it.
+const TVersionProfile& FindVersionProfile(std::string_view cwVersion);
+
+// The rule set of a profile with `grouperVersion`, compared as a whole text.
+TRuleSetChoice RuleSetFor(const TVersionProfile& profile, std::string_view grouperVersion);
+
+#endif
