@@ -1,4 +1,6 @@
-// Files and processes: the only place with platform calls.
+// Files and processes. kormil's platform calls live here and in
+// common/text_file.cpp (the buffered and direct file access); the rest of the
+// program is portable C++.
 #ifndef KORMILAN_COMMON_FILE_TOOL_H
 #define KORMILAN_COMMON_FILE_TOOL_H
 

@@ -81,8 +81,9 @@ std::string Join(const std::vector<std::string>& lines, std::size_t count) {
   return s;
 }
 
-// Whether the list-driven rules are linked in (they end with "FINAL-END").
-bool ListDrivenRulesBuilt() {
+// The list-driven rules write a trace for a plain case; the golden files of
+// "6.0" hold it.
+bool ListDrivenRulesWriteATrace() {
   TCaseRecord c;
   const std::string record = BlankRecord();
   TSpgContext ctx{c, record.data(), 0, 0, "6.0", "1.8", 'D', {}, {}, {}, {}, {}};
@@ -120,8 +121,9 @@ class TResultRunGolden : public TResultRun, public ::testing::WithParamInterface
 
 TEST_P(TResultRunGolden, WritesTheExpectedResultFile) {
   const TGoldenRun& g = GetParam();
-  if (std::string_view(g.Cw).ends_with("6.0") && !ListDrivenRulesBuilt())
-    GTEST_SKIP() << "the list-driven rules are not built in this tree";
+  if (std::string_view(g.Cw).ends_with("6.0")) {
+    ASSERT_TRUE(ListDrivenRulesWriteATrace()) << "the list-driven rules wrote no trace";
+  }
   std::vector<std::string> more;
   if (*g.Language) more.push_back(std::string("-language=") + g.Language);
   const TRunResult r = Kormil(g.Cw, g.Grouper, more);

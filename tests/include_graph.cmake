@@ -1,0 +1,39 @@
+# Checks that the folders of the product include each other's headers one
+# way only. Run as: cmake -DSOURCE_DIR=<tree> -P include_graph.cmake
+# A folder may include its own headers and those of the folders listed for
+# it; an include of any other folder of the product fails the check.
+cmake_minimum_required(VERSION 3.25)
+
+set(_allowed_common "common")
+set(_allowed_lookup "lookup")
+set(_allowed_casedata "casedata;common")
+set(_allowed_spg "spg;casedata;common;lookup")
+set(_allowed_results "results;spg;casedata;common;lookup")
+set(_allowed_batch "batch;results;spg;casedata;common;lookup")
+set(_allowed_grouper "grouper;common")
+set(_allowed_frontend "frontend;common")
+set(_allowed_bench "bench;common;grouper;lookup;casedata")
+set(_folders common lookup casedata spg results batch grouper frontend bench)
+
+set(_faults "")
+foreach(_folder IN LISTS _folders)
+  file(GLOB _files "${SOURCE_DIR}/${_folder}/*.h" "${SOURCE_DIR}/${_folder}/*.cpp")
+  foreach(_file IN LISTS _files)
+    file(STRINGS "${_file}" _lines REGEX "^#include \"[a-z]+/")
+    foreach(_line IN LISTS _lines)
+      string(REGEX REPLACE "^#include \"([a-z]+)/.*" "\\1" _target "${_line}")
+      if(NOT _target IN_LIST _folders)
+        continue()  # tests/ and the like: not a folder of the product
+      endif()
+      if(NOT _target IN_LIST _allowed_${_folder})
+        file(RELATIVE_PATH _name "${SOURCE_DIR}" "${_file}")
+        string(APPEND _faults "  ${_name}: ${_line}\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(_faults)
+  message(FATAL_ERROR "includes against the direction of the dependencies:\n${_faults}")
+endif()
+message(STATUS "every include follows the dependencies")
