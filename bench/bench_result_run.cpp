@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "common/grouper_records.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -195,15 +197,20 @@ void MakeCases(std::mt19937_64 rng, const TCatalogue& cat, long count, const std
     line += "\r\n";
     std::fwrite(line.data(), 1, line.size(), spi);
 
-    record.assign(550, ' ');
+    using namespace grouper_records;
+    record.assign(kResultSize, ' ');
     std::memcpy(&record[0], id, std::strlen(id));
-    for (int i = 0; i < nDiag; ++i) record.replace(118 + 5 * i, diags[i]->size(), *diags[i]);
-    for (int i = 0; i < nProc; ++i) record.replace(268 + 4 * i, 4, *procs[i]);
+    for (int i = 0; i < nDiag; ++i)
+      record.replace(kDiagnoses.Offset(i + 1), diags[i]->size(), *diags[i]);
+    for (int i = 0; i < nProc; ++i)
+      record.replace(kProcedures.Offset(i + 1), kProcedures.First.Width, *procs[i]);
     char drg[8];
     std::snprintf(drg, sizeof drg, "%03d", std::atoi(cat.Drgs[rng() % cat.Drgs.size()].c_str()));
-    record.replace(393, 3, drg);
-    for (int i = 1; i < nDiag; ++i) record[418 + i - 1] = static_cast<char>('0' + rng() % 5);
-    for (int i = 0; i < nProc; ++i) record[447 + i] = static_cast<char>('0' + rng() % 4);
+    record.replace(kDrg.Offset(), kDrg.Width, drg);
+    for (int i = 1; i < nDiag; ++i)
+      record[kSeverities.Offset() + i - 1] = static_cast<char>('0' + rng() % 5);
+    for (int i = 0; i < nProc; ++i)
+      record[kProcedureFlags.Offset() + i] = static_cast<char>('0' + rng() % 4);
     std::fwrite(record.data(), 1, record.size(), gro);
   }
   if (std::fclose(spi) != 0 || std::fclose(gro) != 0) Fail("cannot write the case files");

@@ -10,23 +10,26 @@
 #include <vector>
 
 #include "common/file_tool.h"
+#include "common/grouper_records.h"
 
 namespace {
 
 // A record with these codes, laid out as the grouper input writer does.
 std::string Record(const std::vector<std::string>& dx, const std::vector<std::string>& pr,
                    char sex) {
-  std::string r(390, ' ');
-  for (std::size_t k = 0; k < dx.size(); ++k) r.replace(118 + 5 * k, dx[k].size(), dx[k]);
-  for (std::size_t k = 0; k < pr.size(); ++k) r.replace(268 + 4 * k, pr[k].size(), pr[k]);
-  r.replace(61, 10, "03/02/2007");
-  r.replace(71, 10, "11/02/2007");
-  r.replace(85, 10, "15/06/1950");
-  r[101] = sex;
-  r.replace(104, 4, "0000");
-  r[108] = '1';
-  r[388] = '\r';
-  r[389] = '\n';
+  using namespace grouper_records;
+  std::string r(kInputSize, ' ');
+  for (std::size_t k = 0; k < dx.size(); ++k)
+    r.replace(kDiagnoses.Offset(int(k) + 1), dx[k].size(), dx[k]);
+  for (std::size_t k = 0; k < pr.size(); ++k)
+    r.replace(kProcedures.Offset(int(k) + 1), pr[k].size(), pr[k]);
+  r.replace(kAdmissionDate.Offset(), kAdmissionDate.Width, "03/02/2007");
+  r.replace(kDischargeDate.Offset(), kDischargeDate.Width, "11/02/2007");
+  r.replace(kBirthDate.Offset(), kBirthDate.Width, "15/06/1950");
+  r[kSex.Offset()] = sex;
+  r.replace(kAdmissionWeight.Offset(), kAdmissionWeight.Width, "0000");
+  r[kAdmissionType.Offset()] = '1';
+  r.replace(kInputLineEnd.Offset(), kInputLineEnd.Width, "\r\n");
   return r;
 }
 
@@ -62,7 +65,7 @@ int main(int argc, char** argv) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const std::int64_t size = FileSizeOf(out);
   std::filesystem::remove_all(dir);
-  if (!started || size != static_cast<std::int64_t>(n) * 550) {
+  if (!started || size != static_cast<std::int64_t>(n) * grouper_records::kResultSize) {
     std::fprintf(stderr, "grouper_bench: the grouper run failed\n");
     return 1;
   }

@@ -1,5 +1,5 @@
-// kormil-grouper: groups a file of 390-byte grouper input records into
-// 550-byte result records by the tables of two dictionaries.
+// kormil-grouper: groups a file of grouper input records into result
+// records (common/grouper_records.h) by the tables of two dictionaries.
 #include <cstdio>
 #include <exception>
 #include <optional>

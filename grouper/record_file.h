@@ -7,12 +7,13 @@
 
 #include "grouper/grouper_tables.h"
 
-// Reads the 390-byte records of `inputFile` and writes one 550-byte result
+// Reads the grouper input records of `inputFile` and writes one result
 // record per input record, in order, to `resultFile`. The results go to a
 // new temporary file beside `resultFile` that replaces it only when all is
 // written, so a failed run leaves no result file of its own. Throws
 // TGrouperError when the input file cannot be read or its size is not a
-// multiple of 390, or on a write error. Returns the number of records.
+// multiple of the input record size, or on a write error. Returns the
+// number of records.
 std::int64_t GroupFile(const TGrouperTables& tables, const std::string& inputFile,
                        const std::string& resultFile);
 
