@@ -18,6 +18,7 @@
 
 #include "batch/command_line.h"
 #include "batch/grouper_run.h"
+#include "common/auto_list.h"
 #include "common/errors.h"
 #include "common/file_tool.h"
 #include "tests/fuzz/fuzz_support.h"
