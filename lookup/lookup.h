@@ -6,8 +6,16 @@
 // never reused, so a closed handle stays bad and yields the empty text too.
 //
 // Open loads the whole index into memory; lookups need no file access.
-// The functions are meant for one thread: open, look up and close from the
-// same thread, or guard the calls.
+//
+// Threads: a lookup (ReadMPIndex_GetIndexCol, ReadMPIndex_FindCol) only
+// reads the loaded indexes, so any number of threads may look up at once,
+// in one index or in several, each passing a buffer or outputs of its own.
+// ReadMPIndex_Open and ReadMPIndex_Close change the table of loaded indexes
+// (an open may move it, a close frees an index): neither may run while any
+// other call of these functions runs in another thread. Open the indexes
+// before the threads that look up start and close them after those have
+// stopped, or guard every call with one lock. A value found stays valid
+// until its index is closed, in every thread.
 #ifndef KORMILAN_LOOKUP_LOOKUP_H
 #define KORMILAN_LOOKUP_LOOKUP_H
 

@@ -1,6 +1,6 @@
 #include "spg/drg_attributes.h"
 
-#include "spg/group_rows.h"
+#include "spg/index_memo.h"
 #include "spg/spg_context.h"
 
 void LoadDrgAttributes(TCaseRecord& c, std::int32_t drgIndex, std::string_view cwVersion,
