@@ -74,10 +74,13 @@ class TTextBuilder {
 
 // Column `column` of the DRG index row CwVersion + "#" + drg, language "D".
 std::string_view DrgColumn(const TSpgContext& ctx, std::string_view drg, int column);
-// Column `column` of the DRG index row "5.1#" + drg: a candidate's weight.
+// Column 8 (the cost weight) of the DRG index row of `drg` in the catalogue
+// whose weights the run's list variant compares (its
+// CandidateWeightVersion, "5.1" for "6.0"; the run's own version when it
+// names none): a candidate's weight in the weight searches.
 std::string_view DrgWeightText(const TSpgContext& ctx, std::string_view drg);
 // Column `column` of the domain index row
-// "cw" + CwVersion + "_" + name + "_" + value.
+// "cw" + CwVersion + "_" + name + "_" + value, language "D".
 std::string_view DomColumn(const TSpgContext& ctx, std::string_view name, std::string_view value,
                            int column);
 

@@ -2,10 +2,13 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "common/byte_scan.h"
+#include "common/grouper_records.h"
 #include "spg/index_memo.h"
 #include "spg/spg_context.h"
+#include "spg/version_profiles.h"
 
 namespace {
 
@@ -113,17 +116,24 @@ void LoadPiece(TCountedText<N>& slot, const char* from) {
 }  // namespace
 
 void LoadSlots(TSpgContext& ctx) {
-  // The last slot ends at offset 388 of a record of 550 bytes: a read of
-  // 8 bytes from any slot stays inside it.
-  const char* const diagnoses = ctx.Record + 118;
-  const char* const procedures = ctx.Record + 268;
-  const int diagnosesUsed = SlotsUsed(diagnoses, kDiagnosisCount, 5);
-  const int proceduresUsed = SlotsUsed(procedures, kProcedureCount, 4);
+  using namespace grouper_records;
+  constexpr int kDiagnosisWidth = kDiagnoses.First.Width, kProcedureWidth = kProcedures.First.Width;
+  static_assert(kDiagnoses.Count == kDiagnosisCount && kProcedures.Count == kProcedureCount);
+  static_assert(std::remove_cvref_t<decltype(ctx.DiagnosisSlot[0])>::MaxLength == kDiagnosisWidth &&
+                std::remove_cvref_t<decltype(ctx.ProcedureSlot[0])>::MaxLength == kProcedureWidth);
+  // A read of 8 bytes from any slot stays inside the record.
+  static_assert(kProcedures.End() + 8 <= kResultSize);
+  const char* const diagnoses = ctx.Record + kDiagnoses.Offset(1);
+  const char* const procedures = ctx.Record + kProcedures.Offset(1);
+  const int diagnosesUsed = SlotsUsed(diagnoses, kDiagnosisCount, kDiagnosisWidth);
+  const int proceduresUsed = SlotsUsed(procedures, kProcedureCount, kProcedureWidth);
   ctx.DiagnosisSlotsUsed = diagnosesUsed;
   ctx.ProcedureSlotsUsed = proceduresUsed;
-  for (int k = 0; k < diagnosesUsed; ++k) LoadPiece(ctx.DiagnosisSlot[k], diagnoses + 5 * k);
+  for (int k = 0; k < diagnosesUsed; ++k)
+    LoadPiece(ctx.DiagnosisSlot[k], diagnoses + kDiagnosisWidth * k);
   for (int k = diagnosesUsed; k < kDiagnosisCount; ++k) ctx.DiagnosisSlot[k].Clear();
-  for (int k = 0; k < proceduresUsed; ++k) LoadPiece(ctx.ProcedureSlot[k], procedures + 4 * k);
+  for (int k = 0; k < proceduresUsed; ++k)
+    LoadPiece(ctx.ProcedureSlot[k], procedures + kProcedureWidth * k);
   for (int k = proceduresUsed; k < kProcedureCount; ++k) ctx.ProcedureSlot[k].Clear();
 }
 
@@ -139,8 +149,12 @@ std::string_view DrgColumn(const TSpgContext& ctx, std::string_view drg, int col
 }
 
 std::string_view DrgWeightText(const TSpgContext& ctx, std::string_view drg) {
+  const TListVariant* variant = FindVersionProfile(ctx.CwVersion).ListVariant;
   TTextBuilder key;
-  key.Add("5.1#").Add(drg);
+  key.Add(variant && !variant->CandidateWeightVersion.empty() ? variant->CandidateWeightVersion
+                                                              : ctx.CwVersion)
+      .Add("#")
+      .Add(drg);
   return GroupRowColumn(ctx.DrgIndex, key.View(), 8);
 }
 
