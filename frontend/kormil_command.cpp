@@ -1,5 +1,6 @@
 #include "frontend/kormil_command.h"
 
+#include <QByteArray>
 #include <QFile>
 
 QString InputFormatForFilter(int filterNumber) {
@@ -68,9 +69,33 @@ QString FailedRunMessage(int exitCode, const QString& errorText) {
   QString text = QStringLiteral("Gruppierung mit Fehler abgebrochen (Exitcode ") +
                  QString::number(exitCode) + QStringLiteral("). ") + QChar(u'\r') +
                  QStringLiteral("Die Output-Datei ist unvollst\u00e4ndig.");
-  const QString reason = errorText.trimmed().left(2000);
+  const QString reason = errorText.trimmed();
   if (!reason.isEmpty()) text += QChar(u'\r') + reason;
   return text;
+}
+
+void KeepErrorTail(QByteArray& kept, const QByteArray& more, qsizetype limit) {
+  kept += more;
+  if (kept.size() <= limit) return;
+  qsizetype cut = kept.size() - limit;
+  if (kept.at(cut - 1) != '\n') {
+    // Cut inside a line: its rest goes as well.
+    const qsizetype lineEnd = kept.indexOf('\n', cut);
+    if (lineEnd >= 0 && lineEnd + 1 < kept.size()) cut = lineEnd + 1;
+  }
+  kept.remove(0, cut);
+}
+
+QString ErrorOutputText(const QByteArray& kept) {
+  QString text = QString::fromLocal8Bit(kept).trimmed();
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+  text.replace(u'\n', u'\r');
+  return text;
+}
+
+QString WithErrorOutput(const QString& message, const QString& errorText) {
+  if (errorText.isEmpty()) return message;
+  return message + QChar(u'\r') + QChar(u'\r') + errorText;
 }
 
 QString CommandFileFor(const QStringList& arguments, const QString& tempDir) {

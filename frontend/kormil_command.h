@@ -3,6 +3,7 @@
 #ifndef KORMILAN_FRONTEND_KORMIL_COMMAND_H
 #define KORMILAN_FRONTEND_KORMIL_COMMAND_H
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -62,8 +63,25 @@ QString MissingResultMessage(const QString& programDir);
 QString FinishedMessage();
 // kormil ended with an exit code other than 0 (or was killed, -1) but left a
 // result file: the file holds the lines written before the fault. Names the
-// code and what kormil wrote on its standard error.
+// code, then on the next line what kormil wrote on its standard error.
 QString FailedRunMessage(int exitCode, const QString& errorText);
+
+// How much of kormil's standard error the window keeps: the last 4 KB. kormil
+// writes a few lines "kormil: <reason>" there; a flood is cut from the front.
+inline constexpr qsizetype kErrorOutputLimit = 4096;
+
+// Appends `more` to `kept` and keeps at most the last `limit` bytes. When
+// bytes were cut, the rest of the line they were cut from goes too, unless
+// that would leave nothing, so that the kept text starts at a line.
+void KeepErrorTail(QByteArray& kept, const QByteArray& more, qsizetype limit = kErrorOutputLimit);
+
+// The kept standard error as a message shows it: decoded in the local code
+// page, without leading and trailing white space, lines broken with "\r".
+QString ErrorOutputText(const QByteArray& kept);
+
+// `message` with kormil's own words below it: the message, an empty line,
+// then `errorText`. An empty `errorText` leaves the message as it is.
+QString WithErrorOutput(const QString& message, const QString& errorText);
 
 // Where the command line of each run is written: `tempDir` + "/kormilan.txt"
 // when the first argument after the program name is exactly "-df", else "".

@@ -1,8 +1,11 @@
 #include "frontend/kormilator_main.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -18,19 +21,99 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "frontend/kormil_command.h"
 
 namespace {
 
-// The wait cursor over the whole application while it lives.
-class TBusyCursor {
+// The window while a run lasts: the wait cursor over the whole application
+// and the given buttons disabled. At the end each button gets back the state
+// it had, or is enabled when EnableAfterwards asked for it.
+class TRunState {
  public:
-  TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
+  TRunState(bool& running, std::initializer_list<QAbstractButton*> buttons) : Running(running) {
+    Running = true;
+    for (QAbstractButton* button : buttons) {
+      Buttons.push_back({button, button->isEnabled()});
+      button->setEnabled(false);
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~TRunState() {
+    for (const auto& [button, enabled] : Buttons) button->setEnabled(enabled);
+    QApplication::restoreOverrideCursor();
+    Running = false;
+  }
+  TRunState(const TRunState&) = delete;
+  TRunState& operator=(const TRunState&) = delete;
+
+  void EnableAfterwards(QAbstractButton* button) {
+    for (auto& [b, enabled] : Buttons)
+      if (b == button) enabled = true;
+  }
+
+ private:
+  bool& Running;
+  std::vector<std::pair<QAbstractButton*, bool>> Buttons;
 };
+
+// What became of one start of kormil.
+struct TKormilEnd {
+  bool Started = false;
+  QString StartError;      // why it could not be started
+  int ExitCode = -1;       // -1 when it did not end by itself
+  QByteArray ErrorOutput;  // the last part of its standard error (KeepErrorTail)
+};
+
+// Starts `program` from its argument list, never through a shell, in
+// `directory` with no input and its standard output discarded, and returns
+// when it has ended or could not be started. Meanwhile the application's
+// events are handled, so the windows repaint and timers fire. Standard error
+// is read as it comes, so that kormil never waits on a full pipe.
+TKormilEnd RunKormil(const QString& program, const QStringList& arguments,
+                     const QString& directory) {
+  TKormilEnd end;
+  QEventLoop loop;
+  QProcess kormil;
+  kormil.setProgram(program);
+  kormil.setArguments(arguments);
+  kormil.setWorkingDirectory(directory);
+  kormil.setStandardInputFile(QProcess::nullDevice());
+  kormil.setStandardOutputFile(QProcess::nullDevice());
+
+  bool over = false;
+  bool failedToStart = false;
+  const auto finish = [&] {
+    over = true;
+    loop.quit();
+  };
+  QObject::connect(&kormil, &QProcess::readyReadStandardError, &loop,
+                   [&] { KeepErrorTail(end.ErrorOutput, kormil.readAllStandardError()); });
+  QObject::connect(&kormil, &QProcess::finished, &loop, finish);
+  QObject::connect(&kormil, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;
+    failedToStart = true;
+    finish();
+  });
+  kormil.start();
+  // A start that fails at once has already ended the run.
+  if (!over) loop.exec();
+  // The loop also ends when the application quits; kormil still finishes
+  // its run and is not killed half-way.
+  if (!over) kormil.waitForFinished(-1);
+
+  if (failedToStart) {
+    end.StartError = kormil.errorString();
+    return end;
+  }
+  end.Started = true;
+  KeepErrorTail(end.ErrorOutput, kormil.readAllStandardError());
+  if (kormil.exitStatus() == QProcess::NormalExit) end.ExitCode = kormil.exitCode();
+  return end;
+}
 
 QFrame* MakePanel(QWidget* parent, const char* name) {
   auto* panel = new QFrame(parent);
@@ -237,7 +320,9 @@ void TForm1::BtnViewDestClick() { Hooks.OpenViewer(FOutFileName); }
 int TForm1::LanguageIndex() const { return LanguageButtons->checkedId(); }
 
 void TForm1::StartBtnClick() {
-  TBusyCursor busy;
+  // Runs never overlap: a click that reaches here during a run is ignored.
+  if (FRunning) return;
+  TRunState running(FRunning, {OpenInputButton, ViewInputButton, ViewResultButton, StartButton});
 
   FProgramDir = Hooks.ProgramDir;
   if (FProgramDir.isEmpty()) FProgramDir = QCoreApplication::applicationDirPath();
@@ -261,39 +346,38 @@ void TForm1::StartBtnClick() {
     std::fprintf(stderr, "Kormilator: cannot write %s\n", qPrintable(Hooks.CommandFile));
   }
 
-  // kormil is started from its argument list, never through a shell, with no
-  // input and its output discarded, in its own directory, where it finds
-  // kormil.ini.
-  QProcess kormil;
-  kormil.setProgram(Hooks.KormilProgram.isEmpty() ? FProgramDir + QStringLiteral("kormil")
-                                                  : Hooks.KormilProgram);
-  kormil.setArguments(CommandArguments(run));
-  kormil.setWorkingDirectory(FProgramDir);
-  kormil.setStandardInputFile(QProcess::nullDevice());
-  kormil.setStandardOutputFile(QProcess::nullDevice());
-  // Standard error is kept: it names the fault of a run that fails.
-  kormil.start();
-  if (!kormil.waitForStarted(-1)) {
-    Hooks.ShowMessage(TMessageKind::Error, StartFailedMessage(commandLine));
+  // kormil runs in its own directory, where it finds kormil.ini.
+  const TKormilEnd end = RunKormil(
+      Hooks.KormilProgram.isEmpty() ? FProgramDir + QStringLiteral("kormil") : Hooks.KormilProgram,
+      CommandArguments(run), FProgramDir);
+  if (!end.Started) {
+    Hooks.ShowMessage(TMessageKind::Error,
+                      WithErrorOutput(StartFailedMessage(commandLine), end.StartError.trimmed()));
     return;
   }
-  kormil.waitForFinished(-1);
-  const bool failed = kormil.exitStatus() != QProcess::NormalExit || kormil.exitCode() != 0;
 
+  // Judged only now that kormil has ended.
+  const QString errorText = ErrorOutputText(end.ErrorOutput);
   if (ResultFilePresent(FOutFileName)) {
     // A run that failed part-way leaves the lines written before the fault:
     // the file may be viewed, but the run is not reported as finished.
-    if (failed)
-      Hooks.ShowMessage(
-          TMessageKind::Error,
-          FailedRunMessage(kormil.exitStatus() == QProcess::NormalExit ? kormil.exitCode() : -1,
-                           QString::fromLocal8Bit(kormil.readAllStandardError())));
+    running.EnableAfterwards(ViewResultButton);
+    if (end.ExitCode != 0)
+      Hooks.ShowMessage(TMessageKind::Error, FailedRunMessage(end.ExitCode, errorText));
     else
       Hooks.ShowMessage(TMessageKind::Information, FinishedMessage());
-    ViewResultButton->setEnabled(true);
   } else {
-    Hooks.ShowMessage(TMessageKind::Information, MissingResultMessage(FProgramDir));
+    Hooks.ShowMessage(TMessageKind::Information,
+                      WithErrorOutput(MissingResultMessage(FProgramDir), errorText));
   }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (FRunning) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 void TForm1::ShowMessageBox(TMessageKind kind, const QString& text) {

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QButtonGroup;
+class QCloseEvent;
 class QFileDialog;
 class QFrame;
 class QGroupBox;
@@ -69,8 +70,16 @@ class TForm1 : public QWidget {
   void BtnViewDestClick();
   // Runs kormil on the chosen file, waits for it and reports the outcome:
   // no result file is reported as missing, a result file left by a failed
-  // run (exit code not 0) as incomplete.
+  // run (exit code not 0) as incomplete; every failure shows what kormil
+  // wrote on its standard error. While kormil runs, the window keeps
+  // handling its events (it repaints), shows the wait cursor and disables
+  // its buttons; a call during a run does nothing. Returns when the outcome
+  // has been reported.
   void StartBtnClick();
+
+ protected:
+  // The window is not closed while kormil runs.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildControls();
@@ -83,6 +92,7 @@ class TForm1 : public QWidget {
   QString FInFileName;
   QString FOutFileName;
   int InputFilterNumber = 1;
+  bool FRunning = false;  // from the start of a run until its outcome is reported
 
   QFrame* SetupPanel = nullptr;
   QGroupBox* InputFileBox = nullptr;

@@ -50,4 +50,51 @@ TEST(WriteCommandFile, WritesTheLineWithCrLfAndReplacesOldContent) {
   EXPECT_FALSE(WriteCommandFile(QString::fromStdString(dir / "no/such/dir/kormilan.txt"), "x"));
 }
 
+// kormil's standard error is kept from the back, and starts at a line.
+TEST(KeepErrorTail, KeepsTheLastBytesFromTheStartOfALine) {
+  const struct {
+    const char* Kept;
+    const char* More;
+    qsizetype Limit;
+    const char* Result;
+  } cases[] = {
+      {"kormil: a\n", "kormil: b\n", 100, "kormil: a\nkormil: b\n"},
+      {"", "0123456789", 10, "0123456789"},
+      // Cut inside "line one": its rest goes.
+      {"line one\nline two\n", "", 12, "line two\n"},
+      // Cut right after a line end: the next line stays whole.
+      {"line one\nline two\n", "", 9, "line two\n"},
+      // Cut inside the only line: the bytes are kept as they are.
+      {"abcdefghij\n", "", 5, "ghij\n"},
+      {"abcdefghij", "", 4, "ghij"},
+      // The old text goes before the new.
+      {"old 1\nold 2\n", "new\n", 10, "old 2\nnew\n"},
+  };
+  for (const auto& c : cases) {
+    QByteArray kept(c.Kept);
+    KeepErrorTail(kept, QByteArray(c.More), c.Limit);
+    EXPECT_EQ(kept, QByteArray(c.Result)) << c.Kept << "+" << c.More << " limit " << c.Limit;
+  }
+
+  // Taken in many small pieces, a long output ends as in one piece.
+  QByteArray whole;
+  for (int i = 0; i < 1000; ++i) whole += "kormil: line " + QByteArray::number(i) + "\n";
+  QByteArray inPieces;
+  for (qsizetype at = 0; at < whole.size(); at += 37) KeepErrorTail(inPieces, whole.mid(at, 37));
+  QByteArray inOne;
+  KeepErrorTail(inOne, whole);
+  EXPECT_EQ(inPieces, inOne);
+  EXPECT_LE(inOne.size(), kErrorOutputLimit);
+  EXPECT_TRUE(inOne.startsWith("kormil: line ")) << inOne.left(40).toStdString();
+  EXPECT_TRUE(inOne.endsWith("kormil: line 999\n"));
+}
+
+TEST(WithErrorOutput, StandardErrorGoesBelowTheMessageAfterAnEmptyLine) {
+  EXPECT_EQ(WithErrorOutput(QStringLiteral("Text"),
+                            ErrorOutputText("\n  kormil: first\r\nkormil: second\n\n")),
+            QStringLiteral("Text\r\rkormil: first\rkormil: second"));
+  EXPECT_EQ(WithErrorOutput(QStringLiteral("Text"), ErrorOutputText(" \r\n\n")),
+            QStringLiteral("Text"));
+}
+
 }  // namespace

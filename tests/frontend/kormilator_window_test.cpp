@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -296,6 +297,71 @@ TEST_F(KormilatorWindow, FailedRunIsNotReportedAsFinished) {
   EXPECT_TRUE(Enabled("BtnViewDest"));
 }
 
+// kormil that leaves no result names the cause on its standard error: the
+// box shows it below the window's own text. A flood of output neither hangs
+// kormil nor fills the box: its last 4 KB are shown, from a line start.
+TEST_F(KormilatorWindow, MissingResultShowsKormilsStandardError) {
+  const QString missing = MissingResultMessage(Q(ProgDir));
+  Open(TestHooks());
+  WriteFileBytes(DataDir + "fehler.dat", "0\nfail\n");
+  Choose(Q(DataDir + "fehler.dat"));
+  Click("StartBtn");
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages.back().first, TMessageKind::Information);
+  EXPECT_EQ(LastMessage(), missing + QStringLiteral("\r\rkormil: result run stopped at record 3"));
+  EXPECT_FALSE(Enabled("BtnViewDest"));
+
+  WriteFileBytes(DataDir + "flut.dat", "0\nflood\n");
+  Choose(Q(DataDir + "flut.dat"));
+  Click("StartBtn");
+  ASSERT_EQ(Messages.size(), 2u);
+  ASSERT_TRUE(LastMessage().startsWith(missing + QStringLiteral("\r\r")));
+  const QString errors = LastMessage().mid(missing.size() + 2);
+  EXPECT_TRUE(errors.startsWith(QStringLiteral("kormil: flood line ")))
+      << errors.left(60).toStdString();
+  EXPECT_TRUE(errors.endsWith(QStringLiteral("\rkormil: flood ends here")));
+  EXPECT_LE(errors.size(), kErrorOutputLimit);
+  EXPECT_EQ(ReadFileBytes(DataDir + "kormil-runs.txt"), "start\nend\nstart\nend\n");
+}
+
+// While kormil runs the window handles its events (the timer fires), shows
+// the wait cursor and has its buttons disabled; another start is ignored and
+// the window stays open. The result, written only at kormil's end, is judged
+// after it.
+TEST_F(KormilatorWindow, WindowIsBusyButAliveWhileKormilRuns) {
+  const char* buttons[] = {"OpenBtn", "BtnviewSource", "BtnViewDest", "StartBtn"};
+  Open(TestHooks());
+  Choose(DataFile("schnell.dat", 128));
+  Click("StartBtn");
+  ASSERT_TRUE(Enabled("BtnViewDest"));
+  WriteFileBytes(DataDir + "langsam.dat", "128\nsleep 600\n");
+  Choose(Q(DataDir + "langsam.dat"));
+  ASSERT_FALSE(Enabled("BtnViewDest"));
+  std::remove((DataDir + "kormil-runs.txt").c_str());
+
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (++ticks > 1) return;
+    for (const char* name : buttons) EXPECT_FALSE(Enabled(name)) << name;
+    const QCursor* cursor = QApplication::overrideCursor();
+    EXPECT_TRUE(cursor && cursor->shape() == Qt::WaitCursor);
+    Form->StartBtnClick();
+    EXPECT_FALSE(Form->close());
+  });
+  timer.start(20);
+  Click("StartBtn");
+  timer.stop();
+
+  EXPECT_GT(ticks, 0);
+  EXPECT_EQ(ReadFileBytes(DataDir + "kormil-runs.txt"), "start\nend\n");
+  ASSERT_EQ(Messages.size(), 2u);
+  EXPECT_EQ(LastMessage(), kFinished);
+  for (const char* name : buttons) EXPECT_TRUE(Enabled(name)) << name;
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(Form->isVisible());
+}
+
 // Without a directory of its own the window starts kormil in, and points
 // the user to kormil.ini of, the directory of the running executable.
 TEST_F(KormilatorWindow, ProgramDirDefaultsToTheFrontEndsDirectory) {
@@ -324,7 +390,10 @@ TEST_F(KormilatorWindow, KormilThatCannotBeStartedIsReported) {
   Click("StartBtn");
   ASSERT_EQ(Messages.size(), 2u);
   EXPECT_EQ(Messages.back().first, TMessageKind::Error);
-  EXPECT_EQ(LastMessage(), QStringLiteral("Groupererror:\r") + Text("Label1"));
+  // The window's own text, an empty line, then why the start failed.
+  const QString shown = QStringLiteral("Groupererror:\r") + Text("Label1") + QStringLiteral("\r\r");
+  EXPECT_TRUE(LastMessage().startsWith(shown)) << LastMessage().toStdString();
+  EXPECT_FALSE(LastMessage().mid(shown.size()).trimmed().isEmpty());
   EXPECT_TRUE(Text("Label1").startsWith(QStringLiteral("kormil \"-infile=")));
   EXPECT_TRUE(Enabled("BtnViewDest"));  // stays as it was
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -410,7 +479,8 @@ TEST_F(KormilatorWindow, OwnDialogAndMessageBox) {
     box->button(QMessageBox::Ok)->click();
   });
   Click("StartBtn");
-  EXPECT_EQ(boxText, QStringLiteral("Groupererror:\n") + Text("Label1"));
+  EXPECT_TRUE(boxText.startsWith(QStringLiteral("Groupererror:\n") + Text("Label1") + "\n\n"))
+      << boxText.toStdString();
   EXPECT_TRUE(Text("Label1").contains(QStringLiteral(" -informat=DRG ")));
 }
 
