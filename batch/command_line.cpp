@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "batch/file_names.h"
 #include "batch/input_formats.h"
+#include "batch/run_files.h"
 #include "batch/settings.h"
 #include "common/errors.h"
 #include "common/file_tool.h"
@@ -12,9 +14,9 @@
 
 namespace {
 
-void Abort(bool visible, const char* message) {
+[[noreturn]] void Abort(bool visible, const char* message, std::string reason) {
   if (visible) std::printf("%s\nProgramm aborted.\n", message);
-  throw TProgramExit{1};
+  throw TProgramExit{1, std::move(reason)};
 }
 
 }  // namespace
@@ -73,17 +75,31 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
   if (v.CwVersion.empty()) v.CwVersion = "3_1";
   if (s.HasInData) f.In = ReplaceExtension(f.Out, ".in");
 
-  if (f.In.empty() && !s.HasInData) Abort(s.Visible, "No Inputfile spezificated!");
-  if (!s.AutoMode && v.GrouperVersion.empty()) Abort(s.Visible, "No Grouper spezificated!");
-  if (s.InFormat.empty()) Abort(s.Visible, "No Inputformat spezificated!");
+  if (f.In.empty() && !s.HasInData)
+    Abort(s.Visible, "No Inputfile spezificated!",
+          "no input file: give -infile=FILE (or -indata=CASE for a single case)");
+  if (!s.AutoMode && v.GrouperVersion.empty())
+    Abort(s.Visible, "No Grouper spezificated!",
+          "no grouper version: give -grouper=VERSION, or -auto for the versions of auto.txt");
+  if (s.InFormat.empty())
+    Abort(s.Visible, "No Inputformat spezificated!",
+          "no input format: give -informat=FORMAT, one of " + InputFormatNames());
 
-  if (const TInputFormat* format = FindInputFormat(s.InFormat); format && format->Language)
-    s.Language = format->Language;
+  // Nothing is deleted or written before the format is known and the files
+  // of the run are told apart.
+  const TInputFormat* format = FindInputFormat(s.InFormat);
+  if (!format)
+    throw TProgramExit{1, "unknown input format \"" + s.InFormat + "\": use one of " +
+                              InputFormatNames() + "; nothing was changed"};
+  if (format->Language) s.Language = format->Language;
   if (f.Out.empty()) f.Out = ReplaceExtension(f.In, "_drg.txt");
-  DeleteFileIfExists(f.Out);
   f.GrouperIn = ReplaceExtension(f.In, ".gri");
   f.GrouperOut = ReplaceExtension(f.In, ".gro");
   f.SpgIn = ReplaceExtension(f.In, ".txt");
   if (s.InFormat == "DRG") f.SpgIn = f.In;
+  if (const std::string clash = FindFileClash(FilesOfRun(s, *format)); !clash.empty())
+    throw TProgramExit{1, clash};
+
+  DeleteFileIfExists(f.Out);
   return s;
 }

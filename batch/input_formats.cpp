@@ -47,16 +47,19 @@ void RunFacilityLine(TRun& r) {
   WeighFacilityLine(r.Settings, r.AutoList, r.Indexes, r.Case, r.Versions, r.Reports);
 }
 
+// clang-format off
 constexpr TInputFormat kInputFormats[] = {
-    {"MS", RunBfsFile, TResultLayout::CaseLine, true, 0},
-    {"DRG", RunCaseFile, TResultLayout::CaseLine, true, 0},
-    {"MEDSTAT", RunMedstat, TResultLayout::Medstat, false, 'D'},
-    {"MEDSTATDRG", RunMedstat, TResultLayout::MedstatDrg, false, 'D'},
-    {"MEDSTATDRG17", RunMedstat17, TResultLayout::MedstatDrg, false, 'D'},
-    {"MEDSTAT2007", RunMedstat17, TResultLayout::Medstat, false, 'D'},
-    {"DRGPRF", RunMedstat17, TResultLayout::DrgProfile, false, 'D'},
-    {"MEDSTATFAC", RunFacilityLine, TResultLayout::Medstat, false, 'D'},
+  // name           stages           layout                      spg    grouper no3m   single progress language
+  {"MS",            RunBfsFile,      TResultLayout::CaseLine,    true,  true,   false, false, true,    0},
+  {"DRG",           RunCaseFile,     TResultLayout::CaseLine,    false, true,   true,  false, true,    0},
+  {"MEDSTAT",       RunMedstat,      TResultLayout::Medstat,     false, true,   false, true,  false,   'D'},
+  {"MEDSTATDRG",    RunMedstat,      TResultLayout::MedstatDrg,  false, true,   false, true,  false,   'D'},
+  {"MEDSTATDRG17",  RunMedstat17,    TResultLayout::MedstatDrg,  false, true,   false, true,  false,   'D'},
+  {"MEDSTAT2007",   RunMedstat17,    TResultLayout::Medstat,     false, true,   false, true,  false,   'D'},
+  {"DRGPRF",        RunMedstat17,    TResultLayout::DrgProfile,  false, true,   false, true,  false,   'D'},
+  {"MEDSTATFAC",    RunFacilityLine, TResultLayout::Medstat,     false, false,  false, true,  false,   'D'},
 };
+// clang-format on
 
 }  // namespace
 
@@ -66,4 +69,13 @@ const TInputFormat* FindInputFormat(std::string_view name) {
   for (const TInputFormat& f : kInputFormats)
     if (f.Name == name) return &f;
   return nullptr;
+}
+
+std::string InputFormatNames() {
+  std::string names;
+  for (const TInputFormat& f : kInputFormats) {
+    if (!names.empty()) names += ", ";
+    names += f.Name;
+  }
+  return names;
 }

@@ -5,6 +5,7 @@
 #define KORMILAN_BATCH_INPUT_FORMATS_H
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "casedata/case_record.h"
@@ -39,6 +40,14 @@ struct TInputFormat {
   // lines (the case files) pair each case line with its grouper result
   // record; the layouts of the single-case family write one line per record.
   TResultLayout Layout;
+  // The files the stages write besides the result file: the SPG input file
+  // (converted from the input), and the grouper input and result files (the
+  // grouper run; "-no3m" skips it where SkipsGrouperOnNo3m).
+  bool WritesSpgInput;
+  bool RunsGrouper;
+  bool SkipsGrouperOnNo3m;
+  // The input holds a single case, which "-indata" may give instead.
+  bool SingleCase;
   // Long runs: the progress line is shown when the run is visible.
   bool ShowsProgress;
   // The group texts' language the format always uses; 0: "-language".
@@ -50,5 +59,8 @@ std::span<const TInputFormat> InputFormats();
 
 // The row of `name`, compared exactly; null for an unknown format.
 const TInputFormat* FindInputFormat(std::string_view name);
+
+// The names of all formats, separated by ", " ("MS, DRG, ...").
+std::string InputFormatNames();
 
 #endif

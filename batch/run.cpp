@@ -5,6 +5,7 @@
 
 #include "batch/command_line.h"
 #include "batch/input_formats.h"
+#include "batch/usage.h"
 #include "common/errors.h"
 #include "common/number_format.h"
 #include "lookup/lookup.h"
@@ -49,6 +50,20 @@ void ReportFailure(const std::string& failure) {
 }  // namespace
 
 int RunKormil(const std::vector<std::string>& args, std::string programDir) {
+  for (const std::string& arg : args) {
+    if (arg == "-h" || arg == "--help" || arg == "-?") {
+      std::fputs(UsageText(false).c_str(), stderr);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("%s\n", VersionLine().c_str());
+      return 0;
+    }
+  }
+  if (args.empty()) {
+    std::fputs(UsageText(true).c_str(), stderr);
+    return 1;
+  }
   try {
     const std::string dir = ProgramDirOrDefault(std::move(programDir));
     TOpenIndexes indexes(dir);
@@ -63,17 +78,16 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     try {
       indexes.Check();
       if (s.AutoMode) LoadAutoList(s.ProgramDir + "auto.txt", autoList);
-      if (s.Visible)
-        std::printf("%.*s %.*s %.*s\n", int(kProgramName.size()), kProgramName.data(),
-                    int(kProgramVersion.size()), kProgramVersion.data(), int(kProgramDate.size()),
-                    kProgramDate.data());
+      if (s.Visible) std::printf("%s\n", VersionLine().c_str());
       if (format) {
         TRun run{s, *format, indexes.Handles, autoList, versions, c, reports};
         format->Stages(run);
       }
     } catch (const TProgramExit& e) {
-      ReportFailure(reports.Finish(
-          versions, "the run was aborted (exit code " + FormatInteger(e.Code) + ")"));
+      // The summary names the same reason that goes to standard error.
+      ReportFailure(reports.Finish(versions, !e.Reason.empty() ? e.Reason
+                                                               : "the run was aborted (exit code " +
+                                                                     FormatInteger(e.Code) + ")"));
       throw;
     } catch (const std::exception& e) {
       ReportFailure(reports.Finish(versions, *e.what() ? e.what() : "the run failed"));
@@ -88,6 +102,7 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     return 0;
   } catch (const TProgramExit& e) {
     std::fflush(stdout);
+    if (!e.Reason.empty()) std::fprintf(stderr, "kormil: %s\n", e.Reason.c_str());
     return e.Code;
   } catch (const std::exception& e) {
     std::fflush(stdout);

@@ -78,7 +78,8 @@ void ReadMfLine(TCaseRecord& c, std::string_view line) {
 
 bool IsExtendedBfsFile(const TRunSettings& s) {
   TLineReader in;
-  if (!in.Open(s.Files.In)) AbortStage(s.Visible, "Can not open inputfile: ", s.Files.In);
+  if (!in.Open(s.Files.In))
+    AbortStage(s.Visible, "Can not open inputfile: ", s.Files.In, CannotOpen("input file", s.Files.In));
   in.ReadLine();
   // A file of fewer than two lines reads as an empty second line.
   const bool extended = IsExtendedBfsLayout(in.ReadLine());
@@ -89,11 +90,12 @@ bool IsExtendedBfsFile(const TRunSettings& s) {
 void ConvertBfsToSpg(const TRunSettings& s, bool extended) {
   Report(s.Visible, "Createing SPGInputFile...");
   TLineReader in;
-  if (!in.Open(s.Files.In)) AbortStage(s.Visible, "Can not open inputfile: ", s.Files.In);
-  // Creating the SPG input file over the BFS file would destroy the input.
+  if (!in.Open(s.Files.In))
+    AbortStage(s.Visible, "Can not open inputfile: ", s.Files.In, CannotOpen("input file", s.Files.In));
   TLineWriter out;
-  if (SameFile(s.Files.SpgIn, s.Files.In) || !out.Create(s.Files.SpgIn))
-    AbortStage(s.Visible, "Can not write SpgInputFile: ", s.Files.SpgIn);
+  if (!out.Create(s.Files.SpgIn))
+    AbortStage(s.Visible, "Can not write SpgInputFile: ", s.Files.SpgIn,
+               CannotCreate("SPG input file", s.Files.SpgIn));
   TCaseRecord c;
   ResetCase(c, s.Versions);
   std::string echo;

@@ -13,11 +13,13 @@ void WriteGrouperInput(const TRunSettings& s) {
   const TRunFiles& f = s.Files;
   Report(s.Visible, "Createing GrouperInputFile...");
   TLineReader in;
-  if (!in.Open(f.SpgIn)) AbortStage(s.Visible, "Can not open inputfile: ", f.In);
-  // Creating the grouper input file over a file the run reads would destroy it.
+  if (!in.Open(f.SpgIn))
+    AbortStage(s.Visible, "Can not open inputfile: ", f.In,
+               CannotOpen(f.SpgIn == f.In ? "input file" : "SPG input file", f.SpgIn));
   TLineWriter out;
-  if (SameFile(f.GrouperIn, f.SpgIn) || SameFile(f.GrouperIn, f.In) || !out.Create(f.GrouperIn))
-    AbortStage(s.Visible, "Can not write GrouperInputFile: ", f.GrouperIn);
+  if (!out.Create(f.GrouperIn))
+    AbortStage(s.Visible, "Can not write GrouperInputFile: ", f.GrouperIn,
+               CannotCreate("grouper input file", f.GrouperIn));
   TCaseRecord c;
   char record[kRecordBufferPositions];
   try {

@@ -87,11 +87,12 @@ void ConvertMedstat(const TRunSettings& s, const TAutoList& autoList, std::strin
   Report(s.Visible, "Createing GrouperInputFile...");
   std::string caseLine;
   if (!ReadSingleCaseLine(s, caseLine))
-    AbortStage(s.Visible, "Can not open inputfile: ", s.Files.In);
-  // Creating the grouper input file over the input file would destroy it.
+    AbortStage(s.Visible, "Can not open inputfile: ", s.Files.In,
+               CannotOpen("input file", s.Files.In));
   TLineWriter out;
-  if ((!s.HasInData && SameFile(s.Files.GrouperIn, s.Files.In)) || !out.Create(s.Files.GrouperIn))
-    AbortStage(s.Visible, "Can not write GrouperInputFile: ", s.Files.GrouperIn);
+  if (!out.Create(s.Files.GrouperIn))
+    AbortStage(s.Visible, "Can not write GrouperInputFile: ", s.Files.GrouperIn,
+               CannotCreate("grouper input file", s.Files.GrouperIn));
 
   // An empty line leaves the case as it is; its one record is still written.
   int n = 0;

@@ -20,10 +20,13 @@ class TConversionError : public TKormilError {
   using TKormilError::TKormilError;
 };
 
-// An expected abort: the stage has already written its messages; the program
-// ends with `Code` without the normal closing steps.
+// An expected abort: the stage has already written its messages on standard
+// output (when the run is visible); the program writes "kormil: " and
+// `Reason` on standard error and ends with `Code` without the normal closing
+// steps.
 struct TProgramExit {
   int Code;
+  std::string Reason;
 };
 
 #endif

@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 extern char** environ;
 
@@ -28,9 +31,21 @@ std::int64_t FileSizeOf(const std::string& name) {
   return static_cast<std::int64_t>(st.st_size);
 }
 
+namespace {
+
+// `name` made absolute against the current directory and with "." and ".."
+// steps and doubled "/" resolved by text alone (links are not followed).
+std::string AbsoluteName(const std::string& name) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(name, ec);
+  return (ec ? std::filesystem::path(name) : p).lexically_normal().string();
+}
+
+}  // namespace
+
 bool SameFile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
-  if (a == b) return true;
+  if (a == b || AbsoluteName(a) == AbsoluteName(b)) return true;
   struct stat sa, sb;
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -48,8 +63,39 @@ std::string ProgramDirectory() {
   return path.substr(0, slash + 1);
 }
 
-bool RunAndWait(const std::vector<std::string>& argv, bool show) {
-  if (argv.empty()) return false;
+std::string FileProblem(const std::string& name) {
+  struct stat st;
+  if (::stat(name.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return "it is a directory";
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return "it cannot be read";
+  }
+  if (errno != ENOENT) return std::strerror(errno);
+  // The file is missing: tell a missing folder from a missing file.
+  const std::filesystem::path folder = std::filesystem::path(name).parent_path();
+  if (!folder.empty() && ::stat(folder.c_str(), &st) != 0)
+    return "the folder " + folder.string() + " does not exist";
+  return "no such file";
+}
+
+std::string CreateProblem(const std::string& name) {
+  struct stat st;
+  if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "it is a directory";
+  std::filesystem::path folder = std::filesystem::path(name).parent_path();
+  if (folder.empty()) folder = ".";
+  if (::stat(folder.c_str(), &st) != 0) return "the folder " + folder.string() + " does not exist";
+  if (!S_ISDIR(st.st_mode)) return folder.string() + " is not a folder";
+  if (::access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " is not writable";
+  return "the file cannot be written";
+}
+
+bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* failure) {
+  if (argv.empty()) {
+    if (failure) *failure = "no program given";
+    return false;
+  }
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -57,16 +103,18 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show) {
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (!show) {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  }
+  // Hidden, the program's standard output is dropped; its standard error
+  // stays the caller's, so that its own reasons reach the user.
+  if (!show) posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   std::fflush(stdout);
   std::fflush(stderr);
   pid_t pid = 0;
   const int rc = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
+  if (rc != 0) {
+    if (failure) *failure = std::strerror(rc);
+    return false;
+  }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

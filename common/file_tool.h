@@ -18,9 +18,10 @@ bool RegularFileExists(const std::string& name);
 // Size in bytes of the file `name`, or -1 when it cannot be examined.
 std::int64_t FileSizeOf(const std::string& name);
 
-// True when `a` and `b` are the same non-empty name, or both exist and are
-// one file (the same device and inode, links followed): creating one would
-// destroy the other.
+// True when `a` and `b` are non-empty and name one file: the same name, the
+// same absolute name once "." and ".." steps are resolved, or both exist
+// and are one file (the same device and inode, links followed, so a symbolic
+// or hard link to a file is that file). Writing one would destroy the other.
 bool SameFile(const std::string& a, const std::string& b);
 
 // True when standard error is a terminal.
@@ -29,12 +30,22 @@ bool StandardErrorIsTerminal();
 // The directory of the running executable, ending in "/".
 std::string ProgramDirectory();
 
+// Why the file `name` cannot be opened for reading, in words ("no such
+// file", "it is a directory", "the folder /x does not exist", or the
+// system's text).
+std::string FileProblem(const std::string& name);
+
+// Why the file `name` cannot be created, in words ("the folder /x is not
+// writable", "it is a directory", ...).
+std::string CreateProblem(const std::string& name);
+
 // Starts the program argv[0] (a path, no search) with the arguments `argv`,
 // never through a shell, and waits until it has ended. Hidden (`show`
-// false): its standard output and error go to /dev/null; shown: inherited.
-// Returns false only when the process could not be started; the exit code
-// of the program is not examined.
-bool RunAndWait(const std::vector<std::string>& argv, bool show);
+// false): its standard output goes to /dev/null; shown: inherited. Its
+// standard error is always the caller's. Returns false only when the process
+// could not be started, with the reason in `failure` when given; the exit
+// code of the program is not examined.
+bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* failure = nullptr);
 
 // Renames `from` to `to`, replacing `to`. False on failure.
 bool ReplaceFile(const std::string& from, const std::string& to);

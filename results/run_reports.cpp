@@ -30,12 +30,9 @@ void TRunReports::NoteResultLines(std::int64_t lines, const TRunSummary* part) {
 std::string TRunReports::Finish(const TRunVersions& v, std::string_view fault) {
   if (Progress) Progress->End();
   if (!Summary) return {};
+  // The command-line stage made sure that the summary file is no other file
+  // of the run.
   const TRunFiles& f = Settings.Files;
-  // Never write the summary over a file the run reads or writes.
-  for (const std::string* name : {&f.In, &f.SpgIn, &f.GrouperIn, &f.GrouperOut, &f.Out}) {
-    if (!name->empty() && SameFile(f.Summary, *name))
-      return "the summary file " + f.Summary + " is a file of the run; no summary written";
-  }
   try {
     TLineWriter file;
     if (!file.Create(f.Summary)) return "cannot create the summary file " + f.Summary;

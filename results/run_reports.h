@@ -32,8 +32,7 @@ class TRunReports {
 
   // Ends the progress line and writes the summary of the run with its
   // versions `v` and `fault` (empty: the run completed). Returns the text of
-  // a failure to write it; empty on success or when no summary is kept. The
-  // summary is never written over a file the run reads or writes.
+  // a failure to write it; empty on success or when no summary is kept.
   std::string Finish(const TRunVersions& v, std::string_view fault);
 
  private:

@@ -35,6 +35,8 @@ constexpr TVersionProfile kUnknownVersion{
 
 }  // namespace
 
+std::span<const TVersionProfile> VersionProfiles() { return kProfiles; }
+
 const TVersionProfile& FindVersionProfile(std::string_view cwVersion) {
   for (const TVersionProfile& p : kProfiles)
     if (p.CwVersion == cwVersion) return p;

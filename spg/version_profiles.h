@@ -6,6 +6,7 @@
 #ifndef KORMILAN_SPG_VERSION_PROFILES_H
 #define KORMILAN_SPG_VERSION_PROFILES_H
 
+#include <span>
 #include <string_view>
 
 // The rule sets that settle a case's final group.
@@ -69,6 +70,9 @@ struct TVersionProfile {
   bool RoundThousandths;  // half up at the third decimal before formatting
   int Decimals;           // decimals of the effective cost weight
 };
+
+// Every known version's profile, in the order of the table.
+std::span<const TVersionProfile> VersionProfiles();
 
 // The profile of `cwVersion`, compared as a whole text; the profile of an
 // unknown version (no rules, no formula) when no row has it.

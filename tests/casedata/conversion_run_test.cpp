@@ -95,25 +95,32 @@ TEST_F(TConversionRun, StagesAbortWhenTheirFilesCannotBeOpened) {
   ASSERT_EQ(mkdir((Dir / "blocked.txt").c_str(), 0755), 0);
   WriteFileBytes(Dir / "nogri.spi", Fixture("spg_cases.spi"));
   ASSERT_EQ(mkdir((Dir / "nogri.gri").c_str(), 0755), 0);
-  // Creating an output over the input would destroy the input.
+  // A file the run writes that is the input stops the run before anything
+  // is touched (kormil_run_test has the whole table of such clashes).
   WriteFileBytes(Dir / "self.txt", Fixture("bfs_basic.dat"));
   WriteFileBytes(Dir / "self.gri", Fixture("spg_cases.spi"));
   struct Case {
-    std::string file, format, out;
+    std::string file, format, out, reason;
   } cases[] = {
-      {"missing.dat", "MS", "Can not open inputfile: " + (Dir / "missing.dat") + "\n"},
+      {"missing.dat", "MS", "Can not open inputfile: " + (Dir / "missing.dat") + "\n",
+       "cannot open the input file \"" + (Dir / "missing.dat") + "\": no such file"},
       {"missing.spi", "DRG",
-       "Createing GrouperInputFile...\nCan not open inputfile: " + (Dir / "missing.spi") + "\n"},
+       "Createing GrouperInputFile...\nCan not open inputfile: " + (Dir / "missing.spi") + "\n",
+       "cannot open the input file \"" + (Dir / "missing.spi") + "\": no such file"},
       {"blocked.dat", "MS",
-       "Createing SPGInputFile...\nCan not write SpgInputFile: " + (Dir / "blocked.txt") + "\n"},
+       "Createing SPGInputFile...\nCan not write SpgInputFile: " + (Dir / "blocked.txt") + "\n",
+       "cannot create the SPG input file \"" + (Dir / "blocked.txt") + "\": it is a directory"},
       {"nogri.spi", "DRG",
        "Createing GrouperInputFile...\nCan not write GrouperInputFile: " + (Dir / "nogri.gri") +
-           "\n"},
-      {"self.txt", "MS",
-       "Createing SPGInputFile...\nCan not write SpgInputFile: " + (Dir / "self.txt") + "\n"},
-      {"self.gri", "DRG",
-       "Createing GrouperInputFile...\nCan not write GrouperInputFile: " + (Dir / "self.gri") +
-           "\n"},
+           "\n",
+       "cannot create the grouper input file \"" + (Dir / "nogri.gri") + "\": it is a directory"},
+      {"self.txt", "MS", "",
+       "the SPG input file \"" + (Dir / "self.txt") +
+           "\" is the input file; give the input file another extension than \".txt\"; nothing "
+           "was changed"},
+      {"self.gri", "DRG", "",
+       "the grouper input file \"" + (Dir / "self.gri") +
+           "\" is the input file; nothing was changed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -123,11 +130,12 @@ TEST_F(TConversionRun, StagesAbortWhenTheirFilesCannotBeOpened) {
     visible.push_back("-hide=0");
     const TRunResult shown = Kormil(visible);
     EXPECT_EQ(shown.ExitCode, 1);
-    EXPECT_EQ(shown.Stdout, kBanner + c.out);
-    EXPECT_EQ(shown.Stderr, "");
+    EXPECT_EQ(shown.Stdout, c.out.empty() ? "" : kBanner + c.out);
+    EXPECT_EQ(shown.Stderr, "kormil: " + c.reason + "\n");
     const TRunResult hidden = Kormil(args);
     EXPECT_EQ(hidden.ExitCode, 1);
     EXPECT_EQ(hidden.Stdout, "");
+    EXPECT_EQ(hidden.Stderr, shown.Stderr);
   }
   EXPECT_EQ(ReadFileBytes(Dir / "self.txt"), Fixture("bfs_basic.dat"));
   EXPECT_EQ(ReadFileBytes(Dir / "self.gri"), Fixture("spg_cases.spi"));

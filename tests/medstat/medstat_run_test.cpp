@@ -149,7 +149,9 @@ TEST_F(TMedstatRun, DischargeYearBeyondTheAutoListStopsAtTheGrouperRun) {
   EXPECT_EQ(r.Stdout, kBanner +
                           "Createing GrouperInputFile...\nUnknown Grouperversion: \n"
                           "Program aborted.\n");
-  EXPECT_EQ(r.Stderr, "");
+  EXPECT_EQ(r.Stderr,
+            "kormil: unknown grouper version \"\": use one of 1.2, 1.2b, 1.3, 1.4, 1.5, 1.6, 1.7, "
+            "1.8\n");
   EXPECT_EQ(ReadFileBytes(Dir / "late.gri").size(), 390u);
   EXPECT_FALSE(FileExists(Dir / "late_drg.txt"));
 }
@@ -160,19 +162,26 @@ TEST_F(TMedstatRun, ConversionAbortsWhenItsFilesCannotBeOpened) {
   // A grouper input file over the input file would destroy the input.
   WriteFileBytes(Dir / "self.gri", CaseLine(false));
   struct {
-    std::string File, Out;
+    std::string File, Out, Reason;
   } cases[] = {
-      {"missing.dat", "Can not open inputfile: " + (Dir / "missing.dat")},
-      {"blocked.dat", "Can not write GrouperInputFile: " + (Dir / "blocked.gri")},
-      {"self.gri", "Can not write GrouperInputFile: " + (Dir / "self.gri")},
+      {"missing.dat",
+       "Createing GrouperInputFile...\nCan not open inputfile: " + (Dir / "missing.dat") + "\n",
+       "cannot open the input file \"" + (Dir / "missing.dat") + "\": no such file"},
+      {"blocked.dat",
+       "Createing GrouperInputFile...\nCan not write GrouperInputFile: " + (Dir / "blocked.gri") +
+           "\n",
+       "cannot create the grouper input file \"" + (Dir / "blocked.gri") + "\": it is a directory"},
+      {"self.gri", "",
+       "the grouper input file \"" + (Dir / "self.gri") +
+           "\" is the input file; nothing was changed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.File);
     const TRunResult r =
         Kormil({"-hide=0", "-auto", "-informat=MEDSTAT", "-infile=" + (Dir / c.File)});
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Stdout, kBanner + "Createing GrouperInputFile...\n" + c.Out + "\n");
-    EXPECT_EQ(r.Stderr, "");
+    EXPECT_EQ(r.Stdout, c.Out.empty() ? "" : kBanner + c.Out);
+    EXPECT_EQ(r.Stderr, "kormil: " + c.Reason + "\n");
   }
   EXPECT_EQ(ReadFileBytes(Dir / "self.gri"), CaseLine(false));
 }

@@ -220,7 +220,16 @@ TEST_F(TFailedRun, SummaryListsTheFaultAndTheLinesWritten) {
     TSummary s = ParseSummary(ReadFileBytes(Dir / "summary.csv"));
     EXPECT_EQ(s["run"]["status"].first, "failed");
     ASSERT_EQ(s["fault"].size(), 1u);
-    const std::string fault = s["fault"].begin()->second.first;
+    std::string fault = s["fault"].begin()->second.first;
+    // A fault with a double quote stands quoted, its quotes doubled.
+    if (fault.size() >= 2 && fault.front() == '"') {
+      std::string plain;
+      for (std::size_t i = 1; i + 1 < fault.size(); ++i) {
+        plain += fault[i];
+        if (fault[i] == '"') ++i;
+      }
+      fault = plain;
+    }
     if (!r.Stderr.empty()) {
       EXPECT_EQ(r.Stderr, "kormil: " + fault + "\n");
     }
@@ -239,12 +248,14 @@ TEST_F(TFailedRun, SummaryThatCannotBeWrittenFailsTheRunAndSparesTheRunsFiles) {
   };
   std::vector<TCase> cases = {
       {Dir / "no/such/dir.csv", "cannot create the summary file " + Dir / "no/such/dir.csv"},
-      {Input, "the summary file " + Input + " is a file of the run; no summary written"},
-      {Dir / "sample_drg.txt",
-       "the summary file " + Dir / "sample_drg.txt" + " is a file of the run; no summary written"},
+      // A summary over a file of the run is refused before anything is touched.
+      {Input, "the summary file \"" + Input + "\" is the input file; nothing was changed"},
+      {Dir / "sample_drg.txt", "the summary file \"" + Dir / "sample_drg.txt" +
+                                   "\" is the result file; nothing was changed"},
       // The same file under another name.
-      {Dir.Path() + "./sample.spi",
-       "the summary file " + Dir.Path() + "./sample.spi is a file of the run; no summary written"},
+      {Dir.Path() + "./sample.spi", "the summary file \"" + Dir.Path() +
+                                        "./sample.spi\" is the input file \"" + Input +
+                                        "\"; nothing was changed"},
   };
   if (FileExists("/dev/full")) cases.push_back({"/dev/full", "Write error on /dev/full"});
   for (const TCase& c : cases) {

@@ -1,0 +1,39 @@
+#include "batch/run_files.h"
+
+#include "common/file_tool.h"
+
+std::vector<TRunFile> FilesOfRun(const TRunSettings& s, const TInputFormat& format) {
+  const TRunFiles& f = s.Files;
+  std::vector<TRunFile> files;
+  if (!(format.SingleCase && s.HasInData)) files.push_back({"input file", f.In, false});
+  if (format.WritesSpgInput) files.push_back({"SPG input file", f.SpgIn, true});
+  if (format.RunsGrouper) {
+    const bool grouperRuns = !(format.SkipsGrouperOnNo3m && s.NoGrouperRun);
+    if (grouperRuns) files.push_back({"grouper input file", f.GrouperIn, true});
+    files.push_back({"grouper result file", f.GrouperOut, grouperRuns});
+  }
+  files.push_back({"result file", f.Out, true});
+  if (!f.Summary.empty()) files.push_back({"summary file", f.Summary, true});
+  return files;
+}
+
+std::string FindFileClash(const std::vector<TRunFile>& files) {
+  // The files the user names (summary, result) are looked at first, so the
+  // message speaks of the option that was given.
+  for (auto w = files.rbegin(); w != files.rend(); ++w) {
+    const TRunFile& written = *w;
+    if (!written.Written) continue;
+    for (const TRunFile& other : files) {
+      if (&other == &written || !SameFile(written.Name, other.Name)) continue;
+      std::string text = "the " + std::string(written.Role) + " \"" + written.Name + "\" is the " +
+                         std::string(other.Role);
+      if (other.Name != written.Name) text += " \"" + other.Name + "\"";
+      // A BFS file whose name ends in ".txt" has the name of its own SPG
+      // input file.
+      if (written.Role == "SPG input file" && other.Role == "input file")
+        text += "; give the input file another extension than \".txt\"";
+      return text + "; nothing was changed";
+    }
+  }
+  return {};
+}

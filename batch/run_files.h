@@ -1,0 +1,35 @@
+// The files of a run and the one check, before anything is deleted, created
+// or written, that no file the run writes is another file of the run.
+#ifndef KORMILAN_BATCH_RUN_FILES_H
+#define KORMILAN_BATCH_RUN_FILES_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/input_formats.h"
+#include "common/run_settings.h"
+
+// One file of a run.
+struct TRunFile {
+  std::string_view Role;  // "input file", "result file", ...
+  std::string Name;
+  bool Written;  // the run deletes, creates or writes it
+};
+
+// The files that run `s` in `format` reads or writes, in this order: input
+// file (unless "-indata" gives the single case), SPG input file (when the
+// run converts into one; for "DRG" it is the input file), grouper input and
+// result files (when the grouper runs; with "-no3m" the result file is only
+// read), result file, summary file (when given).
+std::vector<TRunFile> FilesOfRun(const TRunSettings& s, const TInputFormat& format);
+
+// Empty when no written file is another file of the list (SameFile: the same
+// name, the same absolute name, or the same file through a link); else the
+// first clash as "the ROLE "NAME" is the OTHER ROLE[ "OTHER NAME"]; nothing
+// was changed", with advice where there is one. The written files are taken
+// from the last to the first, so a clash of the summary or result file is
+// named as such.
+std::string FindFileClash(const std::vector<TRunFile>& files);
+
+#endif
