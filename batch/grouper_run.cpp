@@ -52,8 +52,26 @@ std::int64_t ResultFileSize(const std::string& name) {
 
 TGrouperSettings ReadGrouperSettings(const std::string& iniFile) {
   const std::string section(kGrouperSection);
-  return {ReadIniText(iniFile, section, "Path", std::string(kDefaultPath)),
-          ReadIniText(iniFile, section, "AppName", std::string(kDefaultAppName))};
+  const std::optional<std::string> path = FindIniText(iniFile, section, "Path");
+  TGrouperSettings s{path.value_or(std::string(kDefaultPath)),
+                     ReadIniText(iniFile, section, "AppName", std::string(kDefaultAppName))};
+  // A relative directory read from the file is taken from the directory of
+  // the file, the program directory, whatever the current directory of the
+  // run: the program directory can then be moved or copied as a whole
+  // ("Path=." names it). The call builder drops a leading double quote, so
+  // the name starts behind one. An empty name and the default are left as
+  // they stand.
+  const std::size_t slash = iniFile.rfind('/');
+  if (!path || slash == std::string::npos) return s;
+  const std::size_t start = s.Path.starts_with('"') ? 1 : 0;
+  std::string_view name = std::string_view(s.Path).substr(start);
+  if (name.empty() || name.starts_with('/')) return s;
+  while (name.starts_with("./")) name.remove_prefix(2);
+  if (name == ".") name = {};
+  std::string resolved = s.Path.substr(0, start) + iniFile.substr(0, slash + 1);
+  resolved += name;
+  s.Path = std::move(resolved);
+  return s;
 }
 
 std::string_view GrouperVersionCode(std::string_view grouperVersion) {

@@ -18,7 +18,11 @@ struct TGrouperSettings {
 };
 
 // "Path" and "AppName" of section "3MGROUPER" in the INI file `iniFile`; a
-// missing file, section or key gives the default of that key.
+// missing file, section or key gives the default of that key. A relative
+// "Path" (one that does not start with "/" behind an optional leading double
+// quote) is taken relative to the directory of `iniFile`, the program
+// directory: "." and "./" name that directory itself. An empty "Path" is
+// kept as it is. Throws TKormilError for a file the INI reader refuses.
 TGrouperSettings ReadGrouperSettings(const std::string& iniFile);
 
 // The five-digit version code ("03012" to "03018") of a grouper version,

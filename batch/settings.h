@@ -2,13 +2,22 @@
 #ifndef KORMILAN_BATCH_SETTINGS_H
 #define KORMILAN_BATCH_SETTINGS_H
 
+#include <optional>
 #include <string>
 
-// The value of `key` in `section` of the INI file `file`; section and key
-// names are matched without regard to case. A missing file, section or key
-// gives `fallback`. A line too long for the INI reader, or a line end of a
-// lone CR, throws TKormilError naming the file and line.
-std::string ReadIniText(const std::string& file, const std::string& section,
-                        const std::string& key, const std::string& fallback);
+// The value of `key` in `section` of the INI file `file`, read as Windows
+// reads INI files: section and key names are matched without regard to case,
+// the first occurrence counts, blanks and tabs at the start of a line are
+// dropped (an indented line is a line of its own, never the continuation of
+// the key above it), and a value enclosed in a pair of double quotes loses
+// them. Nothing when the file, the section or the key is missing. A NUL
+// byte, a line too long for the INI reader, or a line end of a lone CR,
+// throws TKormilError naming the file and line.
+std::optional<std::string> FindIniText(const std::string& file, const std::string& section,
+                                       const std::string& key);
+
+// FindIniText, with `fallback` for a missing file, section or key.
+std::string ReadIniText(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& fallback);
 
 #endif

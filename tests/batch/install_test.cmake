@@ -1,24 +1,43 @@
-# Installs the build into a fresh directory and runs the installed kormil
-# there: the program directory must work as one unit.
+# Installs the build into a fresh directory, moves the installed directory
+# elsewhere and runs the moved kormil there: the program directory must work
+# as one unit, wherever it lies.
 set(prefix "${WORK_DIR}/installed")
-file(REMOVE_RECURSE "${prefix}")
+set(moved "${WORK_DIR}/moved program dir")
+file(REMOVE_RECURSE "${prefix}" "${moved}" "${WORK_DIR}/install-run")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
                 RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "install failed: ${rc}")
 endif()
-foreach(f kormil liblookup.so kormil-index kormil-grouper drg.inx dom.inx kormil.ini auto.txt)
+foreach(f kormil liblookup.so kormil-index kormil-grouper drg.inx dom.inx kormil.ini auto.txt
+          swissin.dic swissout.dic)
   if(NOT EXISTS "${prefix}/${f}")
     message(FATAL_ERROR "installed program directory lacks ${f}")
   endif()
 endforeach()
-file(READ "${prefix}/kormil.ini" ini)
-if(NOT ini MATCHES "Path=${prefix}/")
-  message(FATAL_ERROR "installed kormil.ini does not name the installed directory: ${ini}")
+file(STRINGS "${prefix}/kormil.ini" path REGEX "^Path=")
+string(STRIP "${path}" path)
+if(NOT path STREQUAL "Path=.")
+  message(FATAL_ERROR "installed kormil.ini does not name the grouper beside kormil: ${path}")
 endif()
-execute_process(COMMAND "${prefix}/kormil" -hide=0 -infile=x.dat -informat=NONE -grouper=1.8
+file(RENAME "${prefix}" "${moved}")
+execute_process(COMMAND "${moved}/kormil" -hide=0 -infile=x.dat -informat=NONE -grouper=1.8
                 WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 if(NOT rc EQUAL 0 OR NOT out STREQUAL "Kormilan 6.0/1.8/10 19.12.2007\nKormilan terminated.\n")
   message(FATAL_ERROR "installed kormil failed: ${rc} ${out}")
 endif()
-file(REMOVE_RECURSE "${prefix}")
+# A run through the grouper starts the grouper beside the moved kormil.
+file(COPY "${SOURCE_DIR}/data/examples/sample.spi" DESTINATION "${WORK_DIR}/install-run")
+execute_process(COMMAND "${moved}/kormil" -hide=0 "-infile=${WORK_DIR}/install-run/sample.spi"
+                        -informat=DRG -cw=6.0 -grouper=1.8
+                WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+set(size 0)
+if(EXISTS "${WORK_DIR}/install-run/sample_drg.txt")
+  file(SIZE "${WORK_DIR}/install-run/sample_drg.txt" size)
+endif()
+string(FIND "${out}" "calling: \"${moved}/kormil-grouper\" " at)
+if(NOT rc EQUAL 0 OR at EQUAL -1 OR size LESS 128)
+  message(FATAL_ERROR "moved installed kormil failed: ${rc} ${out} ${err}")
+endif()
+file(REMOVE_RECURSE "${moved}" "${WORK_DIR}/install-run")
