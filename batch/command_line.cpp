@@ -99,7 +99,5 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
   if (s.InFormat == "DRG") f.SpgIn = f.In;
   if (const std::string clash = FindFileClash(FilesOfRun(s, *format)); !clash.empty())
     throw TProgramExit{1, clash};
-
-  DeleteFileIfExists(f.Out);
   return s;
 }

@@ -13,13 +13,13 @@ std::string ProgramDirOrDefault(std::string programDir);
 
 // Reads the arguments (without the program name) and "kormil.ini" of the
 // program directory `programDir` (ending in "/") into the settings of a run,
-// derives the file names, checks them, and deletes an old result file. An
+// derives the file names and checks them; it changes no file (the driver
+// then calls PrepareRunFiles of batch/run_files.h). An
 // option is "-name=value" with a case-sensitive name ("-auto" stands alone);
 // unknown options are ignored and the last of a repeated one counts. A
 // missing mandatory setting, an unknown input format, or a file the run
 // would write that is another file of the run (FindFileClash) throws
-// TProgramExit{1} with its reason, after the messages of a visible run;
-// nothing is deleted then.
+// TProgramExit{1} with its reason, after the messages of a visible run.
 TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::string& programDir);
 
 #endif

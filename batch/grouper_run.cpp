@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "batch/settings.h"
 #include "common/errors.h"
 #include "common/file_tool.h"
+#include "common/interrupts.h"
 
 namespace {
 
@@ -29,9 +32,9 @@ constexpr TVersionCode kVersionCodes[] = {
     {"1.5", "03015"}, {"1.6", "03016"},  {"1.7", "03017"}, {"1.8", "03018"},
 };
 
-[[noreturn]] void Abort(bool visible, const std::string& lines) {
+[[noreturn]] void Abort(bool visible, const std::string& lines, std::string reason) {
   if (visible) std::printf("%sProgram aborted.\n", lines.c_str());
-  throw TProgramExit{1};
+  throw TProgramExit{1, std::move(reason)};
 }
 
 // Length of the grouper result file; throws TKormilError when it is missing
@@ -72,6 +75,15 @@ TGrouperSettings ReadGrouperSettings(const std::string& iniFile) {
   resolved += name;
   s.Path = std::move(resolved);
   return s;
+}
+
+std::string GrouperVersionNames() {
+  std::string names;
+  for (const auto& v : kVersionCodes) {
+    if (!names.empty()) names += ", ";
+    names += v.Version;
+  }
+  return names;
 }
 
 std::string_view GrouperVersionCode(std::string_view grouperVersion) {
@@ -132,14 +144,33 @@ void RunGrouper(const TRunSettings& s, std::string_view grouperVersion) {
   const std::optional<TGrouperCall> call =
       BuildGrouperCall(ReadGrouperSettings(s.ProgramDir + "kormil.ini"), f.GrouperIn, f.GrouperOut,
                        grouperVersion, RegularFileExists);
-  if (!call) Abort(s.Visible, "Unknown Grouperversion: " + std::string(grouperVersion) + "\n");
+  if (!call)
+    Abort(s.Visible, "Unknown Grouperversion: " + std::string(grouperVersion) + "\n",
+          "unknown grouper version \"" + std::string(grouperVersion) + "\": use one of " +
+              GrouperVersionNames());
   if (s.Visible) std::printf("calling: %s\n\n", call->Text.c_str());
 
   // A grouper that fails must not leave an earlier run's results behind to
   // be read as this run's.
   DeleteFileIfExists(f.GrouperOut);
-  if (!RunAndWait(call->Argv, s.Visible)) Abort(s.Visible, "\n\nError calling the grouper!\n");
+  // What an interrupted grouper leaves under the result file's name is
+  // partial: the interrupt removes it.
+  const int slot = RegisterFileToRemove(f.GrouperOut);
+  std::string failure;
+  const bool started = RunAndWait(call->Argv, s.Visible, &failure);
+  UnregisterFileToRemove(slot);
+  if (!started) {
+    const std::string ini = s.ProgramDir + "kormil.ini";
+    Abort(s.Visible, "\n\nError calling the grouper!\n",
+          "cannot start the grouper \"" + call->Argv[0] + "\": " + failure + " (" +
+              (RegularFileExists(ini) ? "set Path and AppName of [3MGROUPER] in " + ini
+                                      : ini + " is missing") +
+              ")");
+  }
   if (s.Visible) std::printf("\n\n");
 
-  if (ResultFileSize(f.GrouperOut) / kResultUnit == 0) Abort(s.Visible, "");
+  if (const std::int64_t size = ResultFileSize(f.GrouperOut); size / kResultUnit == 0)
+    Abort(s.Visible, "",
+          "the grouper left no result: its result file \"" + f.GrouperOut + "\" holds " +
+              std::to_string(size) + " bytes");
 }

@@ -25,6 +25,9 @@ struct TGrouperSettings {
 // kept as it is. Throws TKormilError for a file the INI reader refuses.
 TGrouperSettings ReadGrouperSettings(const std::string& iniFile);
 
+// The grouper versions kormil knows, separated by ", ".
+std::string GrouperVersionNames();
+
 // The five-digit version code ("03012" to "03018") of a grouper version,
 // compared exactly; empty for any other version, the empty one included.
 std::string_view GrouperVersionCode(std::string_view grouperVersion);

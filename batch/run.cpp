@@ -5,6 +5,7 @@
 
 #include "batch/command_line.h"
 #include "batch/input_formats.h"
+#include "batch/run_files.h"
 #include "batch/usage.h"
 #include "common/errors.h"
 #include "common/number_format.h"
@@ -68,9 +69,10 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     const std::string dir = ProgramDirOrDefault(std::move(programDir));
     TOpenIndexes indexes(dir);
     const TRunSettings s = ReadCommandLine(args, dir);
-    // Any other format: no stage runs.
-    const TInputFormat* format = FindInputFormat(s.InFormat);
-    TRunReports reports(s, s.Visible && format && format->ShowsProgress);
+    const TInputFormat* format = FindInputFormat(s.InFormat);  // known: checked above
+    TRunLock lock;
+    PrepareRunFiles(s, *format, lock);
+    TRunReports reports(s, s.Visible && format->ShowsProgress);
     TRunVersions versions = s.Versions;
     TAutoList autoList;
     TCaseRecord c;
@@ -79,10 +81,8 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
       indexes.Check();
       if (s.AutoMode) LoadAutoList(s.ProgramDir + "auto.txt", autoList);
       if (s.Visible) std::printf("%s\n", VersionLine().c_str());
-      if (format) {
-        TRun run{s, *format, indexes.Handles, autoList, versions, c, reports};
-        format->Stages(run);
-      }
+      TRun run{s, *format, indexes.Handles, autoList, versions, c, reports};
+      format->Stages(run);
     } catch (const TProgramExit& e) {
       // The summary names the same reason that goes to standard error.
       ReportFailure(reports.Finish(versions, !e.Reason.empty() ? e.Reason

@@ -1,6 +1,16 @@
 #include "batch/run_files.h"
 
+#include <utility>
+
+#include "batch/file_names.h"
+#include "common/errors.h"
 #include "common/file_tool.h"
+#include "common/text_file.h"
+
+std::string LockFileName(const TRunSettings& s, const TInputFormat& format) {
+  if (!format.WritesSpgInput && !format.RunsGrouper) return {};
+  return ReplaceExtension(s.Files.In, ".kormil-lock");
+}
 
 std::vector<TRunFile> FilesOfRun(const TRunSettings& s, const TInputFormat& format) {
   const TRunFiles& f = s.Files;
@@ -12,6 +22,8 @@ std::vector<TRunFile> FilesOfRun(const TRunSettings& s, const TInputFormat& form
     if (grouperRuns) files.push_back({"grouper input file", f.GrouperIn, true});
     files.push_back({"grouper result file", f.GrouperOut, grouperRuns});
   }
+  if (std::string lock = LockFileName(s, format); !lock.empty())
+    files.push_back({"lock file", std::move(lock), true});
   files.push_back({"result file", f.Out, true});
   if (!f.Summary.empty()) files.push_back({"summary file", f.Summary, true});
   return files;
@@ -36,4 +48,23 @@ std::string FindFileClash(const std::vector<TRunFile>& files) {
     }
   }
   return {};
+}
+
+void PrepareRunFiles(const TRunSettings& s, const TInputFormat& format, TRunLock& lock) {
+  const std::vector<TRunFile> files = FilesOfRun(s, format);
+  if (const std::string name = LockFileName(s, format); !name.empty() && !lock.Acquire(name)) {
+    // Name the first intermediate file the two runs share.
+    const TRunFile* shared = nullptr;
+    for (const TRunFile& file : files)
+      if (file.Role != "input file" && file.Role != "lock file" && !shared) shared = &file;
+    if (lock.HolderPid() == 0)
+      throw TProgramExit{1, "cannot lock the files of the run with \"" + name +
+                                "\": " + lock.Problem() + "; nothing was changed"};
+    throw TProgramExit{1, "the " + std::string(shared->Role) + " \"" + shared->Name +
+                              "\" is in use by another kormil run (process " +
+                              std::to_string(lock.HolderPid()) + "); nothing was changed"};
+  }
+  for (const TRunFile& file : files)
+    if (file.Written && file.Role != "lock file") RemoveStaleTempFiles(file.Name);
+  DeleteFileIfExists(s.Files.Out);
 }

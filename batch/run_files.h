@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/input_formats.h"
+#include "common/run_lock.h"
 #include "common/run_settings.h"
 
 // One file of a run.
@@ -17,11 +18,16 @@ struct TRunFile {
   bool Written;  // the run deletes, creates or writes it
 };
 
+// The lock file of a run with intermediate files: beside them, named after
+// the input file ("x.kormil-lock" for "x.dat"); empty for a run without
+// intermediate files.
+std::string LockFileName(const TRunSettings& s, const TInputFormat& format);
+
 // The files that run `s` in `format` reads or writes, in this order: input
 // file (unless "-indata" gives the single case), SPG input file (when the
 // run converts into one; for "DRG" it is the input file), grouper input and
 // result files (when the grouper runs; with "-no3m" the result file is only
-// read), result file, summary file (when given).
+// read), lock file, result file, summary file (when given).
 std::vector<TRunFile> FilesOfRun(const TRunSettings& s, const TInputFormat& format);
 
 // Empty when no written file is another file of the list (SameFile: the same
@@ -31,5 +37,13 @@ std::vector<TRunFile> FilesOfRun(const TRunSettings& s, const TInputFormat& form
 // from the last to the first, so a clash of the summary or result file is
 // named as such.
 std::string FindFileClash(const std::vector<TRunFile>& files);
+
+// Makes the files of a checked run ready: takes `lock` on its intermediate
+// files, so that a second run on them stops at once, removes the temporary
+// files that runs killed outright left under the run's file names, and
+// deletes an old result file. Throws TProgramExit{1} naming the file and
+// the other process when another run holds the lock; nothing is changed
+// then.
+void PrepareRunFiles(const TRunSettings& s, const TInputFormat& format, TRunLock& lock);
 
 #endif

@@ -1,6 +1,8 @@
 #include "common/file_tool.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "common/interrupts.h"
 
 extern char** environ;
 
@@ -87,7 +91,8 @@ std::string CreateProblem(const std::string& name) {
   if (folder.empty()) folder = ".";
   if (::stat(folder.c_str(), &st) != 0) return "the folder " + folder.string() + " does not exist";
   if (!S_ISDIR(st.st_mode)) return folder.string() + " is not a folder";
-  if (::access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " is not writable";
+  if (::access(folder.c_str(), W_OK) != 0)
+    return "the folder " + folder.string() + " is not writable";
   return "the file cannot be written";
 }
 
@@ -108,8 +113,24 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
   if (!show) posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   std::fflush(stdout);
   std::fflush(stderr);
+  // The interrupt signals wait until the child is known to the interrupt
+  // handler, which ends it; the child starts with them unblocked and at
+  // their defaults.
+  sigset_t interrupts, before, none;
+  sigemptyset(&interrupts);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupts, signal);
+  sigemptyset(&none);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &interrupts);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pthread_sigmask(SIG_BLOCK, &interrupts, &before);
   pid_t pid = 0;
-  const int rc = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  const int rc = ::posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
+  if (rc == 0) SetChildToEnd(pid);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     if (failure) *failure = std::strerror(rc);
@@ -118,6 +139,7 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  SetChildToEnd(0);
   return true;
 }
 

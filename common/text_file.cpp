@@ -1,14 +1,20 @@
 #include "common/text_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "common/errors.h"
+#include "common/interrupts.h"
 
 namespace {
 
@@ -124,21 +130,54 @@ std::string_view TLineReader::CheckedLine(std::string_view line) {
 }
 
 TLineWriter::~TLineWriter() {
-  if (Fd >= 0) {
-    try {
-      Flush();
-    } catch (const TKormilError&) {
-    }
-    ::close(Fd);
+  if (Fd >= 0) Discard();
+}
+
+std::string TempFileName(const std::string& name) {
+  return name + ".kormil-" + std::to_string(static_cast<long>(::getpid())) + ".tmp";
+}
+
+void RemoveStaleTempFiles(const std::string& name) {
+  namespace fs = std::filesystem;
+  const fs::path path(name);
+  const std::string prefix = path.filename().string() + ".kormil-";
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    if (!file.starts_with(prefix) || !file.ends_with(".tmp")) continue;
+    const std::string digits = file.substr(prefix.size(), file.size() - prefix.size() - 4);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long pid = std::strtol(digits.c_str(), nullptr, 10);
+    // A process that still runs keeps its file; ESRCH: no such process.
+    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      ::unlink(it->path().c_str());
   }
 }
 
 bool TLineWriter::Create(const std::string& name) {
+  if (Fd >= 0) Discard();
   Name = name;
-  Fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  Created = Fd >= 0;
   Written = 0;
   Buf.clear();
+  struct stat st;
+  const bool exists = ::lstat(name.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    // A device or a pipe ("/dev/null") is written as it stands.
+    WriteName = name;
+    Fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+    Created = false;
+  } else {
+    WriteName = TempFileName(name);
+    ::unlink(WriteName.c_str());  // left by an earlier process of the same id
+    Fd = ::open(WriteName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    Created = Fd >= 0;
+    if (Created) RemoveSlot = RegisterFileToRemove(WriteName);
+  }
   Buf.reserve(kWriteBlock + 4096);
   return Fd >= 0;
 }
@@ -189,17 +228,39 @@ void TLineWriter::WriteOut(std::string_view pieces) {
 
 void TLineWriter::Close() {
   if (Fd < 0) return;
-  Flush();
+  try {
+    Flush();
+  } catch (const TKormilError&) {
+    Discard();
+    throw;
+  }
   const int fd = Fd;
   Fd = -1;
-  if (::close(fd) != 0) throw TKormilError(ErrorText("Write error on", Name));
+  if (::close(fd) != 0) {
+    const std::string message = ErrorText("Write error on", Name);
+    Discard();  // the file is closed; this removes the temporary file
+    throw TKormilError(message);
+  }
+  if (Created && ::rename(WriteName.c_str(), Name.c_str()) != 0) {
+    const std::string message = ErrorText("Cannot give the file its name:", Name);
+    ::unlink(WriteName.c_str());
+    UnregisterFileToRemove(RemoveSlot);
+    RemoveSlot = -1;
+    Created = false;
+    throw TKormilError(message);
+  }
+  UnregisterFileToRemove(RemoveSlot);
+  RemoveSlot = -1;
+  Created = false;
 }
 
 void TLineWriter::Discard() {
   Buf.clear();
   if (Fd >= 0) ::close(Fd);
   Fd = -1;
-  if (Created) ::unlink(Name.c_str());
+  if (Created) ::unlink(WriteName.c_str());
+  UnregisterFileToRemove(RemoveSlot);
+  RemoveSlot = -1;
   Created = false;
 }
 

@@ -65,21 +65,32 @@ class TLineReader : public TInputBuffer {
 // buffer and written in large blocks; when a write fails the file is cut back
 // to the end of the last piece that was written whole, so no partial line is
 // left, and TKormilError is thrown.
+//
+// The file is written under a temporary name beside it (TempFileName) and
+// renamed to its name by Close(), so that nothing under the final name looks
+// complete before it is: a link at the final name is replaced, never
+// followed, and an interrupted run (common/interrupts.h) leaves only the
+// temporary file, which it removes when it can. A name that is a device or
+// a pipe is written in place.
 class TLineWriter {
  public:
   TLineWriter() = default;
+  // Discards a file that was neither closed nor discarded.
   ~TLineWriter();
   TLineWriter(const TLineWriter&) = delete;
   TLineWriter& operator=(const TLineWriter&) = delete;
 
-  // Creates `name` anew (an existing file is replaced); false on failure.
+  // Starts the file `name` (an existing file is replaced when it is
+  // closed); false when it cannot be created, or when `name` is a
+  // directory.
   bool Create(const std::string& name);
   bool IsOpen() const { return Fd >= 0; }
   // Appends `text` followed by CR LF.
   void WriteLine(std::string_view text);
   // Appends `bytes` as they stand (one whole piece).
   void WriteBytes(std::string_view bytes);
-  // Writes what is buffered and closes; throws TKormilError on failure.
+  // Writes what is buffered, closes and gives the file its name; throws
+  // TKormilError on failure (then the temporary file is removed).
   void Close();
   // Drops what is buffered, closes and removes the file this writer
   // created, so a stage that fails leaves no file that looks complete.
@@ -93,10 +104,21 @@ class TLineWriter {
   void WriteOut(std::string_view pieces);
   int Fd = -1;
   std::string Name;
+  std::string WriteName;  // the temporary name, or Name when written in place
+  int RemoveSlot = -1;    // WriteName's slot in the interrupt table
   std::string Buf;
   std::int64_t Written = 0;  // bytes of whole pieces on disk
   bool Created = false;      // the file is this writer's to remove
 };
+
+// The temporary name under which TLineWriter writes `name` in this process:
+// `name` + ".kormil-" + process id + ".tmp".
+std::string TempFileName(const std::string& name);
+
+// Removes the temporary files of `name` that writers of processes no longer
+// running left behind (a run killed outright); those of running processes
+// stay. Failures are ignored.
+void RemoveStaleTempFiles(const std::string& name);
 
 // Reads a file in blocks of a given size.
 class TBlockReader : public TInputBuffer {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/interrupts.h"
 #include "grouper/arguments.h"
 #include "grouper/dictionary.h"
 #include "grouper/record_file.h"
@@ -18,6 +19,8 @@ constexpr int kFailureExit = 1;
 }  // namespace
 
 int main(int argc, char** argv) {
+  // An interrupted grouper removes its temporary result file.
+  InstallInterruptHandlers("kormil-grouper");
   const std::vector<std::string> args(argv + 1, argv + argc);
   const std::optional<TGrouperArguments> a = ParseGrouperArguments(args);
   if (!a) {

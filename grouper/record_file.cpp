@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/file_tool.h"
+#include "common/interrupts.h"
 #include "grouper/grouping.h"
 
 namespace {
@@ -33,7 +34,10 @@ std::FILE* CreateTempFile(const std::string& base, std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = base + ".tmp" + std::to_string(random() % 1000000000u);
     // "x": fails when the name exists, so no other file is ever taken over.
-    if (std::FILE* f = std::fopen(name.c_str(), "wbx")) return f;
+    if (std::FILE* f = std::fopen(name.c_str(), "wbx")) {
+      RegisterFileToRemove(name);
+      return f;
+    }
     if (errno != EEXIST) break;
   }
   throw TGrouperError(SystemError("cannot create a temporary file beside", base));

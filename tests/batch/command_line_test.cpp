@@ -93,13 +93,25 @@ TEST_F(TCommandLineTest, MissingSettingsAbortInTheirOrder) {
   EXPECT_THROW(Read({"-infile=a.dat", "-grouper=1.8"}), TProgramExit);
 }
 
-TEST_F(TCommandLineTest, DeletesAnOldResultFile) {
+TEST_F(TCommandLineTest, ChangesNoFileAndRefusesUnknownFormats) {
   WriteFileBytes(Dir / "x_drg.txt", "old");
-  Read({"-infile=" + Dir.Path() + "x.dat", "-informat=NONE", "-grouper=1.8"});
-  EXPECT_FALSE(FileExists(Dir / "x_drg.txt"));
+  Read({"-infile=" + Dir.Path() + "x.dat", "-informat=MS", "-grouper=1.8"});
+  EXPECT_EQ(ReadFileBytes(Dir / "x_drg.txt"), "old");  // PrepareRunFiles deletes it
+  for (const char* format : {"NONE", "ms", "BFS", "MS "}) {
+    try {
+      Read({"-infile=" + Dir.Path() + "x.dat", std::string("-informat=") + format, "-grouper=1.8"});
+      ADD_FAILURE() << format << " was accepted";
+    } catch (const TProgramExit& e) {
+      EXPECT_EQ(e.Code, 1);
+      EXPECT_EQ(e.Reason, "unknown input format \"" + std::string(format) +
+                              "\": use one of MS, DRG, MEDSTAT, MEDSTATDRG, MEDSTATDRG17, "
+                              "MEDSTAT2007, DRGPRF, MEDSTATFAC; nothing was changed");
+    }
+  }
+  EXPECT_EQ(ReadFileBytes(Dir / "x_drg.txt"), "old");
 }
 
 TEST_F(TCommandLineTest, ReadsTheDateSchemaWithoutRegardToCase) {
   WriteFileBytes(Dir / "kormil.ini", "[kormilan]\r\ndateschema=DE\r\n");
-  EXPECT_EQ(Read({"-infile=a", "-informat=X", "-grouper=1.8"}).DateSchema, "DE");
+  EXPECT_EQ(Read({"-infile=a", "-informat=DRG", "-grouper=1.8"}).DateSchema, "DE");
 }

@@ -21,9 +21,9 @@ if(NOT path STREQUAL "Path=.")
   message(FATAL_ERROR "installed kormil.ini does not name the grouper beside kormil: ${path}")
 endif()
 file(RENAME "${prefix}" "${moved}")
-execute_process(COMMAND "${moved}/kormil" -hide=0 -infile=x.dat -informat=NONE -grouper=1.8
+execute_process(COMMAND "${moved}/kormil" --version
                 WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
-if(NOT rc EQUAL 0 OR NOT out STREQUAL "Kormilan 6.0/1.8/10 19.12.2007\nKormilan terminated.\n")
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "Kormilan 6.0/1.8/10 19.12.2007\n")
   message(FATAL_ERROR "installed kormil failed: ${rc} ${out}")
 endif()
 # A run through the grouper starts the grouper beside the moved kormil.

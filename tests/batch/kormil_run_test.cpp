@@ -1,11 +1,31 @@
 // The built kormil in a program directory of its own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "common/run_lock.h"
 #include "tests/support/test_support.h"
 
 namespace {
+
+// Every file of `dir` (not below it) with the size and a hash of its bytes.
+std::map<std::string, std::string> FolderBytes(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string bytes = ReadFileBytes(entry.path());
+    files[entry.path().filename()] =
+        std::to_string(bytes.size()) + "#" + std::to_string(std::hash<std::string>{}(bytes));
+  }
+  return files;
+}
 
 struct TKormilRun : ::testing::Test {
   TTempDir Dir;
@@ -27,7 +47,8 @@ TEST_F(TKormilRun, AbortsOnMissingSettingsWithTheirMessages) {
       {{}, ""},
       {{"-hide=1"}, ""},
       {{"-hide=0"}, "No Inputfile spezificated!\nProgramm aborted.\n"},
-      {{"-hide=0", "-infile=x.dat", "-informat=MS"}, "No Grouper spezificated!\nProgramm aborted.\n"},
+      {{"-hide=0", "-infile=x.dat", "-informat=MS"},
+       "No Grouper spezificated!\nProgramm aborted.\n"},
       {{"-hide=0", "-infile=x.dat", "-grouper=1.8"},
        "No Inputformat spezificated!\nProgramm aborted.\n"},
   };
@@ -38,18 +59,22 @@ TEST_F(TKormilRun, AbortsOnMissingSettingsWithTheirMessages) {
   }
 }
 
-TEST_F(TKormilRun, UnknownFormatRunsNoStageAndDeletesTheOldResult) {
+TEST_F(TKormilRun, UnknownFormatIsRefusedAndNothingIsDeleted) {
   WriteFileBytes(Dir / "x_drg.txt", "old");
-  const TRunResult r = Kormil({"-hide=0", "-infile=x.dat", "-informat=NONE", "-grouper=1.8"});
-  EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
-  EXPECT_EQ(r.Stdout, "Kormilan 6.0/1.8/10 19.12.2007\nKormilan terminated.\n");
-  EXPECT_FALSE(FileExists(Dir / "x_drg.txt"));
-  EXPECT_EQ(Kormil({"-infile=x.dat", "-informat=NONE", "-grouper=1.8"}).Stdout, "");
+  for (const char* hide : {"-hide=0", "-hide=1"}) {
+    const TRunResult r = Kormil({hide, "-infile=x.dat", "-informat=NONE", "-grouper=1.8"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stdout, "");
+    EXPECT_EQ(r.Stderr,
+              "kormil: unknown input format \"NONE\": use one of MS, DRG, MEDSTAT, MEDSTATDRG, "
+              "MEDSTATDRG17, MEDSTAT2007, DRGPRF, MEDSTATFAC; nothing was changed\n");
+  }
+  EXPECT_EQ(ReadFileBytes(Dir / "x_drg.txt"), "old");
 }
 
 TEST_F(TKormilRun, RefusesToRunWithoutItsIndexFiles) {
   std::remove((Dir / "dom.inx").c_str());
-  const TRunResult r = Kormil({"-hide=0", "-infile=x.dat", "-informat=NONE", "-grouper=1.8"});
+  const TRunResult r = Kormil({"-hide=0", "-infile=x.spi", "-informat=DRG", "-grouper=1.8"});
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_EQ(r.Stdout, "");
   EXPECT_NE(r.Stderr.find("dom.inx"), std::string::npos);
@@ -57,11 +82,193 @@ TEST_F(TKormilRun, RefusesToRunWithoutItsIndexFiles) {
 
 TEST_F(TKormilRun, BadAutoListEndsWithExitCodeOne) {
   WriteFileBytes(Dir / "auto.txt", "h\r\nabc|2000|6.0|1.8|x\r\n");
-  const TRunResult r = Kormil({"-infile=x.dat", "-informat=NONE", "-auto"});
+  const TRunResult r = Kormil({"-infile=x.spi", "-informat=DRG", "-auto"});
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_NE(r.Stderr.find("auto.txt"), std::string::npos);
   std::remove((Dir / "auto.txt").c_str());
-  EXPECT_EQ(Kormil({"-infile=x.dat", "-informat=NONE", "-auto"}).ExitCode, 1);
+  EXPECT_EQ(Kormil({"-infile=x.spi", "-informat=DRG", "-auto"}).ExitCode, 1);
+}
+
+TEST_F(TKormilRun, HelpAndVersion) {
+  for (const char* help : {"-h", "--help", "-?"}) {
+    const TRunResult r = Kormil({"-infile=x.dat", help});
+    EXPECT_EQ(r.ExitCode, 0) << help;
+    EXPECT_EQ(r.Stdout, "") << help;
+    EXPECT_TRUE(r.Stderr.starts_with("usage: kormil -infile=FILE -informat=FORMAT")) << r.Stderr;
+    for (const char* part : {"MEDSTATFAC", "6.0", "1.2b", "-summary=FILE", "Example: kormil "})
+      EXPECT_NE(r.Stderr.find(part), std::string::npos) << part;
+  }
+  const TRunResult version = Kormil({"--version"});
+  EXPECT_EQ(version.ExitCode, 0);
+  EXPECT_EQ(version.Stdout, "Kormilan 6.0/1.8/10 19.12.2007\n");
+  EXPECT_EQ(version.Stderr, "");
+  // No arguments: nothing on standard output, the short usage on standard error.
+  const TRunResult none = Kormil({});
+  EXPECT_EQ(none.ExitCode, 1);
+  EXPECT_EQ(none.Stdout, "");
+  EXPECT_EQ(none.Stderr,
+            "usage: kormil -infile=FILE -informat=FORMAT -cw=VERSION -grouper=VERSION [options]\n"
+            "       kormil -indata=CASE -outfile=FILE -informat=FORMAT -auto [options]\n"
+            "kormil -h lists the options.\n");
+}
+
+// Every abort says why on standard error, whether the run is hidden or not;
+// a hidden run writes nothing on standard output.
+TEST_F(TKormilRun, EveryAbortGivesItsReasonOnStandardError) {
+  WriteFileBytes(Dir / "x.spi", "DRG|C1|\r\n");
+  ASSERT_EQ(mkdir((Dir / "locked").c_str(), 0555), 0);
+  WriteFileBytes(Dir / "locked/x.spi", "DRG|C1|\r\n");
+  const bool root = geteuid() == 0;  // root writes into any folder
+  const std::string defaultIni = ReadFileBytes(Dir / "kormil.ini");
+  struct {
+    std::vector<std::string> Args;
+    std::string Ini;  // "-": no kormil.ini
+    std::string Reason;
+  } cases[] = {
+      {{"-informat=DRG", "-grouper=1.8"},
+       "",
+       "no input file: give -infile=FILE (or -indata=CASE for a single case)"},
+      {{"-infile=x.spi", "-informat=DRG"},
+       "",
+       "no grouper version: give -grouper=VERSION, or -auto for the versions of auto.txt"},
+      {{"-infile=x.spi", "-grouper=1.8"},
+       "",
+       "no input format: give -informat=FORMAT, one of MS, DRG, MEDSTAT, MEDSTATDRG, "
+       "MEDSTATDRG17, MEDSTAT2007, DRGPRF, MEDSTATFAC"},
+      {{"-infile=x.spi", "-informat=DRG", "-grouper=1.9"},
+       "",
+       "unknown grouper version \"1.9\": use one of 1.2, 1.2b, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8"},
+      {{"-infile=x.spi", "-informat=DRG", "-grouper=1.8"},
+       "[3MGROUPER]\r\nPath=" + Dir / "nowhere" + "\r\nAppName=grouper\r\n",
+       "cannot start the grouper \"" + Dir / "nowhere/grouper" +
+           "\": No such file or directory (set Path and AppName of [3MGROUPER] in " +
+           Dir / "kormil.ini" + ")"},
+      {{"-infile=x.spi", "-informat=DRG", "-grouper=1.8"},
+       "-",
+       "cannot start the grouper \"c:\\Programme\\3MCME\\3M CaseMix Expert/CMExpert\": No such "
+       "file or directory (" +
+           Dir / "kormil.ini is missing)"},
+      {{"-infile=missing.spi", "-informat=DRG", "-grouper=1.8"},
+       "",
+       "cannot open the input file \"missing.spi\": no such file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Reason);
+    if (c.Ini == "-")
+      std::remove((Dir / "kormil.ini").c_str());
+    else
+      WriteFileBytes(Dir / "kormil.ini", c.Ini.empty() ? defaultIni : c.Ini);
+    const TRunResult r = Kormil(c.Args);
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stdout, "");
+    EXPECT_EQ(r.Stderr, "kormil: " + c.Reason + "\n");
+  }
+  if (!root) {
+    const TRunResult r =
+        Kormil({"-infile=" + Dir / "locked/x.spi", "-informat=DRG", "-grouper=1.8"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stdout, "");
+    EXPECT_EQ(r.Stderr, "kormil: cannot lock the files of the run with \"" +
+                            Dir / "locked/x.kormil-lock" +
+                            "\": Permission denied; nothing was changed\n");
+  }
+  chmod((Dir / "locked").c_str(), 0755);
+}
+
+// A file the run would write that is another file of the run stops it
+// before anything is deleted, created or written.
+TEST_F(TKormilRun, FileClashesChangeNothing) {
+  const std::string caseLine = "DRG|C1|\r\n";
+  const std::string medstat = "C1|B|1|19500101|200701011200|1||0|0|200701051200|1|1|1|J189|\r\n";
+  struct {
+    std::string Input, Format;
+    std::vector<std::string> More;
+    std::string Reason;  // with DIR for the folder
+  } cases[] = {
+      {"in.dat", "MS", {"-outfile=DIRin.dat"}, "the result file \"DIRin.dat\" is the input file"},
+      {"in.spi", "DRG", {"-outfile=DIRin.spi"}, "the result file \"DIRin.spi\" is the input file"},
+      {"in.txt",
+       "MEDSTAT",
+       {"-outfile=DIRin.txt", "-auto"},
+       "the result file \"DIRin.txt\" is the input file"},
+      {"in.txt",
+       "DRGPRF",
+       {"-outfile=DIRin.txt", "-auto"},
+       "the result file \"DIRin.txt\" is the input file"},
+      {"x.gro", "MS", {}, "the grouper result file \"DIRx.gro\" is the input file"},
+      {"x.gro", "DRG", {}, "the grouper result file \"DIRx.gro\" is the input file"},
+      {"b.dat", "MS", {"-outfile=DIRb.txt"}, "the result file \"DIRb.txt\" is the SPG input file"},
+      {"b.dat",
+       "MS",
+       {"-outfile=DIRb.gri"},
+       "the result file \"DIRb.gri\" is the grouper input file"},
+      {"b.dat",
+       "MS",
+       {"-outfile=DIRb.gro"},
+       "the result file \"DIRb.gro\" is the grouper result file"},
+      {"in.spi", "DRG", {"-summary=DIRin.spi"}, "the summary file \"DIRin.spi\" is the input file"},
+      {"in.spi",
+       "DRG",
+       {"-outfile=DIRsoft.txt"},
+       "the result file \"DIRsoft.txt\" is the input file \"DIRin.spi\""},
+      {"in.spi",
+       "DRG",
+       {"-outfile=DIRhard.txt"},
+       "the result file \"DIRhard.txt\" is the input file \"DIRin.spi\""},
+      {"x.txt",
+       "MS",
+       {},
+       "the SPG input file \"DIRx.txt\" is the input file; give the input file another extension "
+       "than \".txt\""},
+  };
+  const auto dirName = [&](std::string text) {
+    for (std::size_t at; (at = text.find("DIR")) != std::string::npos;)
+      text.replace(at, 3, Dir.Path());
+    return text;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Format + " " + c.Input + " " + (c.More.empty() ? "" : c.More[0]));
+    std::filesystem::remove_all(Dir / "data");
+    for (const char* name : {"in.dat", "in.spi", "in.txt", "x.gro", "b.dat", "x.txt", "b.txt",
+                             "b.gri", "b.gro", "in_drg.txt", "x_drg.txt", "b_drg.txt"})
+      WriteFileBytes(Dir / name, std::string(name) == "in.txt" ? medstat : caseLine);
+    std::remove((Dir / "soft.txt").c_str());
+    std::remove((Dir / "hard.txt").c_str());
+    ASSERT_EQ(symlink((Dir / "in.spi").c_str(), (Dir / "soft.txt").c_str()), 0);
+    ASSERT_EQ(link((Dir / "in.spi").c_str(), (Dir / "hard.txt").c_str()), 0);
+    const std::map<std::string, std::string> before = FolderBytes(Dir.Path());
+    std::vector<std::string> args = {"-infile=" + Dir / c.Input, "-informat=" + c.Format, "-cw=6.0",
+                                     "-grouper=1.8"};
+    for (const std::string& more : c.More) args.push_back(dirName(more));
+    const TRunResult r = Kormil(args);
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stdout, "");
+    EXPECT_EQ(r.Stderr, "kormil: " + dirName(c.Reason) + "; nothing was changed\n");
+    EXPECT_EQ(FolderBytes(Dir.Path()), before);
+  }
+}
+
+// Two runs whose intermediate files are the same exclude each other: the
+// second stops at once and names the file and the process of the first.
+TEST_F(TKormilRun, RunsOnOneStemExcludeEachOther) {
+  WriteFileBytes(Dir / "x.dat", "MB|1|\r\n");
+  WriteFileBytes(Dir / "x_drg.txt", "old");
+  TRunLock other;  // this test process stands for the first run
+  ASSERT_TRUE(other.Acquire(Dir / "x.kormil-lock"));
+  const std::map<std::string, std::string> before = FolderBytes(Dir.Path());
+  // "x.spi" shares x.gri and x.gro with "x.dat".
+  for (const char* input : {"x.dat", "x.spi"}) {
+    const TRunResult r =
+        Kormil({"-infile=" + Dir / input,
+                input == std::string("x.dat") ? "-informat=MS" : "-informat=DRG", "-grouper=1.8"});
+    EXPECT_EQ(r.ExitCode, 1);
+    const std::string shared = input == std::string("x.dat")
+                                   ? "the SPG input file \"" + Dir / "x.txt"
+                                   : "the grouper input file \"" + Dir / "x.gri";
+    EXPECT_EQ(r.Stderr, "kormil: " + shared + "\" is in use by another kormil run (process " +
+                            std::to_string(getpid()) + "); nothing was changed\n");
+  }
+  EXPECT_EQ(FolderBytes(Dir.Path()), before);
 }
 
 // The build's program directory copied to a directory of another name (with

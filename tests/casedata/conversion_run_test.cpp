@@ -3,6 +3,7 @@
 // of the conversion stages. The grouper run and the result run that follow
 // are not judged here.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -141,13 +142,32 @@ TEST_F(TConversionRun, StagesAbortWhenTheirFilesCannotBeOpened) {
   EXPECT_EQ(ReadFileBytes(Dir / "self.gri"), Fixture("spg_cases.spi"));
 }
 
-TEST_F(TConversionRun, WriteErrorEndsTheRunWithExitCodeOne) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  WriteFileBytes(Dir / "full.dat", Fixture("bfs_basic.dat"));
-  ASSERT_EQ(symlink("/dev/full", (Dir / "full.txt").c_str()), 0);
-  const TRunResult r =
-      Kormil({"-hide=0", "-infile=" + (Dir / "full.dat"), "-informat=MS", "-grouper=1.8"});
-  EXPECT_EQ(r.ExitCode, 1);
-  EXPECT_NE(r.Stderr.find("full.txt"), std::string::npos) << r.Stderr;
-  EXPECT_FALSE(FileExists(Dir / "full.gri"));
+// A link at the name of a file the run writes is replaced by the file; the
+// file it points to (here the device /dev/full, or nothing at all) is never
+// written.
+TEST_F(TConversionRun, LinksAtTheNamesOfItsFilesAreReplacedNotFollowed) {
+  WriteFileBytes(Dir / "linked.dat", Fixture("bfs_basic.dat"));
+  WriteFileBytes(Dir / "target1", "kept");
+  WriteFileBytes(Dir / "target2", "kept");
+  const struct {
+    std::string Name, Target;
+  } links[] = {
+      {Dir / "linked.txt", "/dev/full"},
+      {Dir / "linked.gri", Dir / "target1"},
+      {Dir / "linked_drg.txt", Dir / "target2"},
+      {Dir / "summary.csv", Dir / "missing/target"},  // a dangling link
+  };
+  for (const auto& l : links) ASSERT_EQ(symlink(l.Target.c_str(), l.Name.c_str()), 0) << l.Name;
+  const TRunResult r = Kormil({"-infile=" + (Dir / "linked.dat"), "-informat=MS", "-grouper=1.8",
+                               "-summary=" + (Dir / "summary.csv")});
+  EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
+  for (const auto& l : links) {
+    struct stat st;
+    ASSERT_EQ(lstat(l.Name.c_str(), &st), 0) << l.Name;
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << l.Name << " is still a link";
+  }
+  EXPECT_EQ(ReadFileBytes(Dir / "target1"), "kept");
+  EXPECT_EQ(ReadFileBytes(Dir / "target2"), "kept");
+  EXPECT_FALSE(FileExists(Dir / "missing/target"));
+  EXPECT_EQ(ReadFileBytes(Dir / "linked.txt"), Fixture("bfs_basic.txt"));
 }

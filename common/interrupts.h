@@ -1,0 +1,28 @@
+// What an interrupted run leaves behind: nothing under a final name. A run
+// registers the temporary files it is writing and the child process it
+// waits for; SIGINT, SIGTERM and SIGHUP then end the child, remove those
+// files, say so on standard error and end the program with exit code 1.
+//
+// Thread safety: registering and unregistering are meant for one thread at
+// a time (the run's main thread); the handler may run on any thread and only
+// makes async-signal-safe calls.
+#ifndef KORMILAN_COMMON_INTERRUPTS_H
+#define KORMILAN_COMMON_INTERRUPTS_H
+
+#include <string>
+#include <string_view>
+
+// Installs the handlers; `program` prefixes the message ("kormil: ...").
+// Call once, before anything is registered.
+void InstallInterruptHandlers(std::string_view program);
+
+// Registers `name` to be removed on an interrupt; returns its slot, or -1
+// when the table is full or the name too long (then it is not removed).
+int RegisterFileToRemove(const std::string& name);
+// Forgets the file of `slot` (-1: nothing).
+void UnregisterFileToRemove(int slot);
+
+// The child process an interrupt ends with SIGTERM (0: none).
+void SetChildToEnd(long pid);
+
+#endif
