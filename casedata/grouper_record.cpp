@@ -81,3 +81,44 @@ void BuildGrouperRecord(TCaseRecord& c, char* buffer) {
   put(c.DischargeItem3, kDischargeItem3);
   put(c.RecordStatus, kRecordStatus);
 }
+
+namespace {
+
+// Whether the `width` bytes at `at` are `code` cut to `width` and padded
+// with blanks.
+bool SlotHolds(const char* at, std::string_view code, int width) {
+  const std::size_t n = std::min(code.size(), static_cast<std::size_t>(width));
+  if (n > 0 && std::memcmp(at, code.data(), n) != 0) return false;
+  for (std::size_t i = n; i < static_cast<std::size_t>(width); ++i)
+    if (at[i] != ' ') return false;
+  return true;
+}
+
+std::string WithoutBlanks(std::string_view bytes) {
+  std::string kept;
+  for (const char ch : bytes)
+    if (ch != ' ') kept += ch;
+  return kept;
+}
+
+}  // namespace
+
+TSlotMismatch CompareEchoedSlots(const TCaseRecord& c, const char* result, int rotations, int k) {
+  TSlotMismatch m;
+  const auto check = [&](const TSlots& slots, bool diagnosis, int slot, std::string_view code) {
+    const char* at = result + slots.Offset(slot);
+    const int width = slots.First.Width;
+    if (SlotHolds(at, code, width)) return false;
+    m = {true, diagnosis, slot, WithoutBlanks(std::string_view(at, width)),
+         std::string(code.substr(0, width))};
+    return true;
+  };
+  for (int slot = 1; slot <= kDiagnosisCount; ++slot) {
+    // Rotation k puts diagnosis (k + i) mod n + 1 into slot i + 1.
+    const int from = slot <= rotations ? (k + slot - 1) % rotations + 1 : slot;
+    if (check(kDiagnoses, true, slot, c.Diagnosis[from])) return m;
+  }
+  for (int slot = 1; slot <= kProcedureCount; ++slot)
+    if (check(kProcedures, false, slot, c.Procedure[slot])) return m;
+  return m;
+}

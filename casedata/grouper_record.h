@@ -3,6 +3,7 @@
 #ifndef KORMILAN_CASEDATA_GROUPER_RECORD_H
 #define KORMILAN_CASEDATA_GROUPER_RECORD_H
 
+#include <string>
 #include <string_view>
 
 #include "casedata/case_record.h"
@@ -31,5 +32,24 @@ TCountedText<10> DateToDisplay(std::string_view date);
 // from `c`. Pads c.AdmissionWeight on the left with "0" to 4 characters in
 // the case record itself.
 void BuildGrouperRecord(TCaseRecord& c, char* buffer);
+
+// Where the code slots that a grouper result record echoes differ from the
+// grouper input record of the case: the first slot that differs, with the
+// codes (blanks dropped) of the result record and of the case.
+struct TSlotMismatch {
+  bool Found = false;
+  bool Diagnosis = false;  // else a procedure
+  int Slot = 0;            // 1 to 30
+  std::string Echoed;      // what the result record holds
+  std::string Sent;        // what the case's grouper input record holds
+};
+
+// Compares the code slots echoed by the grouper result record `result`
+// (common/grouper_records.h) with those of the grouper input record of `c`:
+// the case's diagnoses and procedures, each cut to its slot and padded with
+// blanks; for a case of the single-case family sent as `rotations` records
+// (CountRotatedDiagnoses, 0 when it was sent once), rotation `k` of its
+// diagnoses (PutRotatedDiagnoses). Changes nothing.
+TSlotMismatch CompareEchoedSlots(const TCaseRecord& c, const char* result, int rotations, int k);
 
 #endif

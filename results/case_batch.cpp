@@ -3,7 +3,9 @@
 #include <exception>
 
 #include "casedata/case_line.h"
+#include "casedata/grouper_record.h"
 #include "common/byte_scan.h"
+#include "common/errors.h"
 #include "results/output_records.h"
 #include "results/run_messages.h"
 
@@ -34,6 +36,10 @@ void GroupCaseLine(TCaseRecord& c, const TGroupingRun& run, std::string_view cas
                    const char* record, bool& read, std::string& out) {
   const TCaseLineShape shape = ParseCaseLine(c, run.Versions, caseLine);
   read = true;
+  // A record of another case (a stale grouper result file) would give this
+  // case someone else's group.
+  if (const TSlotMismatch m = CompareEchoedSlots(c, record, 0, 0); m.Found)
+    throw TKormilError(NotTheCasesRecord(m));
   // Of the input fields the rules only ever fill an empty AgeYears (the age
   // step); a line whose fields are otherwise as read is echoed from its own
   // bytes.

@@ -45,9 +45,14 @@ class TPairedInput {
         }
       }
       do {
-        // A case line without a record of its own is grouped with a blank
-        // record, never with the bytes of an earlier case.
-        if (b.Count() >= records) std::memset(b.Record(b.Count()), ' ', TCaseBatch::kRecordSize);
+        // A case line without a record of its own ends the run before it:
+        // no result line stands without a grouper result behind it.
+        if (b.Count() >= records) {
+          b.Failure = "result run stopped at case line " + FormatInteger(Lines + 1) +
+                      ": the grouper result file holds " + RecordCount(WholeRecords, Trailing) +
+                      ", none for this line or any after it";
+          return false;
+        }
         b.AddLine(CaseLines.ReadLine());
         ++Lines;
       } while (!b.Full() && !CaseLines.AtEnd());

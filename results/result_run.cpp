@@ -6,6 +6,7 @@
 #include <string>
 
 #include "casedata/grouper_record.h"
+#include "casedata/medstat_input.h"
 #include "common/errors.h"
 #include "common/grouper_records.h"
 #include "results/run_messages.h"
@@ -55,10 +56,19 @@ std::string RunRecords(const TGroupingRun& run, TResultLayout layout, TCaseRecor
   std::int64_t number = 0;  // 1-based number of the record in hand
   std::int32_t recordIndex = 0;
   std::string line;
+  // The case went to the grouper as one record per rotation of its
+  // diagnoses, or as one record when none rotates.
+  const int rotations = CountRotatedDiagnoses(c);
+  const int sent = rotations > 0 ? rotations : 1;
   try {
     std::size_t n;
     while ((n = groupedRecords.Read(record, kRecordSize)) == kRecordSize) {
       ++number;
+      if (recordIndex >= sent)
+        throw TKormilError("the grouper result file holds more records than the " +
+                           std::to_string(sent) + " grouper input records of the case");
+      if (const TSlotMismatch m = CompareEchoedSlots(c, record, rotations, recordIndex); m.Found)
+        throw TKormilError(NotTheCasesRecord(m));
       GroupCase(c, record, run);
       line.clear();
       AppendLayoutLine(layout, c, run.Versions, recordIndex, line);

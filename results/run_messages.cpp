@@ -16,3 +16,9 @@ std::string RecordCount(std::int64_t whole, std::size_t trailing) {
     m += " and a trailing piece of " + FormatInteger(std::int64_t(trailing)) + " bytes";
   return m;
 }
+
+std::string NotTheCasesRecord(const TSlotMismatch& m) {
+  return "the grouper result record belongs to another case: its " +
+         std::string(m.Diagnosis ? "diagnosis " : "procedure ") + FormatInteger(m.Slot) + " is \"" +
+         m.Echoed + "\", the case's is \"" + m.Sent + "\"";
+}
