@@ -10,48 +10,20 @@
 // the rest is the case line, up to its first CR or LF.
 #include <algorithm>
 #include <cstdint>
-#include <map>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "casedata/case_line.h"
 #include "common/errors.h"
-#include "lookup/index_build.h"
-#include "lookup/lookup.h"
 #include "results/cost_weight.h"
 #include "results/output_records.h"
 #include "spg/apply_spg_rules.h"
+#include "tests/fuzz/fuzz_indexes.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-std::int32_t DrgIndex = 0;
-std::int32_t DomIndex = 0;
-
-// Appends the rows of a fixture file to `rows` (first key wins), each key
-// with `prefix` put in front.
-void AddRows(std::map<std::string, std::string>& rows, const std::string& fixture,
-             const std::string& prefix) {
-  std::istringstream in(ReadBytes(std::string(KORMIL_SOURCE_DIR) + "/tests/" + fixture));
-  for (std::string row; std::getline(in, row);) {
-    if (row.empty() || row[0] == '#') continue;
-    const std::string key = prefix + row.substr(0, row.find('|'));
-    rows.emplace(key, prefix + row);
-  }
-}
-
-std::int32_t OpenIndex(const std::map<std::string, std::string>& rows, const std::string& name) {
-  std::string source;
-  for (const auto& [key, row] : rows) source += row + "\n";
-  WriteBytes(ScratchDir() + name + ".txt", source);
-  std::string error;
-  Check(kormil::lookup::BuildIndex(ScratchDir() + name, {ScratchDir() + name + ".txt"}, &error),
-        "build the fuzz index");
-  const std::int32_t handle = ReadMPIndex_Open((ScratchDir() + name).c_str());
-  Check(handle != 0, "open the fuzz index");
-  return handle;
-}
+TIndexHandles Indexes;
 
 bool HasLineEnd(std::string_view line) {
   return line.find_first_of("\r\n") != std::string_view::npos;
@@ -60,15 +32,7 @@ bool HasLineEnd(std::string_view line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::map<std::string, std::string> groups, lists;
-  AddRows(groups, "fixedrules/fixtures/catalogue.txt", "");
-  for (const char* v : {"5.1", "6.0", "4.1"}) {
-    AddRows(groups, "listrules/fixtures/groups.txt", std::string(v) + "#");
-    AddRows(lists, "listrules/fixtures/lists.txt", std::string("cw") + v + "_");
-  }
-  AddRows(groups, "frame/fixtures/groups.txt", "3.1#");
-  DrgIndex = OpenIndex(groups, "drg.inx");
-  DomIndex = OpenIndex(lists, "dom.inx");
+  Indexes = OpenFixtureIndexes();
   return 0;
 }
 
@@ -93,10 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static TCaseRecord c;
   ParseCaseLine(c, TRunVersions{std::string(cw), std::string(grouper), "", "1.0"}, line);
-  TSpgContext ctx{c, record, DrgIndex, DomIndex, cw, grouper, language, {}, {}, {}, {}, {}};
+  TSpgContext ctx{c, record, Indexes.Drg, Indexes.Dom, cw, grouper, language, {}, {}, {}, {}, {}};
   try {
     ApplySpgRules(ctx);
-    ComputeCostWeight(c, cw, DrgIndex, language);
+    ComputeCostWeight(c, cw, Indexes.Drg, language);
   } catch (const TKormilError&) {
     return 0;  // a text that is not a number: the result run stops with it
   }

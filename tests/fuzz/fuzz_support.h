@@ -32,7 +32,11 @@ inline const std::string& ScratchDir() {
   return *dir;
 }
 
+// Writes `bytes` as a new file `name`. The old file is removed first, not
+// cut to nothing: rewriting a file in place makes some file systems (ext4)
+// flush it to disk on close, which would slow a run down a hundredfold.
 inline void WriteBytes(const std::string& name, std::string_view bytes) {
+  std::remove(name.c_str());
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
