@@ -11,12 +11,33 @@
 #include "common/errors.h"
 #include "common/file_tool.h"
 #include "common/number_format.h"
+#include "common/text_file.h"
 
 namespace {
 
 [[noreturn]] void Abort(bool visible, const char* message, std::string reason) {
   if (visible) std::printf("%s\nProgramm aborted.\n", message);
   throw TProgramExit{1, std::move(reason)};
+}
+
+// The single-case formats carry one case: on the command line in one line,
+// or in a file of one case line (empty lines aside). More would be dropped
+// without a word, so it is refused before anything is written.
+void CheckSingleCase(const TRunSettings& s) {
+  if (s.HasInData) {
+    if (s.InData.find_first_of("\r\n") != std::string::npos)
+      throw TProgramExit{1, "-indata holds a line break; give the one case on one line"};
+    return;
+  }
+  TLineReader in;
+  if (!in.Open(s.Files.In)) return;  // the stage says why it cannot be read
+  int cases = 0;
+  while (!in.AtEnd() && cases < 2)
+    if (!in.ReadLine().empty()) ++cases;
+  if (cases > 1)
+    throw TProgramExit{1, "the input file \"" + s.Files.In +
+                              "\" holds more than one case line; the format " + s.InFormat +
+                              " carries one case per file; nothing was changed"};
 }
 
 }  // namespace
@@ -92,6 +113,7 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
     throw TProgramExit{1, "unknown input format \"" + s.InFormat + "\": use one of " +
                               InputFormatNames() + "; nothing was changed"};
   if (format->Language) s.Language = format->Language;
+  if (format->SingleCase) CheckSingleCase(s);
   if (f.Out.empty()) f.Out = ReplaceExtension(f.In, "_drg.txt");
   f.GrouperIn = ReplaceExtension(f.In, ".gri");
   f.GrouperOut = ReplaceExtension(f.In, ".gro");

@@ -40,14 +40,13 @@ constexpr TVersionCode kVersionCodes[] = {
 // Length of the grouper result file; throws TKormilError when it is missing
 // or cannot be read.
 std::int64_t ResultFileSize(const std::string& name) {
-  std::FILE* f = std::fopen(name.c_str(), "rb");
-  if (!f) {
-    throw TKormilError("Cannot open grouper result file " + name + ": " + std::strerror(errno));
-  }
-  const bool regular = RegularFileExists(name);
+  // Looked at, never opened: a FIFO left by the grouper would hold the run
+  // up.
   const std::int64_t size = FileSizeOf(name);
-  std::fclose(f);
-  if (!regular || size < 0) throw TKormilError("Cannot read grouper result file " + name);
+  if (size < 0)
+    throw TKormilError("Cannot open grouper result file " + name + ": " + FileProblem(name));
+  if (!RegularFileExists(name))
+    throw TKormilError("Cannot read grouper result file " + name + ": " + FileProblem(name));
   return size;
 }
 
@@ -157,8 +156,15 @@ void RunGrouper(const TRunSettings& s, std::string_view grouperVersion) {
   // partial: the interrupt removes it.
   const int slot = RegisterFileToRemove(f.GrouperOut);
   std::string failure;
-  const bool started = RunAndWait(call->Argv, s.Visible, &failure);
+  bool timedOut = false;
+  const bool started = RunAndWait(call->Argv, s.Visible, &failure, s.Timeout, &timedOut);
   UnregisterFileToRemove(slot);
+  if (timedOut) {
+    DeleteFileIfExists(f.GrouperOut);  // whatever the ended grouper left is partial
+    Abort(s.Visible, "",
+          "the grouper did not finish within " + std::to_string(s.Timeout) +
+              " seconds (-timeout); it was ended");
+  }
   if (!started) {
     const std::string ini = s.ProgramDir + "kormil.ini";
     Abort(s.Visible, "\n\nError calling the grouper!\n",

@@ -55,9 +55,11 @@ std::optional<TGrouperCall> BuildGrouperCall(
 // Builds the grouper call of the run's grouper input and result files for
 // `grouperVersion`, with the grouper named in "kormil.ini" of the program
 // directory, starts the grouper and waits for it; an earlier result file is
-// deleted first. An unknown version, a grouper that cannot be started or a
-// result file of less than 128 bytes ends the run (TProgramExit{1}) after
-// its messages; a result file that cannot be read throws TKormilError.
+// deleted first. A "-timeout" above 0 limits the grouper run: past it the
+// grouper is ended. An unknown version, a grouper that cannot be started or
+// did not finish in time, or a result file of less than 128 bytes ends the
+// run (TProgramExit{1}) after its messages; a result file that is missing or
+// not a regular file throws TKormilError.
 void RunGrouper(const TRunSettings& s, std::string_view grouperVersion);
 
 #endif

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "batch/catalogue_check.h"
 #include "batch/command_line.h"
 #include "batch/input_formats.h"
 #include "batch/run_files.h"
@@ -19,7 +20,9 @@ class TOpenIndexes {
  public:
   explicit TOpenIndexes(const std::string& programDir) : Dir(programDir) {
     Handles.Drg = ReadMPIndex_Open((Dir + "drg.inx").c_str());
+    DrgError = ReadMPIndex_LastOpenError();
     Handles.Dom = ReadMPIndex_Open((Dir + "dom.inx").c_str());
+    DomError = ReadMPIndex_LastOpenError();
   }
   ~TOpenIndexes() {
     ReadMPIndex_Close(Handles.Drg);
@@ -29,16 +32,20 @@ class TOpenIndexes {
   TOpenIndexes& operator=(const TOpenIndexes&) = delete;
 
   // Without its index files a run would write results without weights or
-  // groups: throws TKormilError naming the file that could not be opened.
+  // groups: throws TKormilError naming the file that could not be opened and
+  // why.
   void Check() const {
-    if (Handles.Drg == 0) throw TKormilError("Cannot open index file " + Dir + "drg.inx");
-    if (Handles.Dom == 0) throw TKormilError("Cannot open index file " + Dir + "dom.inx");
+    if (Handles.Drg == 0)
+      throw TKormilError("Cannot open index file " + Dir + "drg.inx: " + DrgError);
+    if (Handles.Dom == 0)
+      throw TKormilError("Cannot open index file " + Dir + "dom.inx: " + DomError);
   }
 
   TIndexHandles Handles;
 
  private:
   std::string Dir;
+  std::string DrgError, DomError;  // why an index did not open
 };
 
 // A failure to write the summary goes to standard error.
@@ -70,16 +77,20 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     TOpenIndexes indexes(dir);
     const TRunSettings s = ReadCommandLine(args, dir);
     const TInputFormat* format = FindInputFormat(s.InFormat);  // known: checked above
+    // A run that cannot be right is refused before any file is touched (and
+    // writes no summary either).
+    indexes.Check();
+    TAutoList autoList;
+    if (s.AutoMode) LoadAutoList(s.ProgramDir + "auto.txt", autoList);
+    CheckCatalogueOfRun(indexes.Handles, s, autoList);
     TRunLock lock;
     PrepareRunFiles(s, *format, lock);
+
     TRunReports reports(s, s.Visible && format->ShowsProgress);
     TRunVersions versions = s.Versions;
-    TAutoList autoList;
     TCaseRecord c;
     // The summary and the progress line are finished however the run ends.
     try {
-      indexes.Check();
-      if (s.AutoMode) LoadAutoList(s.ProgramDir + "auto.txt", autoList);
       if (s.Visible) std::printf("%s\n", VersionLine().c_str());
       TRun run{s, *format, indexes.Handles, autoList, versions, c, reports};
       format->Stages(run);

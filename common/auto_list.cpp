@@ -24,6 +24,14 @@ void LoadAutoList(const std::string& name, TAutoList& list) {
       throw TKormilError("Auto list " + name + " line " + std::to_string(in.LineNumber()) + ": " +
                          err.what());
     }
+    // The lookup takes the first row whose last year is not below the
+    // year: a row after a later one would never be found for its years.
+    if (list.Count > 0 && e.LastYear <= list.Entries[list.Count - 1].LastYear)
+      throw TKormilError("Auto list " + name + " line " + std::to_string(in.LineNumber()) +
+                         ": last year " + std::to_string(e.LastYear) + " is not after " +
+                         std::to_string(list.Entries[list.Count - 1].LastYear) +
+                         " of the row before; rows must be in ascending order of their last "
+                         "year");
     e.CwVersion = std::string(SplitField(line));
     e.GrouperVersion = std::string(SplitField(line));
     e.Label = std::string(SplitField(line));

@@ -27,7 +27,8 @@ struct TAutoList {
 // "0" byte by byte (empty, "0", "#...", " ...") is skipped; every other line
 // is first year | last year | cost-weight version | grouper version | label.
 // Throws TKormilError when the file cannot be read, a year is not an integer,
-// or the file holds more than 101 data lines.
+// a row's last year is not after the last year of the row before, or the
+// file holds more than 101 data lines.
 void LoadAutoList(const std::string& name, TAutoList& list);
 
 // The first entry whose last year is at least the year in the first four

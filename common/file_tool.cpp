@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -71,6 +72,8 @@ std::string FileProblem(const std::string& name) {
   struct stat st;
   if (::stat(name.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return "it is a directory";
+    if (S_ISFIFO(st.st_mode)) return "it is a FIFO, not a regular file";
+    if (!S_ISREG(st.st_mode)) return "it is a device or socket, not a regular file";
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::strerror(errno);
     ::close(fd);
@@ -96,7 +99,9 @@ std::string CreateProblem(const std::string& name) {
   return "the file cannot be written";
 }
 
-bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* failure) {
+bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* failure,
+                int timeoutSeconds, bool* timedOut) {
+  if (timedOut) *timedOut = false;
   if (argv.empty()) {
     if (failure) *failure = "no program given";
     return false;
@@ -137,7 +142,25 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
     return false;
   }
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  if (timeoutSeconds > 0) {
+    // Looked at ten times a second until the time is up; then the program
+    // is asked to end, and after a second made to.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    pid_t done;
+    while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline)
+      ::usleep(100000);
+    if (done == 0) {
+      if (timedOut) *timedOut = true;
+      ::kill(pid, SIGTERM);
+      for (int k = 0; k < 10 && ::waitpid(pid, &status, WNOHANG) == 0; ++k) ::usleep(100000);
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+  } else {
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
   }
   SetChildToEnd(0);
   return true;

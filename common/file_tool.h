@@ -44,8 +44,11 @@ std::string CreateProblem(const std::string& name);
 // false): its standard output goes to /dev/null; shown: inherited. Its
 // standard error is always the caller's. Returns false only when the process
 // could not be started, with the reason in `failure` when given; the exit
-// code of the program is not examined.
-bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* failure = nullptr);
+// code of the program is not examined. `timeoutSeconds` above 0 limits the
+// wait: past it the program gets SIGTERM and a second later SIGKILL, and
+// `timedOut` (when given) turns true.
+bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* failure = nullptr,
+                int timeoutSeconds = 0, bool* timedOut = nullptr);
 
 // Renames `from` to `to`, replacing `to`. False on failure.
 bool ReplaceFile(const std::string& from, const std::string& to);

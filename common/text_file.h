@@ -17,8 +17,8 @@ class TInputBuffer {
   TInputBuffer(const TInputBuffer&) = delete;
   TInputBuffer& operator=(const TInputBuffer&) = delete;
 
-  // Opens `name` for reading; false when it cannot be opened (or is a
-  // directory).
+  // Opens `name` for reading; false when it cannot be opened or is not a
+  // regular file (a directory, a FIFO, a device).
   bool Open(const std::string& name);
   bool IsOpen() const { return Fd >= 0; }
   void Close();

@@ -8,6 +8,7 @@
 #include "casedata/grouper_record.h"
 #include "casedata/medstat_input.h"
 #include "common/errors.h"
+#include "common/file_tool.h"
 #include "common/grouper_records.h"
 #include "results/run_messages.h"
 
@@ -18,7 +19,8 @@ void CalculateResults(const TRunSettings& s, const TRunVersions& v, TIndexHandle
 
   TBlockReader groupedRecords;
   if (!groupedRecords.Open(f.GrouperOut))
-    throw TKormilError("cannot open the grouper result file " + f.GrouperOut);
+    throw TKormilError("cannot open the grouper result file " + f.GrouperOut + ": " +
+                       FileProblem(f.GrouperOut));
   TLineWriter out;
   if (!out.Create(f.Out)) throw TKormilError("cannot create the result file " + f.Out);
 

@@ -83,7 +83,7 @@ std::vector<std::string> NamesEndingIn(const std::string& dir, const std::string
 
 TEST(InterruptedRun, TermEndsTheGrouperAndLeavesNothingUnderAFinalName) {
   TTempDir dir("kormil-term");
-  MakeProgramDir(dir.Path(), {"6.0#1|M|x|\n", "", "", "header\r\n"});
+  MakeProgramDir(dir.Path(), {"3_1#1|M|x|\n6.0#1|M|x|\n", "cw6.0_L_x|KEY|\n", "", "header\r\n"});
   fs::copy_file(SLOW_GROUPER, dir / "slow-grouper");
   WriteFileBytes(dir / "kormil.ini",
                  "[3MGROUPER]\r\nPath=" + dir.Path() + "\r\nAppName=slow-grouper\r\n");

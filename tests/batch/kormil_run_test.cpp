@@ -29,7 +29,9 @@ std::map<std::string, std::string> FolderBytes(const std::string& dir) {
 
 struct TKormilRun : ::testing::Test {
   TTempDir Dir;
-  void SetUp() override { MakeProgramDir(Dir.Path(), {"6.0#1|M|x|\n", "", "", "header\r\n"}); }
+  void SetUp() override {
+    MakeProgramDir(Dir.Path(), {"3_1#1|M|x|\n6.0#1|M|x|\n", "cw6.0_L_x|KEY|\n", "", "header\r\n"});
+  }
   TRunResult Kormil(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {Dir / "kormil"};
     argv.insert(argv.end(), args.begin(), args.end());

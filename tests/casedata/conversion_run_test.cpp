@@ -21,7 +21,9 @@ std::string Fixture(const std::string& name) {
 
 struct TConversionRun : ::testing::Test {
   TTempDir Dir;
-  void SetUp() override { MakeProgramDir(Dir.Path(), {"6.0#1|M|x|\n", "", "", ""}); }
+  void SetUp() override {
+    MakeProgramDir(Dir.Path(), {"3_1#1|M|x|\n6.0#1|M|x|\n", "cw6.0_L_x|KEY|\n", "", ""});
+  }
   TRunResult Kormil(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {Dir / "kormil"};
     argv.insert(argv.end(), args.begin(), args.end());

@@ -96,7 +96,8 @@ TEST_F(TMedstatRun, EachFormatFromAFileAndFromInData) {
     const std::string line = CaseLine(c.Variant17);
     // Both variants carry the same case, so they give the same records. The
     // texts are German whatever language is asked for.
-    WriteFileBytes(Dir / "case.dat", line + "\r\nsecond line|\r\n");
+    // Empty lines around the one case line are no cases.
+    WriteFileBytes(Dir / "case.dat", line + "\r\n\r\n");
     const std::vector<std::string> common = {"-auto", "-informat=" + std::string(c.Format),
                                              "-language=F", "-grouper=1.2", "-cw=6.0"};
     std::vector<std::string> fromFile = common, fromInData = common;
@@ -196,7 +197,7 @@ TEST_F(TMedstatRun, FacilityLinesFromAFileAndFromInData) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Line);
-    WriteFileBytes(Dir / "fac.dat", c.Line + "\r\n90|1|2010|\r\n");
+    WriteFileBytes(Dir / "fac.dat", c.Line + "\r\n\r\n");
     const std::vector<std::string> fromFile = {"-informat=MEDSTATFAC", "-auto", "-language=F",
                                                "-infile=" + (Dir / "fac.dat")};
     const std::vector<std::string> fromInData = {"-informat=MEDSTATFAC", "-auto", "-hide=0",

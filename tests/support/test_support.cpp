@@ -9,8 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,7 +109,11 @@ void BuildIndex(const std::string& out, const std::string& sourceText,
                 const std::string& scratchDir) {
   const std::string source = scratchDir + "index-source.tmp";
   WriteFileBytes(source, sourceText);
-  const TRunResult r = RunProgram({BinDir() + "kormil-index", "build", out, source});
+  // Tests build empty indexes on purpose: the tool asks for it to be said.
+  std::vector<std::string> argv = {BinDir() + "kormil-index", "build"};
+  if (sourceText.find('|') == std::string::npos) argv.push_back("--allow-empty");
+  argv.insert(argv.end(), {out, source});
+  const TRunResult r = RunProgram(argv);
   ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
   fs::remove(source);
 }

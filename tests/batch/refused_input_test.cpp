@@ -1,0 +1,115 @@
+// Inputs that cannot be right are refused before they turn into results: a
+// grouper that hangs past -timeout, files that are not regular files, a
+// single-case file with more cases, a case on the command line with a line
+// break, an auto list out of order.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct TRefusedInput : ::testing::Test {
+  TTempDir Dir{"kormil-refused"};
+  void SetUp() override {
+    MakeProgramDir(Dir.Path(), {"3_1#1|M|x|\n6.0#1|M|x|\n", "cw6.0_L_x|KEY|\n", "",
+                                "header\r\n2000|2006|5.1|1.7|A\r\n2007|9999|6.0|1.8|B\r\n"});
+  }
+  TRunResult Kormil(std::vector<std::string> args) {
+    args.insert(args.begin(), Dir / "kormil");
+    return RunProgram(args, Dir.Path());
+  }
+};
+
+}  // namespace
+
+TEST_F(TRefusedInput, GrouperThatHangsIsEndedAfterTheTimeout) {
+  std::filesystem::copy_file(SLOW_GROUPER, Dir / "slow-grouper");
+  WriteFileBytes(Dir / "kormil.ini",
+                 "[3MGROUPER]\r\nPath=" + Dir.Path() + "\r\nAppName=slow-grouper\r\n");
+  WriteFileBytes(Dir / "x.spi", "DRG|C1|\r\n");
+  const auto start = std::chrono::steady_clock::now();
+  const TRunResult r =
+      Kormil({"-infile=" + Dir / "x.spi", "-informat=DRG", "-grouper=1.8", "-timeout=2"});
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Stdout, "");
+  EXPECT_EQ(r.Stderr,
+            "kormil: the grouper did not finish within 2 seconds (-timeout); it was ended\n");
+  EXPECT_GE(seconds, 1.9);
+  EXPECT_LT(seconds, 10.0);
+  EXPECT_FALSE(FileExists(Dir / "x.gro"));
+  EXPECT_FALSE(FileExists(Dir / "x_drg.txt"));
+}
+
+TEST_F(TRefusedInput, FilesThatAreNotRegularFilesAreRefusedUnread) {
+  ASSERT_EQ(mkfifo((Dir / "fifo.dat").c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo((Dir / "fifo.spi").c_str(), 0644), 0);
+  WriteFileBytes(Dir / "cases.spi", "DRG|C1|\r\n");
+  ASSERT_EQ(mkfifo((Dir / "cases.gro").c_str(), 0644), 0);
+  struct {
+    std::vector<std::string> Args;
+    std::string Reason;
+  } cases[] = {
+      {{"-infile=" + Dir / "fifo.dat", "-informat=MS"},
+       "cannot open the input file \"" + Dir / "fifo.dat" + "\": it is a FIFO, not a regular file"},
+      {{"-infile=" + Dir / "fifo.spi", "-informat=DRG"},
+       "cannot open the input file \"" + Dir / "fifo.spi" + "\": it is a FIFO, not a regular file"},
+      {{"-infile=" + Dir / "cases.spi", "-informat=DRG", "-no3m=1"},
+       "cannot open the grouper result file " + Dir / "cases.gro" +
+           ": it is a FIFO, not a regular file"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.Reason);
+    c.Args.push_back("-grouper=1.8");
+    const TRunResult r = Kormil(c.Args);  // a FIFO read would hang here
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stderr, "kormil: " + c.Reason + "\n");
+  }
+}
+
+TEST_F(TRefusedInput, SingleCaseFormatsTakeOneCase) {
+  const std::string line = "C1|B|1|19500101|200701011200|1||0|0|200701051200|1|1|1|J189|";
+  WriteFileBytes(Dir / "three.txt", line + "\r\n\r\n" + line + "\r\n" + line + "\r\n");
+  WriteFileBytes(Dir / "one.txt", "\r\n" + line + "\r\n\r\n");
+  WriteFileBytes(Dir / "three_drg.txt", "old");
+  for (const char* format : {"MEDSTAT", "DRGPRF", "MEDSTATFAC"}) {
+    SCOPED_TRACE(format);
+    const TRunResult r =
+        Kormil({"-auto", "-infile=" + Dir / "three.txt", std::string("-informat=") + format});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stderr, "kormil: the input file \"" + Dir / "three.txt" +
+                            "\" holds more than one case line; the format " + format +
+                            " carries one case per file; nothing was changed\n");
+    EXPECT_EQ(ReadFileBytes(Dir / "three_drg.txt"), "old");
+    EXPECT_FALSE(FileExists(Dir / "three.gri"));
+  }
+  // Empty lines around the one case are no cases.
+  EXPECT_EQ(Kormil({"-auto", "-infile=" + Dir / "one.txt", "-informat=MEDSTAT"})
+                .Stderr.find("more than one case line"),
+            std::string::npos);
+  for (const char* breakChar : {"\n", "\r"}) {
+    const TRunResult r = Kormil({"-auto", "-informat=MEDSTAT", "-outfile=" + Dir / "in.txt",
+                                 "-indata=" + line + breakChar + line});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stderr, "kormil: -indata holds a line break; give the one case on one line\n");
+    EXPECT_FALSE(FileExists(Dir / "in.txt"));
+  }
+}
+
+TEST_F(TRefusedInput, AutoListOutOfOrderIsRefusedWithFileAndLine) {
+  WriteFileBytes(Dir / "auto.txt",
+                 "header\r\n2007|9999|6.0|1.8|B\r\n# old\r\n2000|2006|5.1|1.7|A\r\n");
+  WriteFileBytes(Dir / "x.spi", "DRG|C1|\r\n");
+  const TRunResult r = Kormil({"-auto", "-infile=" + Dir / "x.spi", "-informat=DRG"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Stderr, "kormil: Auto list " + Dir / "auto.txt" +
+                          " line 4: last year 2006 is not after 9999 of the row before; rows "
+                          "must be in ascending order of their last year\n");
+}
