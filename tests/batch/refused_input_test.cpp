@@ -113,3 +113,73 @@ TEST_F(TRefusedInput, AutoListOutOfOrderIsRefusedWithFileAndLine) {
                           " line 4: last year 2006 is not after 9999 of the row before; rows "
                           "must be in ascending order of their last year\n");
 }
+
+// A cost-weight version the catalogue does not hold would give every case
+// no cost weight, and list-driven rules without their lists would keep the
+// grouper's DRG: both are refused with the versions the catalogue holds.
+TEST_F(TRefusedInput, VersionsTheCatalogueDoesNotHoldAreRefused) {
+  WriteFileBytes(Dir / "x.spi", "DRG|C1|\r\n");
+  WriteFileBytes(Dir / "x_drg.txt", "old");
+  const std::string drg = "3_1#1|M|x|\n6.0#1|M|x|\n";
+  const std::string dom = "cw6.0_L_x|KEY|\n";
+  struct {
+    std::string Drg, Dom;
+    std::vector<std::string> Args;
+    std::string Reason;
+  } cases[] = {
+      {drg,
+       dom,
+       {"-cw=9.9"},
+       "the catalogue drg.inx holds no group rows of cost-weight version \"9.9\" (-cw); it holds "
+       "3_1, 6.0"},
+      {drg,
+       dom,
+       {"-cw=6,0"},
+       "the catalogue drg.inx holds no group rows of cost-weight version \"6,0\" (-cw); it holds "
+       "3_1, 6.0"},
+      {"",
+       dom,
+       {"-cw=6.0"},
+       "the catalogue drg.inx holds no group rows of cost-weight version \"6.0\" (-cw); it holds "
+       "none"},
+      {drg,
+       "",
+       {"-cw=6.0"},
+       "the catalogue dom.inx holds no lists of cost-weight version \"6.0\", which its rules read "
+       "(-cw); it holds lists of none"},
+      // An auto-list row naming a version the catalogue lacks.
+      {"6.0#1|M|x|\n",
+       dom,
+       {"-auto", "-cw=6.0"},
+       "the catalogue drg.inx holds no group rows of cost-weight version \"5.1\" (auto.txt, the "
+       "row of the years 2000 to 2006); it holds 6.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Reason);
+    BuildIndex(Dir / "drg.inx", c.Drg, Dir.Path());
+    BuildIndex(Dir / "dom.inx", c.Dom, Dir.Path());
+    std::vector<std::string> args = {"-infile=" + Dir / "x.spi", "-informat=DRG", "-grouper=1.8"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const TRunResult r = Kormil(args);
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stdout, "");
+    EXPECT_EQ(r.Stderr, "kormil: " + c.Reason + "; nothing was changed\n");
+    EXPECT_EQ(ReadFileBytes(Dir / "x_drg.txt"), "old");
+    EXPECT_FALSE(FileExists(Dir / "x.gri"));
+  }
+}
+
+// With the sample catalogue, a run that leaves out -cw asks for "3_1",
+// which the catalogue does not hold.
+TEST(SampleCatalogue, RunWithoutCostWeightVersionIsRefused) {
+  TTempDir dir("kormil-sample");
+  WriteFileBytes(dir / "sample.spi", ReadFileBytes(SourceDir() + "data/examples/sample.spi"));
+  const TRunResult r = RunProgram(
+      {BinDir() + "kormil", "-infile=" + dir / "sample.spi", "-informat=DRG", "-grouper=1.8"},
+      dir.Path());
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Stderr,
+            "kormil: the catalogue drg.inx holds no group rows of cost-weight version \"3_1\" (the "
+            "version when -cw names none); it holds 3.1, 4.1, 5.1, 6.0; nothing was changed\n");
+  EXPECT_FALSE(FileExists(dir / "sample_drg.txt"));
+}
