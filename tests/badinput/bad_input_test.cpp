@@ -235,11 +235,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Grouper result file: records and case lines must pair up.
         TKormilCase{"cases.gro", TDamage::Missing, 1, "cannot open the grouper result file"},
         TKormilCase{"cases.gro", TDamage::Empty, 1,
-                    "the grouper result file holds 0 whole records for 6 case lines"},
+                    "result run stopped at case line 1: the grouper result file holds 0 whole "
+                    "records, none for this line or any after it"},
         TKormilCase{"cases.gro", TDamage::Directory, 1, "cannot open the grouper result file"},
-        TKormilCase{"cases.gro", TDamage::Binary, 1, "kormil: "},
+        TKormilCase{"cases.gro", TDamage::Binary, 1,
+                    "result run stopped at record 1 (case id \"C-1\"): the grouper result record "
+                    "belongs to another case"},
         TKormilCase{"cases.gro", TDamage::HugeLine, 1, "kormil: the grouper result file holds"},
-        TKormilCase{"cases.gro", TDamage::Cut, 1, "and a trailing piece of"},
+        TKormilCase{"cases.gro", TDamage::Cut, 1,
+                    "result run stopped at case line 4: the grouper result file holds 3 whole "
+                    "records and a trailing piece of 1 bytes, none for this line or any after it"},
         // "kormil.ini": a missing file or key gives the default grouper,
         // which is not there.
         TKormilCase{"kormil.ini", TDamage::Missing, 1, "Error calling the grouper!"},
@@ -586,16 +591,19 @@ TEST_F(TKormilDir, FaultsDeepInALargeFile) {
                   " line 1700: carriage return without line feed");
   EXPECT_EQ(ReadFileBytes(Dir / "cases_drg.txt"), FirstLines(good, 1699));
 
-  // Records for only half the cases: the rest are grouped with blank
-  // records, and the run fails on the count.
+  // Records for only some of the cases, ending inside a batch or with one
+  // (1024 cases): the run stops at the first case line without a record.
   WriteFileBytes(Dir / "cases.spi", cases);
-  WriteFileBytes(Dir / "cases.gro", gro.substr(0, 1500 * 550));
-  r = RunDrg({"-no3m="});
-  ExpectEnded(r, 1, "the grouper result file holds 1500 whole records for 3000 case lines");
-  const std::string half = ReadFileBytes(Dir / "cases_drg.txt");
-  EXPECT_EQ(FirstLines(half, 1500), FirstLines(good, 1500));
-  EXPECT_EQ(FirstLines(half, 3000), half);
-  EXPECT_EQ(std::count(half.begin(), half.end(), '\n'), 3000);
+  for (const int records : {1500, 1024}) {
+    SCOPED_TRACE(records);
+    WriteFileBytes(Dir / "cases.gro", gro.substr(0, std::size_t(records) * 550));
+    r = RunDrg({"-no3m="});
+    ExpectEnded(r, 1,
+                "result run stopped at case line " + std::to_string(records + 1) +
+                    ": the grouper result file holds " + std::to_string(records) +
+                    " whole records, none for this line or any after it");
+    EXPECT_EQ(ReadFileBytes(Dir / "cases_drg.txt"), FirstLines(good, records));
+  }
 
   // The summary counts every case of every batch once.
   WriteFileBytes(Dir / "cases.gro", gro);

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "batch/input_formats.h"
 #include "casedata/case_line.h"
@@ -46,20 +49,34 @@ const TGrouped kGrouped[] = {
     {"999", "", "", "Z000", ""},
 };
 
+// The grouper result record of kGrouped[i] for a case sent with the codes
+// `diagnoses` and `procedures`, which it echoes in its code slots.
+std::string EchoingRecord(int i, const std::vector<std::string>& diagnoses,
+                          const std::vector<std::string>& procedures) {
+  const TGrouped& g = kGrouped[i];
+  std::string r = BlankRecord();
+  Put(r, 1, std::to_string(i + 1).append("  1 2 19500315"));  // never read
+  for (std::size_t k = 0; k < diagnoses.size(); ++k) Put(r, 119 + 5 * int(k), diagnoses[k]);
+  for (std::size_t k = 0; k < procedures.size(); ++k) Put(r, 269 + 4 * int(k), procedures[k]);
+  Put(r, 394, g.Drg);
+  Put(r, 419, g.Severities);
+  Put(r, 448, g.Flags);
+  return r;
+}
+
+// The records of the cases of cases.spi from case `from` on.
 std::string GroupedRecords(int from, int count) {
   std::string records;
-  for (int i = from; i < from + count; ++i) {
-    const TGrouped& g = kGrouped[i];
-    std::string r = BlankRecord();
-    Put(r, 1, std::to_string(i + 1).append("  1 2 19500315"));  // never read
-    Put(r, 119, g.Diagnosis);
-    Put(r, 269, g.Procedure);
-    Put(r, 394, g.Drg);
-    Put(r, 419, g.Severities);
-    Put(r, 448, g.Flags);
-    records += r;
-  }
+  for (int i = from; i < from + count; ++i)
+    records += EchoingRecord(i, {kGrouped[i].Diagnosis}, {kGrouped[i].Procedure});
   return records;
+}
+
+// The diagnoses of a single-case run in the record of turn `k`: diagnosis
+// k + 1 first, the others following in their order, wrapping around.
+std::vector<std::string> Turned(std::vector<std::string> diagnoses, int k) {
+  std::rotate(diagnoses.begin(), diagnoses.begin() + k, diagnoses.end());
+  return diagnoses;
 }
 
 // The lines of a file, each with its line end.
@@ -193,26 +210,29 @@ TEST_F(TResultRun, EchoOfLinesThatAreNotEchoedVerbatim) {
   }
 }
 
-// The result fields of a case grouped with a blank record under "5.1" and
-// grouper "1.7": no DRG, no group row, weight "0".
-std::string BlankRecordResult(const std::string& days, const std::string& hours) {
-  return "Kormilan|6.0/1.8/10||1.7||0|5.1||0|5.1||1|" + days + "|" + hours + "|1.0||||" + days +
-         "|^0^^0^0|3M:^|\r\n";
-}
-
-TEST_F(TResultRun, CaseLinesWithoutARecordGetABlankRecordAndTheRunFails) {
-  // Two whole records and the start of a third for four case lines.
-  WriteFileBytes(Dir / "cases.gro", GroupedRecords(0, 3).substr(0, 2 * 550 + 100));
-  const TRunResult r = Kormil("5.1", "1.7");
-  EXPECT_EQ(r.ExitCode, 1);
-  EXPECT_NE(r.Stderr.find("2 whole records and a trailing piece of 100 bytes for 4 case lines"),
-            std::string::npos)
-      << r.Stderr;
-  const std::vector<std::string> cases = Lines(Fixture("cases.spi"));
+TEST_F(TResultRun, RunStopsAtTheFirstCaseLineWithoutARecord) {
+  // Four case lines; fewer records, the last one possibly cut.
+  const struct {
+    std::string Records;
+    int Line;  // the first case line without a record
+    std::string Held;
+  } cases[] = {
+      {GroupedRecords(0, 3).substr(0, 2 * 550 + 100), 3,
+       "2 whole records and a trailing piece of 100 bytes"},
+      {GroupedRecords(0, 3), 4, "3 whole records"},
+      {"", 1, "0 whole records"},
+  };
   const std::vector<std::string> golden = Lines(Fixture("cases_cw5.1_drg.txt"));
-  EXPECT_EQ(Result(), Join(golden, 2) + cases[2].substr(0, cases[2].size() - 2) +
-                          BlankRecordResult("1", "10") + cases[3].substr(0, cases[3].size() - 1) +
-                          BlankRecordResult("6", "120"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Held);
+    WriteFileBytes(Dir / "cases.gro", c.Records);
+    const TRunResult r = Kormil("5.1", "1.7");
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stderr, "kormil: result run stopped at case line " + std::to_string(c.Line) +
+                            ": the grouper result file holds " + c.Held +
+                            ", none for this line or any after it\n");
+    EXPECT_EQ(Result(), Join(golden, std::size_t(c.Line - 1)));
+  }
 }
 
 TEST_F(TResultRun, RecordsWithoutACaseLineAreCountedAndTheRunFails) {
@@ -221,6 +241,50 @@ TEST_F(TResultRun, RecordsWithoutACaseLineAreCountedAndTheRunFails) {
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_NE(r.Stderr.find("4 whole records for 2 case lines"), std::string::npos) << r.Stderr;
   EXPECT_EQ(Result(), Join(Lines(Fixture("cases_cw5.1_drg.txt")), 2));
+}
+
+// A grouper result file left by a run over other cases, or a case line
+// changed after its grouper run: the run stops at the first record that does
+// not echo the codes of its case.
+TEST_F(TResultRun, RecordOfAnotherCaseStopsTheRun) {
+  const std::string records = GroupedRecords(0, 4);
+  std::string otherProcedure = records;
+  Put(otherProcedure, 2 * 550 + 269, "4710");
+  // The first case line with a second diagnosis its record does not echo.
+  std::vector<std::string> lines = Lines(Fixture("cases.spi"));
+  lines[0] = WithField(lines[0], 31, "E119");
+  const std::string addedDiagnosis = Join(lines, lines.size());
+  const std::string notTheCase = "the grouper result record belongs to another case: its ";
+  const struct {
+    std::string Spi, Gro, Stop;
+    std::size_t Kept;
+  } cases[] = {
+      // The records of the same four cases, each one case further on.
+      {Fixture("cases.spi"), records.substr(550) + records.substr(0, 550),
+       "record 1 (case id \"A-1001\"): " + notTheCase +
+           "diagnosis 1 is \"S7200\", the case's is \"I2510\"",
+       0},
+      {Fixture("cases.spi"), otherProcedure,
+       "record 3 (case id \"C-1003\"): " + notTheCase +
+           "procedure 1 is \"4710\", the case's is \"4709\"",
+       2},
+      {addedDiagnosis, records,
+       "record 1 (case id \"A-1001\"): " + notTheCase +
+           "diagnosis 2 is \"\", the case's is \"E119\"",
+       0},
+  };
+  const std::vector<std::string> golden = Lines(Fixture("cases_cw5.1_drg.txt"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Stop);
+    WriteFileBytes(Dir / "cases.spi", c.Spi);
+    WriteFileBytes(Dir / "cases.gro", c.Gro);
+    const TRunResult r = RunProgram({Dir / "kormil", "-infile=" + Dir / "cases.spi",
+                                     "-informat=DRG", "-no3m=1", "-cw=5.1", "-grouper=1.7"},
+                                    Dir.Path());
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stderr, "kormil: result run stopped at " + c.Stop + "\n");
+    EXPECT_EQ(Result(), Join(golden, c.Kept));
+  }
 }
 
 TEST_F(TResultRun, BadReferenceValueStopsTheRunAfterTheWholeLinesBeforeIt) {
@@ -260,8 +324,12 @@ TEST_F(TResultRun, WriteErrorFailsTheRun) {
   EXPECT_NE(r.Stderr.find("/dev/full"), std::string::npos) << r.Stderr;
 }
 
-// The record path: one case, one result line per grouper result record.
+// The record path: one case, one result line per grouper result record. The
+// case has two diagnoses and was sent as two records, one for each of them
+// first.
 struct TRecordPath : ::testing::Test {
+  const std::vector<std::string> Diagnoses = {"I2510", "K359"};
+  const std::vector<std::string> Procedures = {"8154"};
   TTempDir Dir{"frame-records"};
   void SetUp() override {
     BuildIndex(Dir / "drg.inx", GroupRows(), Dir.Path());
@@ -280,14 +348,19 @@ struct TRecordPath : ::testing::Test {
     c.CaseId = "M-1";
     c.AdmissionDateTime = "200703051030";
     c.DischargeDateTime = "200703091415";
+    for (std::size_t k = 0; k < Diagnoses.size(); ++k) c.Diagnosis[int(k) + 1] = Diagnoses[k];
+    for (std::size_t k = 0; k < Procedures.size(); ++k) c.Procedure[int(k) + 1] = Procedures[k];
     WriteFileBytes(s.Files.GrouperOut, groupedBytes);
     TTestIndexes indexes(Dir.Path());
     TRunReports reports(s, false);
     CalculateResults(s, s.Versions, indexes.Handles(), FindInputFormat(format)->Layout, c, reports);
     return ReadFileBytes(s.Files.Out);
   }
-  // Records for DRG 209 and DRG 373.
-  std::string TwoRecords() { return GroupedRecords(0, 1) + GroupedRecords(2, 1); }
+  // Records for DRG 209 (I2510 first) and DRG 373 (K359 first).
+  std::string TwoRecords() {
+    return EchoingRecord(0, Turned(Diagnoses, 0), Procedures) +
+           EchoingRecord(2, Turned(Diagnoses, 1), Procedures);
+  }
 };
 
 TEST_F(TRecordPath, EachFormatWritesItsLayoutFullThenShort) {
@@ -321,6 +394,66 @@ TEST_F(TRecordPath, TrailingPieceIsReportedAfterTheWholeRecords) {
   EXPECT_EQ(ReadFileBytes(Dir / "case_drg.txt"),
             "M-1|5.1|1.7||05|209|Gelenkersatz|5|99|I|5.3|2|12|24|1.250|1.250|209|\r\n"
             "373|I|0.600|373|\r\n");
+}
+
+// kormil on a case of the single-case family, with a grouper that answers
+// with records prepared by the test ("reply.gro"): records that do not
+// follow the turns of the case's diagnoses, or more of them than the case
+// was sent as, stop the run at the first such record.
+TEST_F(TResultRun, SingleCaseRecordsFollowTheTurnsOfItsDiagnoses) {
+  WriteFileBytes(Dir / "auto.txt", "header\r\n2007|2007|5.1|1.7|Lab\r\n");
+  WriteFileBytes(Dir / "reply-grouper", "#!/bin/sh\ncp \"$(dirname \"$0\")/reply.gro\" \"$4\"\n");
+  std::filesystem::permissions(Dir / "reply-grouper", std::filesystem::perms::owner_all);
+  WriteFileBytes(Dir / "kormil.ini",
+                 "[3MGROUPER]\r\nPath=" + Dir.Path() + "\r\nAppName=reply-grouper\r\n");
+  // Three diagnoses: the case goes to the grouper as three records.
+  const std::vector<std::string> diagnoses = {"I2510", "K359", "Z000"};
+  std::string line = "M-1|X|1|19500315|200703051030|1||||200703091415|1|1|1|";
+  for (int k = 0; k < 30; ++k) line += (k < 3 ? diagnoses[k] : "") + "|";
+  line += "8154|";
+  // The records of the turns `turns` with the groups 209, 373 and 999 of
+  // turns 0, 1 and 2.
+  const auto reply = [&](const std::vector<int>& turns) {
+    const int groups[] = {0, 2, 3};
+    std::string records;
+    for (const int k : turns) records += EchoingRecord(groups[k], Turned(diagnoses, k), {"8154"});
+    return records;
+  };
+  const auto run = [&](const std::vector<int>& turns) {
+    WriteFileBytes(Dir / "reply.gro", reply(turns));
+    return RunProgram({Dir / "kormil", "-auto", "-informat=MEDSTATDRG", "-indata=" + line,
+                       "-outfile=" + Dir / "case_drg.txt"},
+                      Dir.Path());
+  };
+  TRunResult r = run({0, 1, 2});
+  ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+  const std::vector<std::string> good = Lines(ReadFileBytes(Dir / "case_drg.txt"));
+  ASSERT_EQ(good.size(), 3u);
+  EXPECT_TRUE(good[0].starts_with("M-1|5.1|1.7|Lab|05|209|")) << good[0];
+  EXPECT_TRUE(good[1].starts_with("373|")) << good[1];
+  EXPECT_TRUE(good[2].starts_with("999|")) << good[2];
+
+  const struct {
+    std::vector<int> Turns;
+    std::string Stop;
+    std::size_t Kept;
+  } cases[] = {
+      {{0, 2, 1},
+       "record 2 (case id \"M-1\"): the grouper result record belongs to another case: its "
+       "diagnosis 1 is \"Z000\", the case's is \"K359\"",
+       1},
+      {{0, 1, 2, 0},
+       "record 4 (case id \"M-1\"): the grouper result file holds more records than the 3 "
+       "grouper input records of the case",
+       3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Stop);
+    r = run(c.Turns);
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stderr, "kormil: result run stopped at " + c.Stop + "\n");
+    EXPECT_EQ(ReadFileBytes(Dir / "case_drg.txt"), Join(good, c.Kept));
+  }
 }
 
 }  // namespace

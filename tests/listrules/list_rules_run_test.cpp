@@ -109,7 +109,8 @@ TEST_F(TListRulesRun, ABadTableValueStopsTheRunAtItsCase) {
   // The third case's DRG is in "Tapmop" with the threshold "x".
   const std::vector<std::string> lines = SplitAt(Fixture("cases.spi"), '\n');
   WriteFileBytes(Dir / "cases.spi", lines.at(0) + "\n" + lines.at(1) + "\n" + lines.at(50) + "\n");
-  std::string records = GroupedRecords().substr(0, 3 * 550);
+  const std::string all = GroupedRecords();
+  std::string records = all.substr(0, 2 * 550) + all.substr(50 * 550, 550);
   Put(records, 2 * 550 + 394, "331");
   WriteFileBytes(Dir / "cases.gro", records);
 

@@ -178,11 +178,21 @@ TEST(RunSummary, SingleCaseRunCountsItsFirstRecordAsTheCase) {
   ResetCase(c, s.Versions);
   c.AdmissionDateTime = "200703051030";
   c.DischargeDateTime = "200703091415";
+  // Three diagnoses: the case was sent as three records, each echoing the
+  // diagnoses with the next one first.
+  const std::string diagnoses[] = {"I2510", "K359", "Z000"};
+  for (int k = 0; k < 3; ++k) c.Diagnosis[k + 1] = diagnoses[k];
   std::string records;
+  int turn = 0;
   for (const char* drg : {"209", "373", "373"}) {
     std::string r(550, ' ');
+    for (int i = 0; i < 3; ++i) {
+      const std::string& d = diagnoses[(turn + i) % 3];
+      r.replace(118 + 5 * i, d.size(), d);
+    }
     r.replace(393, 3, drg);
     records += r;
+    ++turn;
   }
   WriteFileBytes(s.Files.GrouperOut, records);
   TTestIndexes indexes(dir.Path());
