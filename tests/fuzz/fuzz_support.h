@@ -33,8 +33,8 @@ inline const std::string& ScratchDir() {
 }
 
 // Writes `bytes` as a new file `name`. The old file is removed first, not
-// cut to nothing: rewriting a file in place makes some file systems (ext4)
-// flush it to disk on close, which would slow a run down a hundredfold.
+// cut to nothing: a file rewritten in place is sent to disk on close by
+// some file systems (ext4), which makes each write several times slower.
 inline void WriteBytes(const std::string& name, std::string_view bytes) {
   std::remove(name.c_str());
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
