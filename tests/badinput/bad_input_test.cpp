@@ -138,7 +138,10 @@ struct TKormilDir : ::testing::Test {
   TTempDir Dir{"kormil-bad"};
   std::string Ini;
   void SetUp() override {
-    MakeProgramDir(Dir.Path(), {kGroupRows, "", "", kAutoList});
+    // The versions of the auto list have rows in the catalogue, as a run
+    // asks; only the files under test are damaged.
+    MakeProgramDir(Dir.Path(), {std::string(kGroupRows) + "3.1#1|M|x|\n6.0#1|M|x|\n",
+                                "cw6.0_L_x|KEY|\n", "", kAutoList});
     Ini = ReadFileBytes(Dir / "kormil.ini");
     for (const char* name : {"swissin.dic", "swissout.dic"})
       WriteFileBytes(Dir / name, Fixture(name));
@@ -457,7 +460,8 @@ TEST_P(TIndexSource, BuildEndsWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Damages, TIndexSource,
     ::testing::Values(TToolCase{TDamage::Missing, 1, "rows.txt: cannot open"},
-                      TToolCase{TDamage::Empty, 0, ""},
+                      // An empty source is refused unless --allow-empty says so.
+                      TToolCase{TDamage::Empty, 1, "no rows"},
                       TToolCase{TDamage::Directory, 1, "rows.txt: read error"},
                       TToolCase{TDamage::Binary, 1, "kormil-index: "},
                       TToolCase{TDamage::HugeLine, 0, ""}, TToolCase{TDamage::Cut, 0, ""},
