@@ -113,7 +113,9 @@ bool ListDrivenRulesWriteATrace() {
 struct TResultRun : ::testing::Test {
   TTempDir Dir{"frame-run"};
   void SetUp() override {
-    MakeProgramDir(Dir.Path(), {GroupRows(), "", "", "header\r\n"});
+    // dom.inx holds lists of "6.0", whose rules read lists, though none that
+    // a rule asks for.
+    MakeProgramDir(Dir.Path(), {GroupRows(), "cw6.0_Lnone_x|KEY|\n", "", "header\r\n"});
     WriteFileBytes(Dir / "cases.spi", Fixture("cases.spi"));
     WriteFileBytes(Dir / "cases.gro", GroupedRecords(0, 4));
   }
