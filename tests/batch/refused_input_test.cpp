@@ -183,3 +183,21 @@ TEST(SampleCatalogue, RunWithoutCostWeightVersionIsRefused) {
             "version when -cw names none); it holds 3.1, 4.1, 5.1, 6.0; nothing was changed\n");
   EXPECT_FALSE(FileExists(dir / "sample_drg.txt"));
 }
+
+// An index changed after it was built (here one byte of a row of dom.inx) is
+// not opened, and kormil says why.
+TEST_F(TRefusedInput, IndexChangedAfterItWasBuiltIsRefused) {
+  BuildIndex(Dir / "dom.inx", "cw6.0_L_x|KEY|\ncw6.0_L_y|MARKER|\n", Dir.Path());
+  std::string bytes = ReadFileBytes(Dir / "dom.inx");
+  const std::size_t at = bytes.find("MARKER");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at] = 'N';
+  WriteFileBytes(Dir / "dom.inx", bytes);
+  WriteFileBytes(Dir / "x.spi", "DRG|C1|\r\n");
+  const TRunResult r =
+      Kormil({"-infile=" + Dir / "x.spi", "-informat=DRG", "-grouper=1.8", "-cw=6.0"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Stderr, "kormil: Cannot open index file " + Dir / "dom.inx" +
+                          ": checksum mismatch: the index was changed after it was built\n");
+  EXPECT_FALSE(FileExists(Dir / "x.gri"));
+}
