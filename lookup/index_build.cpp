@@ -1,6 +1,7 @@
 #include "lookup/index_build.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -63,6 +64,28 @@ std::string CreateTempFile(const std::string& out_path) {
   return {};
 }
 
+// The index of the source that is the file `out_path`: the same name, or
+// the same file (device and inode) through a link. -1 when none is.
+long SourceThatIsOutput(const std::string& out_path, const std::vector<std::string>& sources) {
+  std::error_code ec;
+  const std::filesystem::path out_name = std::filesystem::absolute(out_path, ec).lexically_normal();
+  struct stat out_file;
+  const bool out_exists = ::stat(out_path.c_str(), &out_file) == 0;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    if (sources[i] == out_path ||
+        (!out_name.empty() &&
+         std::filesystem::absolute(sources[i], ec).lexically_normal() == out_name)) {
+      return static_cast<long>(i);
+    }
+    struct stat source_file;
+    if (out_exists && ::stat(sources[i].c_str(), &source_file) == 0 &&
+        source_file.st_dev == out_file.st_dev && source_file.st_ino == out_file.st_ino) {
+      return static_cast<long>(i);
+    }
+  }
+  return -1;
+}
+
 // Writes the sorted rows into the empty database file `path`.
 bool WriteRows(const std::string& path, const std::vector<Row>& rows, std::string* error) {
   sqlite3* db = nullptr;
@@ -80,8 +103,12 @@ bool WriteRows(const std::string& path, const std::vector<Row>& rows, std::strin
     *error = sqlite3_errmsg(db);
     ok = false;
   }
+  RowChecksum checksum;
+  for (const Row& r : rows) checksum.AddRow(r.row.key, r.row.cols);
+  const std::string checksum_text = FormatChecksum(checksum.Value());
   const char* const meta_rows[][2] = {{"format", kIndexFormatName},
-                                      {"version", kIndexFormatVersion}};
+                                      {"version", kIndexFormatVersion},
+                                      {"checksum", checksum_text.c_str()}};
   for (const auto& m : meta_rows) {
     if (!ok) break;
     sqlite3_bind_text(meta, 1, m[0], -1, SQLITE_STATIC);
@@ -122,7 +149,16 @@ bool WriteRows(const std::string& path, const std::vector<Row>& rows, std::strin
 }  // namespace
 
 bool BuildIndex(const std::string& out_path, const std::vector<std::string>& source_paths,
-                std::string* error) {
+                std::string* error, const BuildOptions& options) {
+  // Checked before anything is read: the rename at the end would replace
+  // the source with the index.
+  if (const long self = SourceThatIsOutput(out_path, source_paths); self >= 0) {
+    const std::string& source = source_paths[static_cast<size_t>(self)];
+    *error = out_path + ": the output is also a source" +
+             (source == out_path ? std::string() : " (as " + source + ")");
+    return false;
+  }
+
   std::vector<Row> rows;
   for (size_t f = 0; f < source_paths.size(); ++f) {
     std::string text;
@@ -152,6 +188,12 @@ bool BuildIndex(const std::string& out_path, const std::vector<std::string>& sou
     }
   }
 
+  if (rows.empty() && !options.allow_empty) {
+    *error = (source_paths.size() == 1 ? source_paths[0] + ": no rows" : "no rows in the sources") +
+             " (an empty index is built only with --allow-empty)";
+    return false;
+  }
+
   const std::string temp = CreateTempFile(out_path);
   if (temp.empty()) {
     *error = out_path + ": cannot create a temporary file beside it";
@@ -179,17 +221,20 @@ bool BuildIndex(const std::string& out_path, const std::vector<std::string>& sou
 
 bool DumpIndex(const std::string& index_path, std::FILE* out, std::string* error) {
   std::string reason;
-  sqlite3* db = OpenIndexDatabase(index_path, &reason);
+  IndexMeta meta;
+  sqlite3* db = OpenIndexDatabase(index_path, &reason, &meta);
   if (db == nullptr) {
     *error = index_path + ": " + reason;
     return false;
   }
   sqlite3_stmt* stmt = nullptr;
   // BLOB keys sort by memcmp, which is key byte order.
-  bool ok = sqlite3_prepare_v2(db, "SELECT key, cols FROM rows ORDER BY key", -1, &stmt, nullptr) ==
-            SQLITE_OK;
-  if (!ok) *error = index_path + ": " + sqlite3_errmsg(db);
-  int rc = SQLITE_ROW;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, cols FROM rows ORDER BY key", -1, &stmt, nullptr);
+  bool ok = rc == SQLITE_OK;
+  if (!ok) *error = index_path + ": " + IndexReadError(db, rc);
+  // The rows are written only once they match the checksum.
+  std::string text;
+  RowChecksum checksum;
   while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const auto* key_data = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
     const std::string_view key(key_data ? key_data : "",
@@ -197,6 +242,7 @@ bool DumpIndex(const std::string& index_path, std::FILE* out, std::string* error
     const auto* cols_data = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
     const std::string_view cols(cols_data ? cols_data : "",
                                 static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+    checksum.AddRow(key, cols);
     // Refuse a row that would read back as another row (or none).
     if (key.empty() || key.front() == '#' ||
         key.find_first_of(std::string_view("|\n\r\0", 4)) != std::string_view::npos ||
@@ -206,19 +252,20 @@ bool DumpIndex(const std::string& index_path, std::FILE* out, std::string* error
       ok = false;
       break;
     }
-    const std::string line = FormatSourceRow(key, cols);
-    if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) {
-      *error = "write error";
-      ok = false;
-    }
+    text += FormatSourceRow(key, cols);
   }
   if (ok && rc != SQLITE_DONE) {
-    *error = index_path + ": " + sqlite3_errmsg(db);
+    *error = index_path + ": " + IndexReadError(db, rc);
     ok = false;
   }
   sqlite3_finalize(stmt);
   sqlite3_close(db);
-  if (ok && std::fflush(out) != 0) {
+  if (ok && meta.has_checksum && checksum.Value() != meta.checksum) {
+    *error = index_path + ": " + kChecksumMismatch;
+    ok = false;
+  }
+  if (ok &&
+      (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0)) {
     *error = "write error";
     ok = false;
   }

@@ -3,7 +3,9 @@
 #define KORMILAN_LOOKUP_INDEX_READER_H
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Returns column `column` of the row of `key` in the index `handle`
 // (a handle of ReadMPIndex_Open). German texts lie in column n and French
@@ -13,6 +15,16 @@
 // stays valid until the handle is closed.
 std::string_view ReadIndexColumn(int32_t handle, std::string_view key, int32_t column,
                                  char language);
+
+// Whether a key of the index `handle` begins with `prefix` (the empty
+// prefix: whether the index holds any row); false for a bad handle.
+bool IndexHasKeyPrefix(int32_t handle, std::string_view prefix);
+
+// The distinct texts before the first `separator` in the keys of the index
+// `handle`, in byte order: the cost-weight versions of drg.inx with '#'.
+// Keys without `separator` give none; a bad handle gives none. Throws
+// std::bad_alloc when the texts cannot be stored.
+std::vector<std::string> IndexKeyPrefixes(int32_t handle, char separator);
 
 // The two index files of a run, by their handles (0: not open).
 struct TIndexHandles {

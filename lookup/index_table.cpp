@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -18,16 +19,22 @@ constexpr size_t kRowHeader = 2 * sizeof(uint32_t);
 }  // namespace
 
 std::unique_ptr<IndexTable> IndexTable::Load(const std::string& path, std::string* error) {
-  sqlite3* db = OpenIndexDatabase(path, error);
+  IndexMeta meta;
+  sqlite3* db = OpenIndexDatabase(path, error, &meta);
   if (db == nullptr) return nullptr;
 
   std::unique_ptr<IndexTable> table(new IndexTable());
   sqlite3_stmt* stmt = nullptr;
-  bool ok = sqlite3_prepare_v2(db, "SELECT key, cols FROM rows", -1, &stmt, nullptr) == SQLITE_OK;
-  if (!ok) *error = sqlite3_errmsg(db);
+  // The primary key gives key byte order without a sort.
+  int rc = sqlite3_prepare_v2(db, "SELECT key, cols FROM rows ORDER BY key", -1, &stmt, nullptr);
+  bool ok = rc == SQLITE_OK;
+  if (!ok) *error = IndexReadError(db, rc);
   std::vector<char> arena;
   std::vector<uint32_t> offsets;
-  int rc = SQLITE_ROW;
+  // Whether the arena holds the rows in strictly ascending key byte order.
+  // A table made by other means may hold text keys, which SQLite sorts
+  // before all blobs.
+  bool in_order = true;
   while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const void* key = sqlite3_column_blob(stmt, 0);
     const size_t key_len = static_cast<size_t>(sqlite3_column_bytes(stmt, 0));
@@ -46,15 +53,48 @@ std::unique_ptr<IndexTable> IndexTable::Load(const std::string& path, std::strin
     std::memcpy(p, lens, kRowHeader);
     if (key_len > 0) std::memcpy(p + kRowHeader, key, key_len);
     if (cols_len > 0) std::memcpy(p + kRowHeader + key_len, cols, cols_len);
+    if (in_order && !offsets.empty()) {
+      const char* previous = arena.data() + offsets.back();
+      in_order = std::string_view(previous + kRowHeader, Load32(previous)) <
+                 std::string_view(p + kRowHeader, key_len);
+    }
     offsets.push_back(static_cast<uint32_t>(offset));
   }
   if (ok && rc != SQLITE_DONE) {
-    *error = sqlite3_errmsg(db);
+    *error = IndexReadError(db, rc);
     ok = false;
   }
   sqlite3_finalize(stmt);
   sqlite3_close(db);
   if (!ok) return nullptr;
+
+  const auto key_at = [&arena](uint32_t offset) {
+    const char* row = arena.data() + offset;
+    return std::string_view(row + kRowHeader, Load32(row));
+  };
+  if (!in_order) {
+    std::sort(offsets.begin(), offsets.end(),
+              [&key_at](uint32_t a, uint32_t b) { return key_at(a) < key_at(b); });
+  }
+  if (meta.has_checksum) {
+    RowChecksum checksum;
+    if (in_order && std::endian::native == std::endian::little) {
+      // The arena is the checksummed stream itself: lengths, key, columns
+      // of each row in key order, the lengths little-endian.
+      checksum.AddStream(arena.data(), arena.size());
+    } else {
+      for (uint32_t offset : offsets) {
+        const char* row = arena.data() + offset;
+        const uint32_t key_len = Load32(row);
+        checksum.AddRow(std::string_view(row + kRowHeader, key_len),
+                        std::string_view(row + kRowHeader + key_len, Load32(row + 4)));
+      }
+    }
+    if (checksum.Value() != meta.checksum) {
+      *error = kChecksumMismatch;
+      return nullptr;
+    }
+  }
 
   table->arena_ = BigBlock(arena.size());
   if (!arena.empty()) std::memcpy(table->arena_.data(), arena.data(), arena.size());
@@ -68,13 +108,41 @@ std::unique_ptr<IndexTable> IndexTable::Load(const std::string& path, std::strin
   table->mask_ = capacity - 1;
   for (uint32_t offset : offsets) {
     if (!table->Insert(offset)) {
-      const char* row = table->arena_.data() + offset;
-      *error = "duplicate key \"" + std::string(row + kRowHeader, Load32(row)) + "\"";
+      *error = "duplicate key \"" + std::string(table->KeyAt(offset)) + "\"";
       return nullptr;
     }
   }
-  table->rows_ = offsets.size();
+  table->order_ = std::move(offsets);
   return table;
+}
+
+std::string_view IndexTable::KeyAt(uint32_t offset) const {
+  const char* row = arena_.data() + offset;
+  return std::string_view(row + kRowHeader, Load32(row));
+}
+
+bool IndexTable::HasKeyPrefix(std::string_view prefix) const {
+  const auto it =
+      std::lower_bound(order_.begin(), order_.end(), prefix,
+                       [this](uint32_t offset, std::string_view p) { return KeyAt(offset) < p; });
+  return it != order_.end() && KeyAt(*it).substr(0, prefix.size()) == prefix;
+}
+
+std::vector<std::string_view> IndexTable::KeyPrefixes(char separator) const {
+  // All keys that begin with one prefix and the separator lie side by side
+  // in key order, so comparing with the prefix before keeps each once.
+  std::vector<std::string_view> prefixes;
+  for (uint32_t offset : order_) {
+    const std::string_view key = KeyAt(offset);
+    const size_t at = key.find(separator);
+    if (at == std::string_view::npos) continue;
+    const std::string_view prefix = key.substr(0, at);
+    if (prefixes.empty() || prefixes.back() != prefix) prefixes.push_back(prefix);
+  }
+  // Key order sorts "p" + separator, which for some separators differs
+  // from the order of the prefixes themselves.
+  std::sort(prefixes.begin(), prefixes.end());
+  return prefixes;
 }
 
 bool IndexTable::Insert(uint32_t offset) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lookup/big_block.h"
 
@@ -16,8 +17,9 @@ namespace kormil::lookup {
 class IndexTable {
  public:
   // Loads the index file at `path`. Returns nullptr with the reason in
-  // `*error` when the file is missing, not an index, holds a key twice or
-  // is too large for the in-memory form (4 GiB of rows).
+  // `*error` when the file is missing, not an index, holds a key twice,
+  // does not match its checksum or is too large for the in-memory form
+  // (4 GiB of rows).
   static std::unique_ptr<IndexTable> Load(const std::string& path, std::string* error);
 
   IndexTable(const IndexTable&) = delete;
@@ -28,7 +30,15 @@ class IndexTable {
   bool Find(std::string_view key, std::string_view* cols) const;
 
   // Number of rows.
-  size_t size() const { return rows_; }
+  size_t size() const { return order_.size(); }
+
+  // Whether any key begins with `prefix` (the empty prefix: any row).
+  bool HasKeyPrefix(std::string_view prefix) const;
+
+  // The distinct texts before the first `separator` in the keys, in byte
+  // order; keys without `separator` give none. The views point into the
+  // table.
+  std::vector<std::string_view> KeyPrefixes(char separator) const;
 
   // Column `column` (from 1) of the columns `cols`; the empty text when the
   // row has fewer columns or `column` is below 1. A last column without its
@@ -48,6 +58,9 @@ class IndexTable {
   // Adds the row at arena offset `offset`; false when its key is already in.
   bool Insert(uint32_t offset);
 
+  // The key of the row at arena offset `offset`.
+  std::string_view KeyAt(uint32_t offset) const;
+
   // Arena: per row the key length and columns length (4 bytes each, native
   // order), then the key bytes, then the column bytes.
   BigBlock arena_;
@@ -55,7 +68,8 @@ class IndexTable {
   BigBlock slot_block_;
   Slot* slots_ = nullptr;
   uint64_t mask_ = 0;
-  size_t rows_ = 0;
+  // Arena offsets of the rows in key byte order.
+  std::vector<uint32_t> order_;
 };
 
 }  // namespace kormil::lookup

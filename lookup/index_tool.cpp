@@ -1,11 +1,14 @@
 // kormil-index: builds index files from source rows, dumps them back and
 // reads single columns.
 //
-//   kormil-index build OUT.inx SOURCE...   build OUT.inx from the sources
+//   kormil-index build [--allow-empty] OUT.inx SOURCE...
+//                                          build OUT.inx from the sources
 //   kormil-index dump INDEX                write the rows as source rows
 //   kormil-index get INDEX KEY COLUMN      print one column of one key
 //
-// Errors go to standard error with exit code 1.
+// build refuses sources without rows unless --allow-empty is given (it may
+// stand anywhere after "build"). Errors go to standard error with exit
+// code 1.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +24,7 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: kormil-index build OUT.inx SOURCE...\n"
+    "usage: kormil-index build [--allow-empty] OUT.inx SOURCE...\n"
     "       kormil-index dump INDEX\n"
     "       kormil-index get INDEX KEY COLUMN\n";
 
@@ -42,7 +45,7 @@ int Get(const char* index_path, std::string_view key, std::string_view column_te
   if (ec != std::errc() || ptr != end)
     return Fail("bad column number \"" + std::string(column_text) + "\"");
   const int32_t handle = ReadMPIndex_Open(index_path);
-  if (handle == 0) return Fail(std::string(index_path) + ": cannot open as an index");
+  if (handle == 0) return Fail(std::string(index_path) + ": " + ReadMPIndex_LastOpenError());
   const char* value = nullptr;
   size_t len = 0;
   ReadMPIndex_FindCol(handle, key.data(), key.size(), column, &value, &len);
@@ -58,9 +61,23 @@ int Main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string_view command = argv[1];
   std::string error;
-  if (command == "build" && argc >= 4) {
-    std::vector<std::string> sources(argv + 3, argv + argc);
-    if (!kormil::lookup::BuildIndex(argv[2], sources, &error)) return Fail(error);
+  if (command == "build") {
+    kormil::lookup::BuildOptions options;
+    std::vector<std::string> paths;
+    for (int i = 2; i < argc; ++i) {
+      const std::string_view arg = argv[i];
+      if (arg == "--allow-empty") {
+        options.allow_empty = true;
+      } else if (arg.starts_with("--")) {
+        std::fprintf(stderr, "kormil-index: unknown option \"%s\"\n", argv[i]);
+        return Usage();
+      } else {
+        paths.emplace_back(arg);
+      }
+    }
+    if (paths.size() < 2) return Usage();
+    const std::vector<std::string> sources(paths.begin() + 1, paths.end());
+    if (!kormil::lookup::BuildIndex(paths[0], sources, &error, options)) return Fail(error);
     return 0;
   }
   if (command == "dump" && argc == 3) {

@@ -7,7 +7,12 @@
 //
 // Open loads the whole index into memory; lookups need no file access.
 //
-// Threads: a lookup (ReadMPIndex_GetIndexCol, ReadMPIndex_FindCol) only
+// Open verifies the rows against the checksum the index was built with, so
+// an index changed after it was built is not opened; an index built before
+// checksums (format version 1) has none and opens unverified.
+//
+// Threads: a lookup (ReadMPIndex_GetIndexCol, ReadMPIndex_FindCol) and a
+// key query (ReadMPIndex_HasKeyPrefix, ReadMPIndex_KeyPrefixes) only
 // reads the loaded indexes, so any number of threads may look up at once,
 // in one index or in several, each passing a buffer or outputs of its own.
 // ReadMPIndex_Open and ReadMPIndex_Close change the table of loaded indexes
@@ -22,7 +27,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-// The library is built with hidden symbols; only these four functions are
+// The library is built with hidden symbols; only the functions below are
 // exported from liblookup.
 #if defined(__GNUC__)
 #define LOOKUP_API __attribute__((visibility("default")))
@@ -35,8 +40,27 @@ extern "C" {
 #endif
 
 // Opens the index file at `path` and loads it for lookups.
-// Returns a handle above 0, or 0 when the file is missing or not an index.
+// Returns a handle above 0, or 0 when the file is missing, is not an index,
+// or does not match its checksum; ReadMPIndex_LastOpenError then says why.
 LOOKUP_API int32_t ReadMPIndex_Open(const char* path);
+
+// Why the last ReadMPIndex_Open of the calling thread returned 0: a
+// zero-terminated text without the path, for example
+//   "no such file"
+//   "is a directory"
+//   "not an index file (...)"       (every file that is no index)
+//   "unsupported index version \"3\""
+//   "checksum mismatch: the index was changed after it was built"
+//   "checksum missing: the index was changed after it was built"
+//   "bad checksum \"...\": the index was changed after it was built"
+//   "damaged index file (...)"
+//   "duplicate key \"...\""
+//   "no file name"                  (path NULL)
+//   "out of memory"
+// The empty text when that open succeeded or the thread has opened
+// nothing. Each thread has its own text; it stays valid until the thread's
+// next ReadMPIndex_Open and is never freed by the caller.
+LOOKUP_API const char* ReadMPIndex_LastOpenError(void);
 
 // Writes column `column` of the row of `key` into `buffer` (1025 bytes, owned
 // by the caller) as a zero-terminated text of at most 1024 bytes; a longer
@@ -57,6 +81,28 @@ LOOKUP_API void ReadMPIndex_Close(int32_t handle);
 // until the handle is closed.
 LOOKUP_API int32_t ReadMPIndex_FindCol(int32_t handle, const char* key, size_t key_len,
                                        int32_t column, const char** value, size_t* value_len);
+
+// Returns 1 when a key of index `handle` begins with the `prefix_len`
+// bytes at `prefix`, 0 when none does or the handle is bad. The empty
+// prefix (prefix_len 0, `prefix` may be NULL) is the beginning of every
+// key: 1 when the index holds any row. Answered from the loaded index in
+// O(log rows).
+LOOKUP_API int32_t ReadMPIndex_HasKeyPrefix(int32_t handle, const char* prefix, size_t prefix_len);
+
+// Receives one prefix of ReadMPIndex_KeyPrefixes: `prefix_len` bytes at
+// `prefix`, not zero-terminated, valid until the index is closed. It must
+// return normally (no exception, no longjmp).
+typedef void (*ReadMPIndex_PrefixFn)(void* context, const char* prefix, size_t prefix_len);
+
+// The distinct texts that come before the first `separator` byte in the
+// keys of index `handle`: calls `each(context, ...)` once for each, in byte
+// order (shorter first where one begins another). Keys without `separator`
+// give none; a key that begins with it gives the empty text. With drg.inx
+// and '#' ("6.0#637") these are its cost-weight versions ("6.0"). Returns
+// the number of texts, or -1 (and no call) for a bad handle or when memory
+// runs out. `each` may be NULL to count only.
+LOOKUP_API int32_t ReadMPIndex_KeyPrefixes(int32_t handle, char separator,
+                                           ReadMPIndex_PrefixFn each, void* context);
 
 #ifdef __cplusplus
 }

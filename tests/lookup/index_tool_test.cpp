@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "lookup/index_format.h"
 #include "tests/lookup/test_files.h"
 
 namespace kormil::lookup {
@@ -95,6 +99,8 @@ TEST_F(IndexToolTest, FailedBuildLeavesNoFileAndTheOldIndexIntact) {
   WriteBytes(File("b.src"), "k3|c|\r\n\r\nk1|again|\r\n");
   WriteBytes(File("self.src"), "x|1|\nx|2|\n");
   WriteBytes(File("bad.src"), "ok|1|\n|no key|\n");
+  WriteBytes(File("empty.src"), "");
+  WriteBytes(File("comments.src"), "# no rows\r\n\r\n# at all");
   struct Case {
     std::vector<std::string> sources;
     std::string message;
@@ -107,6 +113,10 @@ TEST_F(IndexToolTest, FailedBuildLeavesNoFileAndTheOldIndexIntact) {
       {{File("bad.src")}, File("bad.src") + ":2: empty key"},
       {{File("a.src"), File("missing.src")}, File("missing.src") + ": cannot open"},
       {{File("a.src"), dir_.path().string()}, dir_.path().string() + ": read error"},
+      {{File("empty.src")},
+       File("empty.src") + ": no rows (an empty index is built only with --allow-empty)"},
+      {{File("empty.src"), File("comments.src")},
+       "no rows in the sources (an empty index is built only with --allow-empty)"},
   };
   const std::vector<std::string> files_before = dir_.List();
   for (const Case& c : cases) {
@@ -121,6 +131,135 @@ TEST_F(IndexToolTest, FailedBuildLeavesNoFileAndTheOldIndexIntact) {
       EXPECT_EQ(dir_.List(), files_before);
       EXPECT_EQ(ReadBytes(File("old.inx")), old_bytes);
     }
+  }
+}
+
+TEST_F(IndexToolTest, AnEmptyIndexIsBuiltWhenAskedFor) {
+  WriteBytes(File("empty.src"), "# no rows\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"build", "--allow-empty", File("e.inx"), File("empty.src")},
+        std::vector<std::string>{"build", File("e.inx"), File("empty.src"), "--allow-empty"}}) {
+    const RunResult r = Tool(args);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Tool({"dump", File("e.inx")}).out, "");
+    EXPECT_EQ(Tool({"get", File("e.inx"), "k", "1"}).exit_code, 0);
+  }
+  // The option builds an index with rows as ever.
+  WriteBytes(File("s.src"), "k|v|\n");
+  ASSERT_EQ(Tool({"build", "--allow-empty", File("s.inx"), File("s.src")}).exit_code, 0);
+  EXPECT_EQ(Tool({"get", File("s.inx"), "k", "1"}).out, "v\n");
+  const RunResult r = Tool({"build", "--allow-emty", File("x.inx"), File("s.src")});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("unknown option \"--allow-emty\""), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(File("x.inx")));
+}
+
+TEST_F(IndexToolTest, BuildRefusesItsOutputAsASource) {
+  WriteBytes(File("s.src"), "k|v|\n");
+  ASSERT_EQ(Tool({"build", File("out.inx"), File("s.src")}).exit_code, 0);
+  const std::string old_bytes = ReadBytes(File("out.inx"));
+  std::filesystem::create_directory(File("sub"));
+  std::filesystem::create_symlink(File("out.inx"), File("sub/symlink.src"));
+  std::filesystem::create_hard_link(File("out.inx"), File("sub/hardlink.src"));
+  std::filesystem::create_directory_symlink(dir_.path(), File("dirlink"));
+  const std::string out = File("out.inx");
+  struct Case {
+    std::string out;
+    std::vector<std::string> sources;
+    std::string message;
+  };
+  const Case cases[] = {
+      {out, {out}, out + ": the output is also a source"},
+      {out, {File("s.src"), out}, out + ": the output is also a source"},
+      {out,
+       {File("sub/../out.inx")},
+       out + ": the output is also a source (as " + File("sub/../out.inx") + ")"},
+      {out,
+       {File("sub/symlink.src")},
+       out + ": the output is also a source (as " + File("sub/symlink.src") + ")"},
+      {out,
+       {File("sub/hardlink.src")},
+       out + ": the output is also a source (as " + File("sub/hardlink.src") + ")"},
+      {out,
+       {File("dirlink/out.inx")},
+       out + ": the output is also a source (as " + File("dirlink/out.inx") + ")"},
+      {File("sub/symlink.src"),
+       {out},
+       File("sub/symlink.src") + ": the output is also a source (as " + out + ")"},
+      // Not there yet: refused by name before "cannot open".
+      {File("new.inx"), {File("new.inx")}, File("new.inx") + ": the output is also a source"},
+  };
+  const std::vector<std::string> files_before = dir_.List();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = {"build", "--allow-empty", c.out};
+    args.insert(args.end(), c.sources.begin(), c.sources.end());
+    const RunResult r = Tool(args);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "kormil-index: " + c.message + "\n");
+    EXPECT_EQ(dir_.List(), files_before);
+    EXPECT_EQ(ReadBytes(out), old_bytes);
+    EXPECT_TRUE(std::filesystem::is_symlink(File("sub/symlink.src")));
+  }
+}
+
+// The checksum in meta is the one index_format.h defines, over the rows as
+// SQLite gives them in key order.
+TEST_F(IndexToolTest, BuildWritesTheChecksumOfItsRows) {
+  WriteBytes(File("s.src"), "b|2|x|\na|1|\n\xE9|\nlong|" + std::string(70, 'L') + "|\n");
+  ASSERT_EQ(Tool({"build", File("i.inx"), File("s.src")}).exit_code, 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(File("i.inx").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  std::map<std::string, std::string> meta;
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT name, value FROM meta", -1, &stmt, nullptr), SQLITE_OK);
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    meta[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
+        reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+  }
+  sqlite3_finalize(stmt);
+  std::string stream;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, cols FROM rows ORDER BY key", -1, &stmt, nullptr),
+            SQLITE_OK);
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    const std::string key(static_cast<const char*>(sqlite3_column_blob(stmt, 0)),
+                          sqlite3_column_bytes(stmt, 0));
+    const int cols_len = sqlite3_column_bytes(stmt, 1);
+    const char* cols = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
+    for (uint32_t len : {static_cast<uint32_t>(key.size()), static_cast<uint32_t>(cols_len)}) {
+      for (int i = 0; i < 4; ++i) stream.push_back(static_cast<char>(len >> (8 * i)));
+    }
+    stream += key + std::string(cols ? cols : "", cols_len);
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  RowChecksum checksum;
+  checksum.AddStream(stream.data(), stream.size());
+  EXPECT_EQ(meta,
+            (std::map<std::string, std::string>{{"checksum", FormatChecksum(checksum.Value())},
+                                                {"format", "kormilan-index"},
+                                                {"version", "2"}}));
+}
+
+TEST_F(IndexToolTest, DumpAndGetRefuseAChangedIndex) {
+  WriteBytes(File("s.src"), "k|MARKERVALUE|\nl|2|\n");
+  ASSERT_EQ(Tool({"build", File("i.inx"), File("s.src")}).exit_code, 0);
+  std::string bytes = ReadBytes(File("i.inx"));
+  const size_t at = bytes.find("MARKERVALUE");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at] ^= 1;
+  WriteBytes(File("i.inx"), bytes);
+  const std::string message = "kormil-index: " + File("i.inx") +
+                              ": checksum mismatch: the index was changed after it was built\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"dump", File("i.inx")},
+        std::vector<std::string>{"get", File("i.inx"), "l", "1"}}) {
+    const RunResult r = Tool(args);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "") << "nothing of a changed index is written";
+    EXPECT_EQ(r.err, message);
   }
 }
 

@@ -6,12 +6,16 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "lookup/index_build.h"
+#include "lookup/index_format.h"
 #include "lookup/index_reader.h"
 #include "tests/lookup/test_files.h"
 
@@ -36,12 +40,13 @@ const std::string kSource =
     kLongValue + "|\r\n";
 
 // Builds an index from `source` in `dir` and returns its path.
-std::string BuildFrom(const ScratchDir& dir, std::string_view name, std::string_view source) {
+std::string BuildFrom(const ScratchDir& dir, std::string_view name, std::string_view source,
+                      const BuildOptions& options = {}) {
   const std::string src = dir.File(std::string(name) + ".src");
   const std::string inx = dir.File(std::string(name) + ".inx");
   WriteBytes(src, source);
   std::string error;
-  EXPECT_TRUE(BuildIndex(inx, {src}, &error)) << error;
+  EXPECT_TRUE(BuildIndex(inx, {src}, &error, options)) << error;
   return inx;
 }
 
@@ -238,9 +243,12 @@ TEST(LookupKeys, ExactMatchAtEveryLengthAndPosition) {
 
 TEST(LookupEmptyIndex, OpensAndFindsNothing) {
   ScratchDir dir;
-  const int32_t handle = ReadMPIndex_Open(BuildFrom(dir, "empty", "# nothing\n").c_str());
+  const int32_t handle = ReadMPIndex_Open(
+      BuildFrom(dir, "empty", "# nothing\n", BuildOptions{.allow_empty = true}).c_str());
   ASSERT_GT(handle, 0);
   EXPECT_EQ(GetCol(handle, "6.0#637", 1), "");
+  EXPECT_FALSE(IndexHasKeyPrefix(handle, ""));
+  EXPECT_EQ(ReadMPIndex_KeyPrefixes(handle, '#', nullptr, nullptr), 0);
   ReadMPIndex_Close(handle);
 }
 
@@ -252,19 +260,22 @@ void MakeDatabase(const std::string& path, const char* sql) {
   sqlite3_close(db);
 }
 
-TEST(LookupOpen, FailsOnFilesThatAreNotIndexes) {
+TEST(LookupOpen, FailsOnFilesThatAreNotIndexesWithTheReason) {
   ScratchDir dir;
   WriteBytes(dir.File("text.inx"), "6.0#637|A|\r\n");
   WriteBytes(dir.File("empty.inx"), "");
   std::filesystem::create_directory(dir.File("dir.inx"));
   MakeDatabase(dir.File("nometa.inx"), "CREATE TABLE rows(key BLOB PRIMARY KEY, cols BLOB);");
+  MakeDatabase(dir.File("noformat.inx"),
+               "CREATE TABLE meta(name TEXT, value TEXT);"
+               "INSERT INTO meta VALUES('version','2');");
   MakeDatabase(dir.File("format.inx"),
                "CREATE TABLE meta(name TEXT, value TEXT);"
                "INSERT INTO meta VALUES('format','other'),('version','1');"
                "CREATE TABLE rows(key BLOB PRIMARY KEY, cols BLOB);");
   MakeDatabase(dir.File("version.inx"),
                "CREATE TABLE meta(name TEXT, value TEXT);"
-               "INSERT INTO meta VALUES('format','kormilan-index'),('version','2');"
+               "INSERT INTO meta VALUES('format','kormilan-index'),('version','3');"
                "CREATE TABLE rows(key BLOB PRIMARY KEY, cols BLOB);");
   MakeDatabase(dir.File("norows.inx"),
                "CREATE TABLE meta(name TEXT, value TEXT);"
@@ -274,13 +285,266 @@ TEST(LookupOpen, FailsOnFilesThatAreNotIndexes) {
                "INSERT INTO meta VALUES('format','kormilan-index'),('version','1');"
                "CREATE TABLE rows(key BLOB, cols BLOB);"
                "INSERT INTO rows VALUES(x'41', x'617C'), (x'41', x'627C');");
-  for (const char* name : {"missing.inx", "text.inx", "empty.inx", "dir.inx", "nometa.inx",
-                           "format.inx", "version.inx", "norows.inx", "dupkey.inx"}) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(ReadMPIndex_Open(dir.File(name).c_str()), 0);
+  struct Case {
+    const char* name;
+    std::string reason;
+    bool whole;  // the whole reason, or its beginning
+  };
+  const Case cases[] = {
+      {"missing.inx", "no such file", true},
+      {"", "no such file", true},
+      {"dir.inx", "is a directory", true},
+      {"text.inx", "not an index file (", false},
+      {"empty.inx", "not an index file (", false},
+      {"nometa.inx", "not an index file (", false},
+      {"noformat.inx", "not an index file (no meta value \"format\")", true},
+      {"format.inx", "not an index file (format \"other\")", true},
+      {"version.inx", "unsupported index version \"3\"", true},
+      {"norows.inx", "not an index file (", false},
+      {"dupkey.inx", "duplicate key \"A\"", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = *c.name ? dir.File(c.name) : std::string();
+    EXPECT_EQ(ReadMPIndex_Open(path.c_str()), 0);
+    const std::string reason = ReadMPIndex_LastOpenError();
+    EXPECT_EQ(c.whole ? reason : reason.substr(0, c.reason.size()), c.reason) << reason;
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("missing.inx"))) << "open created a file";
   EXPECT_EQ(ReadMPIndex_Open(nullptr), 0);
+  EXPECT_STREQ(ReadMPIndex_LastOpenError(), "no file name");
+}
+
+TEST(LookupOpen, LastOpenErrorBelongsToTheThread) {
+  ScratchDir dir;
+  const std::string good = BuildFrom(dir, "good", "k|v|\n");
+  EXPECT_EQ(ReadMPIndex_Open(dir.File("missing.inx").c_str()), 0);
+  std::thread other([&good] {
+    EXPECT_STREQ(ReadMPIndex_LastOpenError(), "");
+    const int32_t handle = ReadMPIndex_Open(good.c_str());
+    EXPECT_GT(handle, 0);
+    EXPECT_STREQ(ReadMPIndex_LastOpenError(), "");
+    ReadMPIndex_Close(handle);
+  });
+  other.join();
+  EXPECT_STREQ(ReadMPIndex_LastOpenError(), "no such file");
+  const int32_t handle = ReadMPIndex_Open(good.c_str());
+  EXPECT_GT(handle, 0);
+  EXPECT_STREQ(ReadMPIndex_LastOpenError(), "") << "a successful open clears the reason";
+  ReadMPIndex_Close(handle);
+}
+
+// Runs SQL on an existing database file.
+void RunSql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// Flips the lowest bit of the last byte of `marker`, which the file holds
+// exactly once, in place.
+void FlipByteOf(const std::string& path, std::string_view marker) {
+  std::string bytes = test::ReadBytes(path);
+  const size_t at = bytes.find(marker);
+  ASSERT_NE(at, std::string::npos) << marker;
+  ASSERT_EQ(at, bytes.rfind(marker)) << marker << " is in the file twice";
+  bytes[at + marker.size() - 1] ^= 1;
+  WriteBytes(path, bytes);
+}
+
+const char kChecksumSource[] = "6.0#637|A|MARKERVALUE|\nKEYMARKER#1|x|\n6.0#638|B|\n";
+
+TEST(LookupChecksum, AnIndexChangedAfterItsBuildIsNotOpened) {
+  const std::string mismatch = "checksum mismatch: the index was changed after it was built";
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> change;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a byte of a column", [](const std::string& p) { FlipByteOf(p, "MARKERVALUE"); }, mismatch},
+      {"a byte of a key", [](const std::string& p) { FlipByteOf(p, "KEYMARKER"); }, mismatch},
+      {"columns replaced",
+       [](const std::string& p) {
+         RunSql(p, "UPDATE rows SET cols = CAST('C|' AS BLOB) WHERE key = CAST('6.0#638' AS BLOB)");
+       },
+       mismatch},
+      {"row removed",
+       [](const std::string& p) {
+         RunSql(p, "DELETE FROM rows WHERE key = CAST('6.0#638' AS BLOB)");
+       },
+       mismatch},
+      {"row added",
+       [](const std::string& p) {
+         RunSql(p, "INSERT INTO rows VALUES(CAST('6.0#639' AS BLOB), CAST('C|' AS BLOB))");
+       },
+       mismatch},
+      {"checksum of other rows",
+       [](const std::string& p) {
+         RunSql(p, "UPDATE meta SET value = 'xxh64:0123456789abcdef' WHERE name = 'checksum'");
+       },
+       mismatch},
+      {"checksum removed",
+       [](const std::string& p) { RunSql(p, "DELETE FROM meta WHERE name = 'checksum'"); },
+       "checksum missing: the index was changed after it was built"},
+      {"checksum garbled",
+       [](const std::string& p) {
+         RunSql(p, "UPDATE meta SET value = 'xxh64:12' WHERE name = 'checksum'");
+       },
+       "bad checksum \"xxh64:12\": the index was changed after it was built"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const std::string path = BuildFrom(dir, "i", kChecksumSource);
+    const int32_t before = ReadMPIndex_Open(path.c_str());
+    ASSERT_GT(before, 0);
+    ReadMPIndex_Close(before);
+    c.change(path);
+    EXPECT_EQ(ReadMPIndex_Open(path.c_str()), 0);
+    EXPECT_EQ(ReadMPIndex_LastOpenError(), c.reason);
+  }
+}
+
+// Indexes built before checksums (version 1) have none and are read as
+// they stand.
+TEST(LookupChecksum, AnIndexWithoutChecksumOpensUnverified) {
+  ScratchDir dir;
+  const std::string path = BuildFrom(dir, "old", kChecksumSource);
+  RunSql(path,
+         "DELETE FROM meta WHERE name = 'checksum';"
+         "UPDATE meta SET value = '1' WHERE name = 'version';"
+         "UPDATE rows SET cols = CAST('C|' AS BLOB) WHERE key = CAST('6.0#638' AS BLOB);");
+  const int32_t handle = ReadMPIndex_Open(path.c_str());
+  ASSERT_GT(handle, 0) << ReadMPIndex_LastOpenError();
+  EXPECT_EQ(GetCol(handle, "6.0#638", 1), "C");
+  EXPECT_EQ(GetCol(handle, "6.0#637", 2), "MARKERVALUE");
+  ReadMPIndex_Close(handle);
+}
+
+// A table made by other means may hold text keys, which SQLite returns
+// before all blob keys; the checksum and the key queries still follow key
+// byte order.
+TEST(LookupChecksum, RowsAreTakenInKeyByteOrder) {
+  RowChecksum in_byte_order;
+  in_byte_order.AddRow("a#1", "x|");
+  in_byte_order.AddRow("b#2", "y|");
+  in_byte_order.AddRow("\xE9#3", "z|");
+  RowChecksum in_sqlite_order;
+  in_sqlite_order.AddRow("b#2", "y|");
+  in_sqlite_order.AddRow("a#1", "x|");
+  in_sqlite_order.AddRow("\xE9#3", "z|");
+  for (const RowChecksum* checksum : {&in_byte_order, &in_sqlite_order}) {
+    ScratchDir dir;
+    const std::string path = dir.File("made.inx");
+    MakeDatabase(path,
+                 ("CREATE TABLE meta(name TEXT, value TEXT);"
+                  "INSERT INTO meta VALUES('format','kormilan-index'),('version','2'),"
+                  "('checksum','" +
+                  FormatChecksum(checksum->Value()) +
+                  "');"
+                  "CREATE TABLE rows(key, cols);"
+                  "INSERT INTO rows VALUES(x'612331', x'787C'), ('b#2', 'y|'), (x'E92333', 'z|');")
+                     .c_str());
+    const int32_t handle = ReadMPIndex_Open(path.c_str());
+    if (checksum == &in_sqlite_order) {
+      EXPECT_EQ(handle, 0);
+      EXPECT_STREQ(ReadMPIndex_LastOpenError(),
+                   "checksum mismatch: the index was changed after it was built");
+      continue;
+    }
+    ASSERT_GT(handle, 0) << ReadMPIndex_LastOpenError();
+    EXPECT_EQ(GetCol(handle, "b#2", 1), "y");
+    for (const char* prefix : {"a", "b#", "\xE9", "\xE9#3"}) {
+      EXPECT_TRUE(IndexHasKeyPrefix(handle, prefix)) << prefix;
+    }
+    EXPECT_FALSE(IndexHasKeyPrefix(handle, "c"));
+    EXPECT_EQ(IndexKeyPrefixes(handle, '#'), (std::vector<std::string>{"a", "b", "\xE9"}));
+    ReadMPIndex_Close(handle);
+  }
+}
+
+TEST_F(LookupTest, HasKeyPrefix) {
+  struct Case {
+    std::string prefix;
+    bool present;
+  };
+  const Case cases[] = {
+      {"6.0#637", true},  // a whole key
+      {"6.0#", true},
+      {"6", true},
+      {"bi", true},
+      {"\xE9", true},  // a byte above 0x7F
+      {"\xE9t\xE9", true},
+      {kLongKey, true},
+      {"", true},           // every key
+      {"6.0#6370", false},  // longer than the key it begins with
+      {kLongKey + "_", false},
+      {"\xE9t\xE9\xE9", false},
+      {"6.0#639", false},
+      {"5.1", false},
+      {"0", false},     // before every key
+      {"\x7F", false},  // between the ASCII keys and "\xE9t\xE9"
+      {"\xFF", false},  // after every key
+      {std::string("6.0\0", 4), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("prefix \"" + c.prefix + "\"");
+    EXPECT_EQ(IndexHasKeyPrefix(handle_, c.prefix), c.present);
+    EXPECT_EQ(ReadMPIndex_HasKeyPrefix(handle_, c.prefix.data(), c.prefix.size()),
+              c.present ? 1 : 0);
+  }
+  EXPECT_EQ(ReadMPIndex_HasKeyPrefix(handle_, nullptr, 0), 1);
+  EXPECT_EQ(ReadMPIndex_HasKeyPrefix(handle_, nullptr, 3), 0);
+  for (int32_t bad : {0, -1, handle_ + 1000}) {
+    EXPECT_EQ(ReadMPIndex_HasKeyPrefix(bad, "6", 1), 0);
+    EXPECT_FALSE(IndexHasKeyPrefix(bad, ""));
+  }
+}
+
+TEST(LookupKeyPrefixes, DistinctTextsBeforeTheSeparatorInByteOrder) {
+  ScratchDir dir;
+  const int32_t handle = ReadMPIndex_Open(BuildFrom(dir, "p",
+                                                    "6.0#637|A|\n"
+                                                    "6.0#638|B|\n"
+                                                    "5.1#209|C|\n"
+                                                    "3_1#1|D|\n"
+                                                    "cw6.0_Lpremdc_637|KEY|\n"
+                                                    "nocols\n"
+                                                    "_lead|1|\n"
+                                                    "a~1|\n"
+                                                    "a.b~1|\n"
+                                                    "a~2|\n")
+                                              .c_str());
+  ASSERT_GT(handle, 0);
+  struct Case {
+    char separator;
+    std::vector<std::string> prefixes;
+  };
+  const Case cases[] = {
+      {'#', {"3_1", "5.1", "6.0"}},
+      {'_', {"", "3", "cw6.0"}},  // "_lead" gives the empty text
+      // Key order puts "a.b~" before "a~"; the texts come in their own order.
+      {'~', {"a", "a.b"}},
+      {'|', {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("separator ") + c.separator);
+    EXPECT_EQ(IndexKeyPrefixes(handle, c.separator), c.prefixes);
+    EXPECT_EQ(ReadMPIndex_KeyPrefixes(handle, c.separator, nullptr, nullptr),
+              static_cast<int32_t>(c.prefixes.size()));
+  }
+  int calls = 0;
+  const auto count = [](void* context, const char*, size_t) { ++*static_cast<int*>(context); };
+  for (int32_t bad : {0, -1, handle + 1000}) {
+    EXPECT_EQ(ReadMPIndex_KeyPrefixes(bad, '#', count, &calls), -1);
+    EXPECT_TRUE(IndexKeyPrefixes(bad, '#').empty());
+  }
+  EXPECT_EQ(calls, 0);
+  ReadMPIndex_Close(handle);
+  EXPECT_EQ(ReadMPIndex_KeyPrefixes(handle, '#', count, &calls), -1);
 }
 
 TEST(LookupOpen, NullArgumentsAreHarmless) {
