@@ -1,6 +1,7 @@
 #include "casedata/grouper_record.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "common/grouper_records.h"
@@ -84,12 +85,26 @@ void BuildGrouperRecord(TCaseRecord& c, char* buffer) {
 
 namespace {
 
-// Whether the `width` bytes at `at` are `code` cut to `width` and padded
+// Whether the `Width` bytes at `at` are `code` cut to `Width` and padded
 // with blanks.
-bool SlotHolds(const char* at, std::string_view code, int width) {
-  const std::size_t n = std::min(code.size(), static_cast<std::size_t>(width));
-  if (n > 0 && std::memcmp(at, code.data(), n) != 0) return false;
-  for (std::size_t i = n; i < static_cast<std::size_t>(width); ++i)
+template <int Width>
+bool SlotHolds(const char* at, std::string_view code) {
+  char expected[8];
+  std::memset(expected, ' ', sizeof expected);
+  CopyBytes(expected, code.data(), std::min(code.size(), static_cast<std::size_t>(Width)));
+  return std::memcmp(at, expected, Width) == 0;
+}
+
+// Whether the `n` bytes at `at` are all blanks; eight at a time.
+bool AllBlank(const char* at, std::size_t n) {
+  constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, at + i, 8);
+    if (w != kBlanks) return false;
+  }
+  for (; i < n; ++i)
     if (at[i] != ' ') return false;
   return true;
 }
@@ -101,24 +116,48 @@ std::string WithoutBlanks(std::string_view bytes) {
   return kept;
 }
 
+// The number of the last slot of `codes` that holds a code, 0 when none.
+template <typename Codes>
+int LastUsed(const Codes& codes) {
+  int last = 0;
+  for (int k = 1; k <= Codes::Count; ++k)
+    if (!codes[k].empty()) last = k;
+  return last;
+}
+
 }  // namespace
 
 TSlotMismatch CompareEchoedSlots(const TCaseRecord& c, const char* result, int rotations, int k) {
   TSlotMismatch m;
-  const auto check = [&](const TSlots& slots, bool diagnosis, int slot, std::string_view code) {
+  const auto mismatch = [&](const TSlots& slots, bool diagnosis, int slot, std::string_view code) {
     const char* at = result + slots.Offset(slot);
     const int width = slots.First.Width;
-    if (SlotHolds(at, code, width)) return false;
     m = {true, diagnosis, slot, WithoutBlanks(std::string_view(at, width)),
          std::string(code.substr(0, width))};
-    return true;
+    return m;
   };
-  for (int slot = 1; slot <= kDiagnosisCount; ++slot) {
+  // Most slots are empty: the ones after the last code are looked at in one
+  // sweep, and one by one only when the sweep finds a byte that is no blank.
+  // (An eleventh of the result run's work per case when done slot by slot.)
+  const int diagnoses = std::max(LastUsed(c.Diagnosis), rotations);
+  const int procedures = LastUsed(c.Procedure);
+  const bool diagnosisTailBlank =
+      AllBlank(result + kDiagnoses.Offset(diagnoses + 1),
+               static_cast<std::size_t>((kDiagnosisCount - diagnoses) * kDiagnoses.First.Width));
+  const bool procedureTailBlank =
+      AllBlank(result + kProcedures.Offset(procedures + 1),
+               static_cast<std::size_t>((kProcedureCount - procedures) * kProcedures.First.Width));
+  const int lastDiagnosis = diagnosisTailBlank ? diagnoses : kDiagnosisCount;
+  const int lastProcedure = procedureTailBlank ? procedures : kProcedureCount;
+  constexpr int kDiagnosisWidth = kDiagnoses.First.Width, kProcedureWidth = kProcedures.First.Width;
+  for (int slot = 1; slot <= lastDiagnosis; ++slot) {
     // Rotation k puts diagnosis (k + i) mod n + 1 into slot i + 1.
     const int from = slot <= rotations ? (k + slot - 1) % rotations + 1 : slot;
-    if (check(kDiagnoses, true, slot, c.Diagnosis[from])) return m;
+    if (!SlotHolds<kDiagnosisWidth>(result + kDiagnoses.Offset(slot), c.Diagnosis[from]))
+      return mismatch(kDiagnoses, true, slot, c.Diagnosis[from]);
   }
-  for (int slot = 1; slot <= kProcedureCount; ++slot)
-    if (check(kProcedures, false, slot, c.Procedure[slot])) return m;
+  for (int slot = 1; slot <= lastProcedure; ++slot)
+    if (!SlotHolds<kProcedureWidth>(result + kProcedures.Offset(slot), c.Procedure[slot]))
+      return mismatch(kProcedures, false, slot, c.Procedure[slot]);
   return m;
 }
