@@ -25,7 +25,7 @@ void RunBfsFile(TRun& r) {
 // "DRG": SPG input file -> grouper input file -> grouper -> results; with
 // "-no3m" the grouper result file already there is read.
 void RunCaseFile(TRun& r) {
-  if (!r.Settings.NoGrouperRun) {
+  if (GrouperRuns(r.Settings, r.Format)) {
     WriteGrouperInput(r.Settings);
     RunGrouper(r.Settings, r.Versions.GrouperVersion);
   }
@@ -69,6 +69,10 @@ const TInputFormat* FindInputFormat(std::string_view name) {
   for (const TInputFormat& f : kInputFormats)
     if (f.Name == name) return &f;
   return nullptr;
+}
+
+bool GrouperRuns(const TRunSettings& s, const TInputFormat& format) {
+  return format.RunsGrouper && !(format.SkipsGrouperOnNo3m && s.NoGrouperRun);
 }
 
 std::string InputFormatNames() {

@@ -60,6 +60,10 @@ std::span<const TInputFormat> InputFormats();
 // The row of `name`, compared exactly; null for an unknown format.
 const TInputFormat* FindInputFormat(std::string_view name);
 
+// Whether run `s` in `format` runs the grouper: the format has a grouper
+// run, and "-no3m" does not skip it.
+bool GrouperRuns(const TRunSettings& s, const TInputFormat& format);
+
 // The names of all formats, separated by ", " ("MS, DRG, ...").
 std::string InputFormatNames();
 

@@ -18,7 +18,7 @@ std::vector<TRunFile> FilesOfRun(const TRunSettings& s, const TInputFormat& form
   if (!(format.SingleCase && s.HasInData)) files.push_back({"input file", f.In, false});
   if (format.WritesSpgInput) files.push_back({"SPG input file", f.SpgIn, true});
   if (format.RunsGrouper) {
-    const bool grouperRuns = !(format.SkipsGrouperOnNo3m && s.NoGrouperRun);
+    const bool grouperRuns = GrouperRuns(s, format);
     if (grouperRuns) files.push_back({"grouper input file", f.GrouperIn, true});
     files.push_back({"grouper result file", f.GrouperOut, grouperRuns});
   }
