@@ -2,36 +2,15 @@
 
 #include <cmath>
 
+#include "common/csv_line.h"
 #include "common/number_format.h"
 #include "spg/trace_labels.h"
 
 namespace {
 
-// One CSV field: quoted, with inner quotes doubled, when it holds the
-// separator, a quote or a line break; otherwise the bytes as they stand.
-void AppendField(std::string& out, std::string_view text) {
-  if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
-    out.append(text);
-    return;
-  }
-  out += '"';
-  for (char ch : text) {
-    if (ch == '"') out += '"';
-    out += ch;
-  }
-  out += '"';
-}
-
 void AppendRow(std::string& out, std::string_view section, std::string_view key,
                std::string_view value, std::string_view caseMix = {}) {
-  AppendField(out, section);
-  out += ';';
-  AppendField(out, key);
-  out += ';';
-  AppendField(out, value);
-  out += ';';
-  AppendField(out, caseMix);
-  out += "\r\n";
+  AppendCsvLine(out, {section, key, value, caseMix});
 }
 
 std::string CaseMixText(std::int64_t millionths) {
