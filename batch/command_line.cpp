@@ -89,6 +89,8 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
       s.NoGrouperRun = true;
     } else if (name == "-summary") {
       f.Summary = value;
+    } else if (name == "-quality") {
+      f.Quality = value;
     }
   }
 

@@ -83,10 +83,13 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     TAutoList autoList;
     if (s.AutoMode) LoadAutoList(s.ProgramDir + "auto.txt", autoList);
     CheckCatalogueOfRun(indexes.Handles, s, autoList);
+    // A quality file that cannot be created refuses the run before the old
+    // result file is deleted.
+    TRunReports reports(s, s.Visible && format->ShowsProgress);
+    reports.Start();
     TRunLock lock;
     PrepareRunFiles(s, *format, lock);
 
-    TRunReports reports(s, s.Visible && format->ShowsProgress);
     TRunVersions versions = s.Versions;
     TCaseRecord c;
     // The summary and the progress line are finished however the run ends.

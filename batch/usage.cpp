@@ -42,6 +42,7 @@ std::string UsageText(bool brief) {
       "  -hide=0           messages on standard output\n"
       "  -no3m=1           DRG: read the grouper result file already beside the input\n"
       "  -summary=FILE     a run summary (CSV)\n"
+      "  -quality=FILE     the cases to look at, with their findings (CSV)\n"
       "  -h, --help, -?    this text\n"
       "  --version         the version line\n"
       "\n"

@@ -1,7 +1,8 @@
 // Throughput of the whole pipeline against the I/O floor, in one run:
 //
 //   1. kormil -informat=DRG -no3m=1 -cw=6.0 -grouper=1.8 over an SPG file
-//      and its grouper result file (result run only);
+//      and its grouper result file (result run only), without and with
+//      -quality=FILE (the quality file of its findings);
 //   2. kormil -informat=MS -cw=6.0 -grouper=1.8 over a BFS file (conversion,
 //      grouper input, the stand-in grouper, result run);
 //   3. the I/O floor of 1: reading the same input files and writing a file of
@@ -215,11 +216,15 @@ TCaseFiles MakeCases(const std::string& bin, const std::string& dir, long cases,
   return f;
 }
 
-TCost RunResultPath(const std::string& bin, const TCaseFiles& f, int repeat) {
+// Path 1; with a quality file when `quality` is not empty.
+TCost RunResultPath(const std::string& bin, const TCaseFiles& f, int repeat,
+                    const std::string& quality = {}) {
   return Best(repeat, [&] {
     fs::remove(f.SpgResult);
-    return Run({bin + "kormil", "-infile=" + f.Spg, "-informat=DRG", "-no3m=1", "-cw=6.0",
-                "-grouper=1.8"});
+    std::vector<std::string> argv = {bin + "kormil", "-infile=" + f.Spg, "-informat=DRG",
+                                     "-no3m=1",      "-cw=6.0",          "-grouper=1.8"};
+    if (!quality.empty()) argv.push_back("-quality=" + quality);
+    return Run(argv);
   });
 }
 
@@ -266,6 +271,8 @@ int main(int argc, char** argv) {
   CheckResult(smallDrg, smallFiles.SpgResult, small, "DRG run");
   const TCost drg = RunResultPath(bin, full, o.Repeat);
   CheckResult(drg, full.SpgResult, o.Cases, "DRG run");
+  const TCost drgQuality = RunResultPath(bin, full, o.Repeat, dir + "quality.csv");
+  CheckResult(drgQuality, full.SpgResult, o.Cases, "DRG run with -quality");
   const TCost floor = Best(o.Repeat, [&] {
     return IoFloor({full.Spg, full.Gro}, fs::file_size(full.SpgResult), dir + "floor.out");
   });
@@ -276,6 +283,10 @@ int main(int argc, char** argv) {
 
   std::printf("\n");
   PrintRate("1 DRG -no3m=1 -cw=6.0 -grouper=1.8", o.Cases, drg);
+  PrintRate("  the same with -quality=FILE", o.Cases, drgQuality);
+  std::printf("  -quality costs: wall %+.1f%%  cpu %+.1f%%  (%ld findings)\n",
+              100.0 * (drgQuality.Wall / drg.Wall - 1), 100.0 * (drgQuality.Cpu / drg.Cpu - 1),
+              CountLines(dir + "quality.csv") - 1);
   PrintRate("2 MS with the stand-in grouper", o.Cases, ms);
   std::printf("3 I/O floor of 1: read %.1f MB, write %.1f MB  wall %7.2f s  cpu %7.2f s\n",
               static_cast<double>(fs::file_size(full.Spg) + fs::file_size(full.Gro)) / 1e6,

@@ -27,6 +27,10 @@ bool SameFile(const std::string& a, const std::string& b);
 // True when standard error is a terminal.
 bool StandardErrorIsTerminal();
 
+// The processors this process may run on: those of its CPU affinity (so
+// "taskset -c 0 kormil" groups on one thread), at least 1.
+unsigned UsableProcessors();
+
 // The directory of the running executable, ending in "/".
 std::string ProgramDirectory();
 

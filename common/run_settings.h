@@ -32,6 +32,7 @@ struct TRunFiles {
   std::string GrouperOut;  // grouper result file (".gro")
   std::string Out;         // result file
   std::string Summary;     // "-summary"; empty: no summary
+  std::string Quality;     // "-quality"; empty: no quality file
 };
 
 struct TRunSettings {

@@ -9,7 +9,7 @@
 #include "results/output_records.h"
 #include "results/run_messages.h"
 
-void TCaseBatch::Start(std::int64_t firstRecord, bool withSummary) {
+void TCaseBatch::Start(std::int64_t firstRecord, bool withSummary, bool withQualityLines) {
   FirstRecord = firstRecord;
   Lines.clear();
   LineEnds.clear();
@@ -17,6 +17,8 @@ void TCaseBatch::Start(std::int64_t firstRecord, bool withSummary) {
   Grouped = 0;
   FirstCaseId.clear();
   Failure.clear();
+  Quality.Clear();
+  Quality.KeepLines = withQualityLines;
   if (withSummary)
     Summary = std::make_unique<TRunSummary>();
   else
@@ -31,9 +33,10 @@ std::string_view TCaseBatch::Line(std::size_t k) const {
 namespace {
 
 // Groups the case of `caseLine` with `record` and appends its result line;
-// `read` turns true once the line is read into `c`.
-void GroupCaseLine(TCaseRecord& c, const TGroupingRun& run, std::string_view caseLine,
-                   const char* record, bool& read, std::string& out) {
+// `read` turns true once the line is read into `c`. Returns what weighing
+// found.
+TWeighing GroupCaseLine(TCaseRecord& c, const TGroupingRun& run, std::string_view caseLine,
+                        const char* record, bool& read, std::string& out) {
   const TCaseLineShape shape = ParseCaseLine(c, run.Versions, caseLine);
   read = true;
   // A record of another case (a stale grouper result file) would give this
@@ -44,13 +47,14 @@ void GroupCaseLine(TCaseRecord& c, const TGroupingRun& run, std::string_view cas
   // step); a line whose fields are otherwise as read is echoed from its own
   // bytes.
   const decltype(c.AgeYears) parsedAge = c.AgeYears;
-  GroupCase(c, record, run);
+  const TWeighing w = GroupCase(c, record, run);
   if (shape.Verbatim && c.AgeYears == parsedAge.View())
     AppendVerbatimEcho(caseLine, shape, out);
   else
     AppendCaseEcho(c, out);
   AppendResultFields(c, run.Language, out);
   out.append("\r\n", 2);
+  return w;
 }
 
 }  // namespace
@@ -73,9 +77,11 @@ void GroupCaseBatch(TCaseBatch& batch, TCaseRecord& c, const TGroupingRun& run) 
     const std::size_t whole = batch.Out.size();
     bool read = false;
     try {
-      GroupCaseLine(c, run, batch.Line(k), batch.Record(k), read, batch.Out);
+      const std::int64_t record = batch.FirstRecord + std::int64_t(k);
+      const TWeighing w = GroupCaseLine(c, run, batch.Line(k), batch.Record(k), read, batch.Out);
       if (k == 0) batch.FirstCaseId = c.CaseId.View();
       if (batch.Summary) batch.Summary->Add(c, 0);
+      CheckCaseQuality(c, w, run, TCheckScope::Case, record, true, batch.Quality);
     } catch (const std::exception& e) {
       batch.Out.resize(whole);
       batch.Failure = StoppedAt(batch.FirstRecord + std::int64_t(k),

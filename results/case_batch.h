@@ -14,6 +14,7 @@
 
 #include "casedata/case_record.h"
 #include "common/grouper_records.h"
+#include "results/case_quality.h"
 #include "results/group_case.h"
 #include "results/run_summary.h"
 
@@ -26,8 +27,9 @@ struct TCaseBatch {
   TCaseBatch() : Records(kCases * kRecordSize) {}
 
   // Empties the batch for the cases from record number `firstRecord` on; a
-  // summary part is kept when `withSummary`.
-  void Start(std::int64_t firstRecord, bool withSummary);
+  // summary part is kept when `withSummary`, the quality file's lines when
+  // `withQualityLines`.
+  void Start(std::int64_t firstRecord, bool withSummary, bool withQualityLines);
   // Adds a case line; its record is the next kRecordSize bytes of Records,
   // which the caller fills before or after.
   void AddLine(std::string_view line) {
@@ -55,10 +57,12 @@ struct TCaseBatch {
   // read the case after the last line.
   std::string Failure;
   std::unique_ptr<TRunSummary> Summary;  // the figures of the lines in Out
+  TQualityPart Quality;                  // the findings of the cases in Out
 };
 
 // Groups the cases of `batch` in order, each with its record: appends their
-// result lines to Out and counts them in Summary when there is one. Stops at
+// result lines to Out, counts them in Summary when there is one and checks
+// their quality into Quality. Stops at
 // the first case that fails, leaving Out with the whole lines before it and
 // the message in Failure. `c` is the case record to work in. Throws nothing.
 void GroupCaseBatch(TCaseBatch& batch, TCaseRecord& c, const TGroupingRun& run);

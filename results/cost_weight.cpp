@@ -51,7 +51,7 @@ void ZeroIfEmpty(TCountedText<N>& field) {
 
 }  // namespace
 
-void ComputeEffectiveCostWeight(TCaseRecord& c, std::string_view cwVersion) {
+bool ComputeEffectiveCostWeight(TCaseRecord& c, std::string_view cwVersion) {
   ZeroIfEmpty(c.CostWeight);
   const double cw = ToDecimal(c.CostWeight);
   ZeroIfEmpty(c.MeanLos);
@@ -60,7 +60,7 @@ void ComputeEffectiveCostWeight(TCaseRecord& c, std::string_view cwVersion) {
   if (!c.HighOutlierFactor.empty()) f13 = ToDecimal(c.HighOutlierFactor);
   if (!c.SecondHighOutlierFactor.empty()) f14 = ToDecimal(c.SecondHighOutlierFactor);
   c.OutlierClass = "1";
-  if (c.LowTrimDays.empty()) return;
+  if (c.LowTrimDays.empty()) return false;
   const double lt = ToInteger(c.LowTrimDays);
   ZeroIfEmpty(c.HighTrimDays);
   const double ht = ToInteger(c.HighTrimDays);
@@ -70,7 +70,7 @@ void ComputeEffectiveCostWeight(TCaseRecord& c, std::string_view cwVersion) {
 
   const double los = c.LosDaysValue;
   const TVersionProfile& p = FindVersionProfile(cwVersion);
-  if (p.Formula == TWeightFormula::Unadjusted) return;
+  if (p.Formula == TWeightFormula::Unadjusted) return false;
   try {
     double r = cw;
     if (p.Formula == TWeightFormula::LowHigh) {
@@ -102,13 +102,18 @@ void ComputeEffectiveCostWeight(TCaseRecord& c, std::string_view cwVersion) {
     if (p.RoundThousandths) r = RoundToThousandths(r);
     c.EffectiveCostWeight = FormatFixed(r, p.Decimals);
   } catch (const TFormulaFailed&) {
+    return true;
   } catch (const TKormilError&) {
+    return true;
   }
+  return false;
 }
 
-void ComputeCostWeight(TCaseRecord& c, std::string_view cwVersion, std::int32_t drgIndex,
-                       char language) {
+TWeighing ComputeCostWeight(TCaseRecord& c, std::string_view cwVersion, std::int32_t drgIndex,
+                            char language) {
   SetSpecialGroupStay(c);
-  LoadDrgAttributes(c, drgIndex, cwVersion, language, true);
-  ComputeEffectiveCostWeight(c, cwVersion);
+  TWeighing w;
+  w.GroupRowFound = LoadDrgAttributes(c, drgIndex, cwVersion, language, true);
+  w.FormulaFailed = ComputeEffectiveCostWeight(c, cwVersion);
+  return w;
 }

@@ -28,12 +28,19 @@ double RoundToThousandths(double r);
 // formula lacks HighOutlierFactor or the class-4 formula either factor.
 // CostWeight, MeanLos and the factors must be decimal numbers and the trim
 // days integers; otherwise TConversionError, with OutlierClass and
-// EffectiveCostWeight as they were at that point.
-void ComputeEffectiveCostWeight(TCaseRecord& c, std::string_view cwVersion);
+// EffectiveCostWeight as they were at that point. Returns true when a
+// formula failed and the CostWeight text was kept.
+bool ComputeEffectiveCostWeight(TCaseRecord& c, std::string_view cwVersion);
+
+// What weighing found besides the fields it set.
+struct TWeighing {
+  bool GroupRowFound = false;  // the catalogue holds the final group's row
+  bool FormulaFailed = false;  // the formula failed: the weight is the catalogue's
+};
 
 // SetSpecialGroupStay, then the group row of FinalGroup (LoadDrgAttributes
 // with the final group), then ComputeEffectiveCostWeight.
-void ComputeCostWeight(TCaseRecord& c, std::string_view cwVersion, std::int32_t drgIndex,
-                       char language);
+TWeighing ComputeCostWeight(TCaseRecord& c, std::string_view cwVersion, std::int32_t drgIndex,
+                            char language);
 
 #endif

@@ -6,6 +6,7 @@
 #include "casedata/medstat_input.h"
 #include "common/errors.h"
 #include "common/text_file.h"
+#include "results/case_quality.h"
 #include "results/cost_weight.h"
 #include "results/output_records.h"
 
@@ -22,8 +23,9 @@ void WeighFacilityLine(const TRunSettings& s, const TAutoList& autoList, TIndexH
   if (versions.CwVersion.empty())
     throw TKormilError("no cost-weight version in the auto list for the date \"" +
                        std::string(line.Date) + "\"");
+  TWeighing weighing;
   try {
-    ComputeCostWeight(c, versions.CwVersion, indexes.Drg, s.Language);
+    weighing = ComputeCostWeight(c, versions.CwVersion, indexes.Drg, s.Language);
   } catch (const std::exception& e) {
     throw TKormilError("cannot compute the cost weight of group \"" + c.FinalGroup.Str() +
                        "\": " + e.what());
@@ -39,7 +41,11 @@ void WeighFacilityLine(const TRunSettings& s, const TAutoList& autoList, TIndexH
     out.WriteLine(result);
     out.WriteLine({});
     out.Close();
-    reports.NoteResultRecord(c, 0);
+    TQualityPart quality;
+    quality.KeepLines = reports.WithQualityFile();
+    CheckCaseQuality(c, weighing, TGroupingRun{versions, indexes, s.Language}, TCheckScope::Weighed,
+                     0, true, quality);
+    reports.NoteResultRecord(c, 0, quality);
   } catch (const std::exception&) {
     try {
       out.Close();

@@ -1,9 +1,8 @@
 #include "results/group_case.h"
 
-#include "results/cost_weight.h"
 #include "spg/apply_spg_rules.h"
 
-void GroupCase(TCaseRecord& c, const char* record, const TGroupingRun& run) {
+TWeighing GroupCase(TCaseRecord& c, const char* record, const TGroupingRun& run) {
   // Every record is weighed on its own: a group without trim days leaves
   // the effective cost weight empty, never the one of the record before it.
   c.EffectiveCostWeight.Clear();
@@ -22,5 +21,5 @@ void GroupCase(TCaseRecord& c, const char* record, const TGroupingRun& run) {
                   {},
                   {}};
   ApplySpgRules(ctx);
-  ComputeCostWeight(c, run.Versions.CwVersion, run.Indexes.Drg, run.Language);
+  return ComputeCostWeight(c, run.Versions.CwVersion, run.Indexes.Drg, run.Language);
 }

@@ -7,6 +7,7 @@
 #include "casedata/case_record.h"
 #include "common/run_settings.h"
 #include "lookup/index_reader.h"
+#include "results/cost_weight.h"
 
 // What grouping reads besides the case and its record; the same for every
 // case of a run. The referenced versions outlive the grouping.
@@ -20,9 +21,10 @@ struct TGroupingRun {
 // grouper_records.h): empties the effective cost weight, applies the SPG
 // rules (spg/apply_spg_rules.h) and computes the cost weight of the final
 // group (results/cost_weight.h). The case's other fields are used as they
-// stand. Throws what the rules or the weighing throw (TKormilError); the
-// fields set up to then keep their values. Safe on several threads at once,
-// each with its own case, while no index is opened or closed.
-void GroupCase(TCaseRecord& c, const char* record, const TGroupingRun& run);
+// stand. Returns what weighing found (for the quality checks). Throws what
+// the rules or the weighing throw (TKormilError); the fields set up to then
+// keep their values. Safe on several threads at once, each with its own
+// case, while no index is opened or closed.
+TWeighing GroupCase(TCaseRecord& c, const char* record, const TGroupingRun& run);
 
 #endif

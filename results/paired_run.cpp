@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/file_tool.h"
 #include "common/number_format.h"
 #include "results/case_batch.h"
 #include "results/result_run.h"
@@ -25,11 +26,12 @@ class TPairedInput {
   TPairedInput(TLineReader& caseLines, TBlockReader& records)
       : CaseLines(caseLines), Records(records) {}
 
-  // Fills `b` with the next case lines (at least one) and their records.
+  // Fills `b` with the next case lines (at least one) and their records
+  // (TCaseBatch::Start tells what the other two arguments keep).
   // Returns false when no line is left after them, or when reading failed:
   // then b.Failure tells why.
-  bool Fill(TCaseBatch& b, bool withSummary) {
-    b.Start(Lines + 1, withSummary);
+  bool Fill(TCaseBatch& b, bool withSummary, bool withQualityLines) {
+    b.Start(Lines + 1, withSummary, withQualityLines);
     try {
       // The records of a whole batch at once; those beyond the last case
       // line are counted like the ones left in the file.
@@ -166,11 +168,9 @@ class TGroupingCrew {
   std::vector<std::thread> Threads;
 };
 
-// One worker per processor, at least one and at most eight.
-unsigned GroupingThreads() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return std::clamp(n, 1u, 8u);
-}
+// One worker per processor the process may use, at least one and at most
+// eight.
+unsigned GroupingThreads() { return std::clamp(UsableProcessors(), 1u, 8u); }
 
 }  // namespace
 
@@ -182,13 +182,14 @@ std::string RunPairedCases(const TGroupingRun& run, TLineReader& caseLines,
   std::vector<TCaseBatch> ring(2 * workers + 2);
   TPairedInput input(caseLines, groupedRecords);
   const bool withSummary = reports.WithSummary();
+  const bool withQualityLines = reports.WithQualityFile();
   TGroupingCrew crew(ring, run, workers);
   // At least one batch: an empty file counts as one empty case line.
   bool more = true;
   std::int64_t filled = 0, written = 0;
   while (more || written < filled) {
     if (more && filled - written < std::int64_t(ring.size())) {
-      more = input.Fill(ring[filled % ring.size()], withSummary);
+      more = input.Fill(ring[filled % ring.size()], withSummary, withQualityLines);
       crew.HandOver();
       ++filled;
       continue;
@@ -201,7 +202,7 @@ std::string RunPairedCases(const TGroupingRun& run, TLineReader& caseLines,
     } catch (const std::exception& e) {
       throw TKormilError(StoppedAt(b.FirstRecord, b.FirstCaseId, e.what()));
     }
-    reports.NoteResultLines(std::int64_t(b.Grouped), b.Summary.get());
+    reports.NoteResultLines(std::int64_t(b.Grouped), b.Summary.get(), b.Quality);
     if (!b.Failure.empty()) throw TKormilError(b.Failure);
   }
   try {

@@ -10,6 +10,7 @@
 #include "common/errors.h"
 #include "common/file_tool.h"
 #include "common/grouper_records.h"
+#include "results/case_quality.h"
 #include "results/run_messages.h"
 
 void CalculateResults(const TRunSettings& s, const TRunVersions& v, TIndexHandles indexes,
@@ -58,6 +59,8 @@ std::string RunRecords(const TGroupingRun& run, TResultLayout layout, TCaseRecor
   std::int64_t number = 0;  // 1-based number of the record in hand
   std::int32_t recordIndex = 0;
   std::string line;
+  TQualityPart quality;
+  quality.KeepLines = reports.WithQualityFile();
   // The case went to the grouper as one record per rotation of its
   // diagnoses, or as one record when none rotates.
   const int rotations = CountRotatedDiagnoses(c);
@@ -71,11 +74,13 @@ std::string RunRecords(const TGroupingRun& run, TResultLayout layout, TCaseRecor
                            std::to_string(sent) + " grouper input records of the case");
       if (const TSlotMismatch m = CompareEchoedSlots(c, record, rotations, recordIndex); m.Found)
         throw TKormilError(NotTheCasesRecord(m));
-      GroupCase(c, record, run);
+      const TWeighing w = GroupCase(c, record, run);
       line.clear();
       AppendLayoutLine(layout, c, run.Versions, recordIndex, line);
       out.WriteLine(line);
-      reports.NoteResultRecord(c, recordIndex);
+      quality.Clear();
+      CheckCaseQuality(c, w, run, TCheckScope::Case, recordIndex, recordIndex == 0, quality);
+      reports.NoteResultRecord(c, recordIndex, quality);
       ++recordIndex;
     }
     if (n != 0)

@@ -16,8 +16,9 @@
 // Runs the result run of `s` with the versions `v` over its grouper result
 // file into its result file, in `layout`:
 // - TResultLayout::CaseLine pairs each line of the SPG input file with its
-//   record and groups the cases on worker threads (one per processor, at
-//   most eight); the result lines are written in input order;
+//   record and groups the cases on worker threads (one per processor the
+//   process may use, at most eight); the result lines are written in input
+//   order;
 // - the other layouts write one line per record of the single case `c`, the
 //   first in the full form, the others in the short form.
 // Each written line is counted in `reports`. A case that cannot be grouped

@@ -1,5 +1,5 @@
-// What a run reports besides its result file: the run summary and the
-// progress line.
+// What a run reports besides its result file: the run summary, the quality
+// file with the notice of the findings, and the progress line.
 #ifndef KORMILAN_RESULTS_RUN_REPORTS_H
 #define KORMILAN_RESULTS_RUN_REPORTS_H
 
@@ -11,6 +11,8 @@
 #include "casedata/case_record.h"
 #include "common/progress_line.h"
 #include "common/run_settings.h"
+#include "common/text_file.h"
+#include "results/case_quality.h"
 #include "results/run_summary.h"
 
 // Set up before the stages, fed by the result run, finished however the run
@@ -21,24 +23,37 @@ class TRunReports {
   // progress line when `showProgress` and standard error is a terminal.
   TRunReports(const TRunSettings& s, bool showProgress);
 
+  // Starts the quality file when the settings name one (under its
+  // temporary name). Throws TKormilError when it cannot be created. Call
+  // before the stages.
+  void Start();
+
   // True when the summary is kept: then the result run collects figures.
   bool WithSummary() const { return Summary != nullptr; }
+  // True when the quality file is written: then the result run keeps the
+  // lines of its findings.
+  bool WithQualityFile() const { return QualityFile.IsOpen(); }
 
-  // Counts one written result line of `c` (record index `recordIndex`).
-  void NoteResultRecord(const TCaseRecord& c, std::int32_t recordIndex);
+  // Counts one written result line of `c` (record index `recordIndex`) and
+  // the findings `quality` of its checks.
+  void NoteResultRecord(const TCaseRecord& c, std::int32_t recordIndex,
+                        const TQualityPart& quality);
   // Counts `lines` written result lines at once; `part` holds their figures
-  // (may be null when no summary is kept).
-  void NoteResultLines(std::int64_t lines, const TRunSummary* part);
+  // (may be null when no summary is kept) and `quality` their findings.
+  void NoteResultLines(std::int64_t lines, const TRunSummary* part, const TQualityPart& quality);
 
-  // Ends the progress line and writes the summary of the run with its
-  // versions `v` and `fault` (empty: the run completed). Returns the text of
-  // a failure to write it; empty on success or when no summary is kept.
+  // Ends the progress line, closes the quality file, writes the summary of
+  // the run with its versions `v` and `fault` (empty: the run completed) and,
+  // when cases had findings, their notice on standard error. Returns the
+  // text of a failure to write a file; empty on success.
   std::string Finish(const TRunVersions& v, std::string_view fault);
 
  private:
   const TRunSettings& Settings;
   std::unique_ptr<TRunSummary> Summary;
   std::unique_ptr<TProgressLine> Progress;
+  TQualityCounts Quality;  // the findings of the result lines so far
+  TLineWriter QualityFile;
 };
 
 #endif

@@ -86,7 +86,7 @@ void TRunSummary::Merge(const TRunSummary& other) {
 }
 
 std::string TRunSummary::Format(const TRunSettings& s, const TRunVersions& v,
-                                std::string_view fault) const {
+                                std::string_view fault, const TQualityCounts& quality) const {
   std::string out;
   const std::string program = std::string(kProgramName) + " " + std::string(kProgramVersion);
   AppendRow(out, "section", "key", "value", "case mix");
@@ -118,5 +118,11 @@ std::string TRunSummary::Format(const TRunSettings& s, const TRunVersions& v,
   table("mdc", Mdcs);
   table("outlier", OutlierClasses);
   table("changed", ChangedBy);
+
+  AppendRow(out, "quality", "cases with findings", FormatInteger(quality.CasesWithFindings));
+  AppendRow(out, "quality", "errors", FormatInteger(quality.Errors));
+  AppendRow(out, "quality", "warnings", FormatInteger(quality.Warnings));
+  for (std::size_t k = 0; k < kFindingKinds; ++k)
+    AppendRow(out, "quality", FindingKinds()[k].Code, FormatInteger(quality.PerKind[k]));
   return out;
 }

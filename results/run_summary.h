@@ -11,6 +11,7 @@
 
 #include "casedata/case_record.h"
 #include "common/run_settings.h"
+#include "results/case_quality.h"
 
 // The label of the SPG rule step that decided the final group, from the
 // trace: the last whole step "label:code" ("^" after it) whose code is
@@ -32,10 +33,12 @@ class TRunSummary {
   std::int64_t Cases() const { return CaseCount; }
   std::int64_t ResultLines() const { return LineCount; }
 
-  // The whole summary file of the run `s` with the versions `v`: lines
-  // "section;key;value;case mix" ended by CR LF (layout in
-  // results/SUMMARY.md). `fault` empty: the run completed.
-  std::string Format(const TRunSettings& s, const TRunVersions& v, std::string_view fault) const;
+  // The whole summary file of the run `s` with the versions `v` and the
+  // findings `quality` of its cases: lines "section;key;value;case mix"
+  // ended by CR LF (layout in results/SUMMARY.md). `fault` empty: the run
+  // completed.
+  std::string Format(const TRunSettings& s, const TRunVersions& v, std::string_view fault,
+                     const TQualityCounts& quality) const;
 
  private:
   // Cases and their case mix in millionths (exact for weights of up to six

@@ -3,11 +3,32 @@
 #include "spg/index_memo.h"
 #include "spg/spg_context.h"
 
-void LoadDrgAttributes(TCaseRecord& c, std::int32_t drgIndex, std::string_view cwVersion,
-                       char language, bool useFinalGroup) {
+namespace {
+
+// The index gives an absent row as empty columns.
+bool RowIsThere(const TGroupRow& row) {
+  for (int column = 1; column <= kGroupRowColumns; ++column)
+    if (!row[column].empty()) return true;
+  return false;
+}
+
+const TGroupRow& GroupRowOf(std::int32_t drgIndex, std::string_view cwVersion,
+                            std::string_view code) {
   TTextBuilder key;
-  key.Add(cwVersion).Add("#").Add(useFinalGroup ? c.FinalGroup.View() : c.GrouperDrg.View());
-  const TGroupRow& row = GroupRow(drgIndex, key.View());
+  key.Add(cwVersion).Add("#").Add(code);
+  return GroupRow(drgIndex, key.View());
+}
+
+}  // namespace
+
+bool HasGroupRow(std::int32_t drgIndex, std::string_view cwVersion, std::string_view code) {
+  return RowIsThere(GroupRowOf(drgIndex, cwVersion, code));
+}
+
+bool LoadDrgAttributes(TCaseRecord& c, std::int32_t drgIndex, std::string_view cwVersion,
+                       char language, bool useFinalGroup) {
+  const TGroupRow& row =
+      GroupRowOf(drgIndex, cwVersion, useFinalGroup ? c.FinalGroup.View() : c.GrouperDrg.View());
   // German texts lie in column n, the others in n + 1 (as ReadIndexColumn).
   const int shift = language == 'D' || language == 'd' ? 0 : 1;
   const auto col = [&](int column) { return row[column]; };
@@ -33,4 +54,5 @@ void LoadDrgAttributes(TCaseRecord& c, std::int32_t drgIndex, std::string_view c
   SetRelatedText(c, 3, text(22));
   SetRelatedCode(c, 4, col(24));
   SetRelatedText(c, 4, text(25));
+  return RowIsThere(row);
 }

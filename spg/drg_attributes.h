@@ -14,8 +14,12 @@
 // FinalGroup when `useFinalGroup` is true and GrouperDrg otherwise. The text
 // columns (MdcText, GroupText, RelatedText) are read with `language`, so any
 // language but 'D' takes the column after; the others with 'D'. An absent row
-// leaves every one of these fields empty.
-void LoadDrgAttributes(TCaseRecord& c, std::int32_t drgIndex, std::string_view cwVersion,
+// leaves every one of these fields empty. Returns whether the row is there (a
+// row with at least one non-empty column).
+bool LoadDrgAttributes(TCaseRecord& c, std::int32_t drgIndex, std::string_view cwVersion,
                        char language, bool useFinalGroup);
+
+// True when the DRG index `drgIndex` holds the row cwVersion + "#" + code.
+bool HasGroupRow(std::int32_t drgIndex, std::string_view cwVersion, std::string_view code);
 
 #endif

@@ -147,7 +147,11 @@ TEST_P(TResultRunGolden, WritesTheExpectedResultFile) {
   if (*g.Language) more.push_back(std::string("-language=") + g.Language);
   const TRunResult r = Kormil(g.Cw, g.Grouper, more);
   EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
-  EXPECT_EQ(r.Stderr, "");
+  // One case of the fixture reaches a group the test catalogue has no row
+  // for.
+  EXPECT_EQ(r.Stderr,
+            "kormil: 1 of 4 cases have findings (1 error, 0 warnings); write them with "
+            "-quality=FILE\n");
   EXPECT_EQ(Result(), Fixture(g.Golden));
 }
 
@@ -439,21 +443,26 @@ TEST_F(TResultRun, SingleCaseRecordsFollowTheTurnsOfItsDiagnoses) {
     std::vector<int> Turns;
     std::string Stop;
     std::size_t Kept;
+    std::string Notice;  // the records before the stop reached group 999, which the
+                         // test catalogue has no row for
   } cases[] = {
       {{0, 2, 1},
        "record 2 (case id \"M-1\"): the grouper result record belongs to another case: its "
        "diagnosis 1 is \"Z000\", the case's is \"K359\"",
-       1},
+       1,
+       ""},
       {{0, 1, 2, 0},
        "record 4 (case id \"M-1\"): the grouper result file holds more records than the 3 "
        "grouper input records of the case",
-       3},
+       3,
+       "kormil: 1 of 1 case has findings (1 error, 0 warnings); write them with "
+       "-quality=FILE\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Stop);
     r = run(c.Turns);
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Stderr, "kormil: result run stopped at " + c.Stop + "\n");
+    EXPECT_EQ(r.Stderr, c.Notice + "kormil: result run stopped at " + c.Stop + "\n");
     EXPECT_EQ(ReadFileBytes(Dir / "case_drg.txt"), Join(good, c.Kept));
   }
 }

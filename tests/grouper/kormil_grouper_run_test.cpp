@@ -53,7 +53,10 @@ TEST_F(TKormilWithGrouper, SpgCaseFile) {
   const TRunResult r =
       Kormil({"-hide=0", "-infile=" + base + ".spi", "-informat=DRG", "-grouper=1.8", "-cw=5.2"});
   EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
-  EXPECT_EQ(r.Stderr, "");
+  // The test catalogue lacks the row of one case's group.
+  EXPECT_EQ(r.Stderr,
+            "kormil: 1 of 6 cases have findings (1 error, 0 warnings); write them with "
+            "-quality=FILE\n");
   std::string call = "\"";
   call += Dir / "kormil-grouper\" -i \"";
   call += base + ".gri\" -u \"" + base + ".gro\" -it \"";
@@ -71,7 +74,10 @@ TEST_F(TKormilWithGrouper, BfsFile) {
   const TRunResult r =
       Kormil({"-infile=" + Dir / "bfs cases.dat", "-informat=MS", "-grouper=1.8", "-cw=5.2"});
   EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
-  EXPECT_EQ(r.Stdout + r.Stderr, "");
+  // The test catalogue lacks the row of one case's group.
+  EXPECT_EQ(r.Stdout + r.Stderr,
+            "kormil: 1 of 3 cases have findings (1 error, 0 warnings); write them with "
+            "-quality=FILE\n");
   EXPECT_EQ(ReadFileBytes(Dir / "bfs cases.txt"), Fixture("kormil_bfs.txt"));
   EXPECT_EQ(ReadFileBytes(Dir / "bfs cases.gri"), Fixture("kormil_bfs.gri"));
   EXPECT_EQ(ReadFileBytes(Dir / "bfs cases.gro"), Fixture("kormil_bfs.gro"));

@@ -73,7 +73,14 @@ TEST(RunSummary, FiguresAndLayout) {
   run.Files.In = "in;put.spi";
   run.Files.GrouperOut = "in.gro";
   run.Files.Out = "say \"x\".txt";
-  EXPECT_EQ(s.Format(run, {"6.0", "1.8", "", "1.0"}, "stopped at \"3\"; bad\r\nline"),
+  TQualityCounts quality;
+  quality.Cases = 4;
+  quality.CasesWithFindings = 2;
+  quality.Errors = 1;
+  quality.Warnings = 2;
+  quality.PerKind[0] = 1;   // GROUP_NOT_IN_CATALOGUE
+  quality.PerKind[10] = 2;  // AGE_OUT_OF_RANGE
+  EXPECT_EQ(s.Format(run, {"6.0", "1.8", "", "1.0"}, "stopped at \"3\"; bad\r\nline", quality),
             "section;key;value;case mix\r\n"
             "run;program;Kormilan 6.0/1.8/10;\r\n"
             "run;input format;DRG;\r\n"
@@ -103,7 +110,25 @@ TEST(RunSummary, FiguresAndLayout) {
             "outlier;1;2;1.3756\r\n"
             "outlier;2;1;0.5000\r\n"
             "changed;\"Tab;le\";1;0.0000\r\n"
-            "changed;spg;1;0.1256\r\n");
+            "changed;spg;1;0.1256\r\n"
+            "quality;cases with findings;2;\r\n"
+            "quality;errors;1;\r\n"
+            "quality;warnings;2;\r\n"
+            "quality;GROUP_NOT_IN_CATALOGUE;1;\r\n"
+            "quality;GROUP_WITHOUT_STAY_LIMITS;0;\r\n"
+            "quality;WEIGHT_FORMULA_FAILED;0;\r\n"
+            "quality;ADMISSION_DATE_INVALID;0;\r\n"
+            "quality;DISCHARGE_DATE_INVALID;0;\r\n"
+            "quality;ADMISSION_TIME_INVALID;0;\r\n"
+            "quality;DISCHARGE_TIME_INVALID;0;\r\n"
+            "quality;DISCHARGE_BEFORE_ADMISSION;0;\r\n"
+            "quality;LEAVE_LONGER_THAN_STAY;0;\r\n"
+            "quality;AGE_MISSING;0;\r\n"
+            "quality;AGE_OUT_OF_RANGE;2;\r\n"
+            "quality;SEX_NOT_CODED;0;\r\n"
+            "quality;PRINCIPAL_DIAGNOSIS_MISSING;0;\r\n"
+            "quality;GROUPER_DRG_INVALID;0;\r\n"
+            "quality;GROUPER_DRG_NOT_IN_CATALOGUE;0;\r\n");
 }
 
 TEST(RunSummary, MergedPartsGiveTheFiguresOfTheWhole) {
@@ -126,13 +151,13 @@ TEST(RunSummary, MergedPartsGiveTheFiguresOfTheWhole) {
     TRunSettings run;
     run.InFormat = "DRG";
     const TRunVersions versions{"6.0", "1.8", "", "1.0"};
-    EXPECT_EQ(first.Format(run, versions, ""), whole.Format(run, versions, ""))
+    EXPECT_EQ(first.Format(run, versions, "", {}), whole.Format(run, versions, "", {}))
         << "cut after " << cut;
   }
 }
 
 TEST(RunSummary, EmptyCompleteRun) {
-  const std::string text = TRunSummary().Format(TRunSettings{}, TRunVersions{}, "");
+  const std::string text = TRunSummary().Format(TRunSettings{}, TRunVersions{}, "", {});
   EXPECT_NE(text.find("run;status;complete;\r\n"), std::string::npos);
   EXPECT_EQ(text.find("fault;"), std::string::npos);
   EXPECT_NE(text.find("total;cases;0;\r\ntotal;result lines;0;\r\ntotal;case mix;0.0000;\r\n"

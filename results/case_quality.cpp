@@ -1,0 +1,203 @@
+#include "results/case_quality.h"
+
+#include <charconv>
+
+#include "common/csv_line.h"
+#include "common/number_format.h"
+#include "common/text_helpers.h"
+#include "spg/drg_attributes.h"
+
+namespace {
+
+// The kinds of findings, in the order of the table below.
+enum TFinding : std::size_t {
+  kGroupNotInCatalogue,
+  kGroupWithoutStayLimits,
+  kWeightFormulaFailed,
+  kAdmissionDateInvalid,
+  kDischargeDateInvalid,
+  kAdmissionTimeInvalid,
+  kDischargeTimeInvalid,
+  kDischargeBeforeAdmission,
+  kLeaveLongerThanStay,
+  kAgeMissing,
+  kAgeOutOfRange,
+  kSexNotCoded,
+  kPrincipalDiagnosisMissing,
+  kGrouperDrgInvalid,
+  kGrouperDrgNotInCatalogue,
+};
+
+constexpr bool kError = true;
+constexpr bool kWarning = false;
+
+// clang-format off
+constexpr TFindingKind kKinds[kFindingKinds] = {
+  {"GROUP_NOT_IN_CATALOGUE", kError, "final group",
+   "the catalogue holds no row for this group under the run's cost-weight version: the case has no cost weight"},
+  {"GROUP_WITHOUT_STAY_LIMITS", kError, "final group",
+   "the group's row has no stay limits: no outlier class was set and the effective cost weight is empty"},
+  {"WEIGHT_FORMULA_FAILED", kWarning, "effective cost weight",
+   "the cost-weight formula failed (a division by zero or an overflow): the effective cost weight is the catalogue weight, not adjusted for the stay"},
+  {"ADMISSION_DATE_INVALID", kError, "admission date",
+   "not a valid date (YYYYMMDD): the stay could not be computed and is 0 days and 0 hours"},
+  {"DISCHARGE_DATE_INVALID", kError, "discharge date",
+   "not a valid date (YYYYMMDD): the stay could not be computed and is 0 days and 0 hours"},
+  {"ADMISSION_TIME_INVALID", kWarning, "admission time",
+   "not a valid time (hhmm after the date): the stay in hours is 0, or counted in whole hours when only the minutes are wrong"},
+  {"DISCHARGE_TIME_INVALID", kWarning, "discharge time",
+   "not a valid time (hhmm after the date): the stay in hours is 0, or counted in whole hours when only the minutes are wrong"},
+  {"DISCHARGE_BEFORE_ADMISSION", kError, "discharge date",
+   "the discharge lies before the admission: the stay is negative and was left empty"},
+  {"LEAVE_LONGER_THAN_STAY", kWarning, "leave hours",
+   "the leave is longer than the stay: the stay after leave is negative and was left empty"},
+  {"AGE_MISSING", kWarning, "birth date",
+   "neither an age nor a valid birth date (YYYYMMDD): the case was grouped without an age"},
+  {"AGE_OUT_OF_RANGE", kWarning, "age",
+   "the age lies outside 0 to 124 years"},
+  {"SEX_NOT_CODED", kWarning, "sex",
+   "not one of the codes 1 (male), 2 (female) or 9 (unknown)"},
+  {"PRINCIPAL_DIAGNOSIS_MISSING", kError, "principal diagnosis",
+   "no principal diagnosis: the case could not be grouped by its diagnoses"},
+  {"GROUPER_DRG_INVALID", kError, "grouper DRG",
+   "the grouper gave no DRG or one that is not digits"},
+  {"GROUPER_DRG_NOT_IN_CATALOGUE", kWarning, "grouper DRG",
+   "the catalogue holds no row for the grouper's DRG under the run's cost-weight version"},
+};
+// clang-format on
+
+bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char ch : text)
+    if (ch < '0' || ch > '9') return false;
+  return true;
+}
+
+// A time after the date (hh, or hhmm) that is given but cannot be read.
+bool TimeInvalid(std::string_view dateTime) {
+  return (dateTime.size() > 8 && HourOf(dateTime) == -1) ||
+         (dateTime.size() > 10 && MinuteOf(dateTime) == -1);
+}
+
+// Adds the findings of one case to a part.
+class TFindings {
+ public:
+  TFindings(const TCaseRecord& c, std::int64_t record, TQualityPart& part)
+      : Case(c), Record(record), Part(part) {}
+
+  void Add(TFinding kind, std::string_view value) {
+    const TFindingKind& k = kKinds[kind];
+    ++Part.Counts.PerKind[kind];
+    ++(k.Error ? Part.Counts.Errors : Part.Counts.Warnings);
+    ++Found;
+    if (!Part.KeepLines) return;
+    char number[24];
+    AppendCsvLine(Part.Lines, {FormatIntegerTo(number, Record), Case.CaseId.View(),
+                               k.Error ? "error" : "warning", k.Code, k.Field, value, k.Message});
+  }
+  int Count() const { return Found; }
+
+ private:
+  // The decimal text of `value` in `buffer`.
+  static std::string_view FormatIntegerTo(char (&buffer)[24], std::int64_t value) {
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    (void)ec;
+    return std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+  }
+
+  const TCaseRecord& Case;
+  std::int64_t Record;
+  TQualityPart& Part;
+  int Found = 0;
+};
+
+// The case's own fields: dates and times, stay and leave, age, sex and
+// principal diagnosis.
+void CheckCaseFields(const TCaseRecord& c, TFindings& f) {
+  const std::string_view in = c.AdmissionDateTime, out = c.DischargeDateTime;
+  const std::int32_t inDay = DateToDayNumber(in), outDay = DateToDayNumber(out);
+  if (inDay == -1) f.Add(kAdmissionDateInvalid, in);
+  if (outDay == -1) f.Add(kDischargeDateInvalid, out);
+  if (inDay != -1 && TimeInvalid(in)) f.Add(kAdmissionTimeInvalid, in);
+  if (outDay != -1 && TimeInvalid(out)) f.Add(kDischargeTimeInvalid, out);
+  if (inDay != -1 && outDay != -1) {
+    // The stay as ComputeStayLengths counts it: days, and hours when both
+    // hours are there.
+    const std::int64_t days = std::int64_t{outDay} - inDay + 1;
+    const std::int32_t inHour = HourOf(in), outHour = HourOf(out);
+    const bool withHours = inHour != -1 && outHour != -1;
+    const std::int64_t hours = (days - 1) * 24 + outHour - inHour;
+    if (days < 1 || (withHours && hours < 0)) {
+      f.Add(kDischargeBeforeAdmission, out);
+    } else if (const auto leave = ParseInteger(c.LeaveHours); leave && *leave > 0) {
+      if (days - *leave / 24 < 0 || (withHours && hours - *leave < 0))
+        f.Add(kLeaveLongerThanStay, c.LeaveHours);
+    }
+  }
+  if (const auto age = ParseInteger(c.AgeYears)) {
+    if (*age < 0 || *age > 124) f.Add(kAgeOutOfRange, c.AgeYears);
+  } else if (DateToDayNumber(c.BirthDate) == -1) {
+    f.Add(kAgeMissing, c.BirthDate);
+  }
+  const std::string_view sex = c.Sex;
+  if (sex != "1" && sex != "2" && sex != "9") f.Add(kSexNotCoded, sex);
+  if (Blank(c.Diagnosis[1])) f.Add(kPrincipalDiagnosisMissing, c.Diagnosis[1]);
+}
+
+}  // namespace
+
+std::span<const TFindingKind, kFindingKinds> FindingKinds() { return kKinds; }
+
+void TQualityCounts::Merge(const TQualityCounts& other) {
+  Cases += other.Cases;
+  CasesWithFindings += other.CasesWithFindings;
+  Errors += other.Errors;
+  Warnings += other.Warnings;
+  for (std::size_t k = 0; k < kFindingKinds; ++k) PerKind[k] += other.PerKind[k];
+}
+
+std::string_view QualityFileHeader() {
+  return "record;case id;severity;code;field;value;message\r\n";
+}
+
+void CheckCaseQuality(const TCaseRecord& c, const TWeighing& w, const TGroupingRun& run,
+                      TCheckScope scope, std::int64_t record, bool firstOfCase,
+                      TQualityPart& part) {
+  TFindings f(c, record, part);
+  if (firstOfCase && scope == TCheckScope::Case) CheckCaseFields(c, f);
+  if (scope == TCheckScope::Case) {
+    const std::string_view drg = c.GrouperDrg;
+    if (!AllDigits(drg))
+      f.Add(kGrouperDrgInvalid, drg);
+    else if (drg != c.FinalGroup.View() &&
+             !HasGroupRow(run.Indexes.Drg, run.Versions.CwVersion, drg))
+      f.Add(kGrouperDrgNotInCatalogue, drg);
+  }
+  if (!w.GroupRowFound)
+    f.Add(kGroupNotInCatalogue, c.FinalGroup);
+  else if (c.LowTrimDays.empty())
+    f.Add(kGroupWithoutStayLimits, c.FinalGroup);
+  if (w.FormulaFailed) f.Add(kWeightFormulaFailed, c.EffectiveCostWeight);
+
+  if (firstOfCase) {
+    ++part.Counts.Cases;
+    part.CaseFlagged = false;
+  }
+  if (f.Count() > 0 && !part.CaseFlagged) {
+    part.CaseFlagged = true;
+    ++part.Counts.CasesWithFindings;
+  }
+}
+
+std::string FindingsNotice(const TQualityCounts& counts, std::string_view qualityFile) {
+  if (counts.Findings() == 0) return {};
+  std::string text =
+      FormatInteger(counts.CasesWithFindings) + " of " + FormatInteger(counts.Cases) +
+      (counts.Cases == 1 ? " case has" : " cases have") + " findings (" +
+      FormatInteger(counts.Errors) + (counts.Errors == 1 ? " error, " : " errors, ") +
+      FormatInteger(counts.Warnings) + (counts.Warnings == 1 ? " warning); " : " warnings); ");
+  if (qualityFile.empty()) return text + "write them with -quality=FILE";
+  return text + "see " + std::string(qualityFile);
+}
