@@ -91,6 +91,8 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
       f.Summary = value;
     } else if (name == "-quality") {
       f.Quality = value;
+    } else if (name == "-report") {
+      f.Report = value;
     }
   }
 

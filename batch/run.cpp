@@ -85,7 +85,7 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     CheckCatalogueOfRun(indexes.Handles, s, autoList);
     // A quality file that cannot be created refuses the run before the old
     // result file is deleted.
-    TRunReports reports(s, s.Visible && format->ShowsProgress);
+    TRunReports reports(s, s.Visible && format->ShowsProgress, indexes.Handles);
     reports.Start();
     TRunLock lock;
     PrepareRunFiles(s, *format, lock);

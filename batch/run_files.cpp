@@ -27,11 +27,12 @@ std::vector<TRunFile> FilesOfRun(const TRunSettings& s, const TInputFormat& form
   files.push_back({"result file", f.Out, true});
   if (!f.Summary.empty()) files.push_back({"summary file", f.Summary, true});
   if (!f.Quality.empty()) files.push_back({"quality file", f.Quality, true});
+  if (!f.Report.empty()) files.push_back({"report file", f.Report, true});
   return files;
 }
 
 std::string FindFileClash(const std::vector<TRunFile>& files) {
-  // The files the user names (quality, summary, result) are looked at first, so the
+  // The files the user names (report, quality, summary, result) are looked at first, so the
   // message speaks of the option that was given.
   for (auto w = files.rbegin(); w != files.rend(); ++w) {
     const TRunFile& written = *w;

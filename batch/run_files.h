@@ -27,15 +27,16 @@ std::string LockFileName(const TRunSettings& s, const TInputFormat& format);
 // file (unless "-indata" gives the single case), SPG input file (when the
 // run converts into one; for "DRG" it is the input file), grouper input and
 // result files (when the grouper runs; with "-no3m" the result file is only
-// read), lock file, result file, summary file and quality file (when given).
+// read), lock file, result file, summary, quality and report files (when
+// given).
 std::vector<TRunFile> FilesOfRun(const TRunSettings& s, const TInputFormat& format);
 
 // Empty when no written file is another file of the list (SameFile: the same
 // name, the same absolute name, or the same file through a link); else the
 // first clash as "the ROLE "NAME" is the OTHER ROLE[ "OTHER NAME"]; nothing
 // was changed", with advice where there is one. The written files are taken
-// from the last to the first, so a clash of the quality, summary or result
-// file is named as such.
+// from the last to the first, so a clash of a file the user named (report,
+// quality, summary, result) is named as such.
 std::string FindFileClash(const std::vector<TRunFile>& files);
 
 // Makes the files of a checked run ready: takes `lock` on its intermediate

@@ -43,6 +43,7 @@ std::string UsageText(bool brief) {
       "  -no3m=1           DRG: read the grouper result file already beside the input\n"
       "  -summary=FILE     a run summary (CSV)\n"
       "  -quality=FILE     the cases to look at, with their findings (CSV)\n"
+      "  -report=FILE      a report of the run with charts (HTML)\n"
       "  -h, --help, -?    this text\n"
       "  --version         the version line\n"
       "\n"

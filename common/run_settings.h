@@ -33,6 +33,7 @@ struct TRunFiles {
   std::string Out;         // result file
   std::string Summary;     // "-summary"; empty: no summary
   std::string Quality;     // "-quality"; empty: no quality file
+  std::string Report;      // "-report"; empty: no report
 };
 
 struct TRunSettings {

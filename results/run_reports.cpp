@@ -1,15 +1,51 @@
 #include "results/run_reports.h"
 
 #include <cstdio>
+#include <ctime>
 #include <exception>
 
 #include "common/errors.h"
 #include "common/file_tool.h"
 #include "common/grouper_records.h"
 #include "common/text_file.h"
+#include "results/run_report.h"
+#include "spg/index_memo.h"
 
-TRunReports::TRunReports(const TRunSettings& s, bool showProgress) : Settings(s) {
-  if (!s.Files.Summary.empty()) Summary = std::make_unique<TRunSummary>();
+namespace {
+
+// The local time now as "2026-12-17 09:41:07".
+std::string LocalTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (const std::tm* t = std::localtime(&now)) local = *t;
+  char text[32];
+  const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return std::string(text, n);
+}
+
+// Writes `bytes` as the file `name` (the `role` names it when it cannot be
+// created). Returns the failure; empty on success.
+std::string WriteWholeFile(const std::string& name, std::string_view role, std::string_view bytes) {
+  try {
+    TLineWriter file;
+    if (!file.Create(name)) return "cannot create the " + std::string(role) + " " + name;
+    file.WriteBytes(bytes);
+    file.Close();
+  } catch (const std::exception& e) {
+    return e.what();  // names the file
+  }
+  return {};
+}
+
+}  // namespace
+
+TRunReports::TRunReports(const TRunSettings& s, bool showProgress, TIndexHandles indexes)
+    : Settings(s),
+      Indexes(indexes),
+      StartedAt(LocalTimeNow()),
+      Started(std::chrono::steady_clock::now()) {
+  if (!s.Files.Summary.empty() || !s.Files.Report.empty())
+    Summary = std::make_unique<TRunSummary>();
   if (showProgress && StandardErrorIsTerminal()) Progress = std::make_unique<TProgressLine>(stderr);
 }
 
@@ -61,17 +97,29 @@ std::string TRunReports::Finish(const TRunVersions& v, std::string_view fault) {
     std::fprintf(stderr, "kormil: %s\n", notice.c_str());
   }
   if (!Summary) return failure;
-  // The command-line stage made sure that the summary file is no other file
-  // of the run.
+  // The command-line stage made sure that neither file is another file of
+  // the run.
   const TRunFiles& f = Settings.Files;
-  try {
-    TLineWriter file;
-    if (!file.Create(f.Summary))
-      return failure.empty() ? "cannot create the summary file " + f.Summary : failure;
-    file.WriteBytes(Summary->Format(Settings, v, fault, Quality));
-    file.Close();
-  } catch (const std::exception& e) {
-    if (failure.empty()) failure = e.what();  // names the file
+  const auto keep = [&failure](std::string problem) {
+    if (failure.empty()) failure = std::move(problem);
+  };
+  if (!f.Summary.empty())
+    keep(WriteWholeFile(f.Summary, "summary file", Summary->Format(Settings, v, fault, Quality)));
+  if (!f.Report.empty()) {
+    const TRunTime time{
+        StartedAt,
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count()};
+    // Texts in the report's language: French in the column after the German.
+    const int textColumn = Settings.Language == 'F' || Settings.Language == 'f' ? 7 : 6;
+    const auto groupFacts = [&](std::string_view group) {
+      if (Indexes.Drg == 0) return TGroupFacts{};
+      const std::string key = v.CwVersion + "#" + std::string(group);
+      return TGroupFacts{std::string(GroupRowColumn(Indexes.Drg, key, textColumn)),
+                         std::string(GroupRowColumn(Indexes.Drg, key, 10)),
+                         std::string(GroupRowColumn(Indexes.Drg, key, 11))};
+    };
+    keep(WriteWholeFile(f.Report, "report file",
+                        FormatRunReport(*Summary, Quality, Settings, v, fault, time, groupFacts)));
   }
   return failure;
 }

@@ -1,8 +1,10 @@
-// What a run reports besides its result file: the run summary, the quality
-// file with the notice of the findings, and the progress line.
+// What a run reports besides its result file: the run summary, the run
+// report, the quality file with the notice of the findings, and the progress
+// line.
 #ifndef KORMILAN_RESULTS_RUN_REPORTS_H
 #define KORMILAN_RESULTS_RUN_REPORTS_H
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "common/progress_line.h"
 #include "common/run_settings.h"
 #include "common/text_file.h"
+#include "lookup/index_reader.h"
 #include "results/case_quality.h"
 #include "results/run_summary.h"
 
@@ -19,16 +22,19 @@
 // ends. Used by one thread (the result run's main thread).
 class TRunReports {
  public:
-  // Keeps a summary when the settings name a summary file, and shows the
-  // progress line when `showProgress` and standard error is a terminal.
-  TRunReports(const TRunSettings& s, bool showProgress);
+  // Keeps the figures of a summary when the settings name a summary or a
+  // report file, and shows the progress line when `showProgress` and
+  // standard error is a terminal. The report reads the group texts and stay
+  // limits of the DRG index `indexes.Drg`.
+  TRunReports(const TRunSettings& s, bool showProgress, TIndexHandles indexes = {});
 
   // Starts the quality file when the settings name one (under its
   // temporary name). Throws TKormilError when it cannot be created. Call
   // before the stages.
   void Start();
 
-  // True when the summary is kept: then the result run collects figures.
+  // True when the summary figures are kept: then the result run collects
+  // them.
   bool WithSummary() const { return Summary != nullptr; }
   // True when the quality file is written: then the result run keeps the
   // lines of its findings.
@@ -42,14 +48,17 @@ class TRunReports {
   // (may be null when no summary is kept) and `quality` their findings.
   void NoteResultLines(std::int64_t lines, const TRunSummary* part, const TQualityPart& quality);
 
-  // Ends the progress line, closes the quality file, writes the summary of
-  // the run with its versions `v` and `fault` (empty: the run completed) and,
-  // when cases had findings, their notice on standard error. Returns the
-  // text of a failure to write a file; empty on success.
+  // Ends the progress line, closes the quality file, writes the summary and
+  // the report of the run with its versions `v` and `fault` (empty: the run
+  // completed) and, when cases had findings, their notice on standard error.
+  // Returns the text of the first failure to write a file; empty on success.
   std::string Finish(const TRunVersions& v, std::string_view fault);
 
  private:
   const TRunSettings& Settings;
+  TIndexHandles Indexes;
+  std::string StartedAt;  // local time of the start
+  std::chrono::steady_clock::time_point Started;
   std::unique_ptr<TRunSummary> Summary;
   std::unique_ptr<TProgressLine> Progress;
   TQualityCounts Quality;  // the findings of the result lines so far

@@ -1,5 +1,6 @@
 #include "results/run_summary.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/csv_line.h"
@@ -58,6 +59,7 @@ void TRunSummary::Add(const TCaseRecord& c, std::int32_t recordIndex) {
   Count(Groups, c.FinalGroup.View(), weight);
   Count(Mdcs, c.Mdc.View(), weight);
   Count(OutlierClasses, c.OutlierClass.View(), weight);
+  ++Stays[static_cast<std::size_t>(std::clamp(c.LosDaysValue, 0, kLongStay))];
   if (c.FinalGroup.View() != c.GrouperDrg.View()) {
     ++Changed;
     Count(ChangedBy, DecidingLabel(c.SpgTrace.View(), c.FinalGroup.View()), weight);
@@ -83,6 +85,7 @@ void TRunSummary::Merge(const TRunSummary& other) {
   MergeTable(Mdcs, other.Mdcs);
   MergeTable(OutlierClasses, other.OutlierClasses);
   MergeTable(ChangedBy, other.ChangedBy);
+  for (std::size_t k = 0; k < Stays.size(); ++k) Stays[k] += other.Stays[k];
 }
 
 std::string TRunSummary::Format(const TRunSettings& s, const TRunVersions& v,

@@ -1,9 +1,11 @@
 // The totals of a result run, written as a summary file a spreadsheet opens
-// directly. The figures grow only with the distinct groups, MDCs, outlier
-// classes and rule labels, never with the number of cases.
+// directly and drawn in the run report. The figures grow only with the
+// distinct groups, MDCs, outlier classes and rule labels, never with the
+// number of cases.
 #ifndef KORMILAN_RESULTS_RUN_SUMMARY_H
 #define KORMILAN_RESULTS_RUN_SUMMARY_H
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -24,23 +26,6 @@ std::string_view DecidingLabel(std::string_view trace, std::string_view finalGro
 
 class TRunSummary {
  public:
-  // Counts one result line. Only record index 0 of a case enters the case
-  // figures; the further records of a single-case run count as lines only.
-  void Add(const TCaseRecord& c, std::int32_t recordIndex);
-  // Adds the figures of `other`, as if its lines had been added here.
-  void Merge(const TRunSummary& other);
-
-  std::int64_t Cases() const { return CaseCount; }
-  std::int64_t ResultLines() const { return LineCount; }
-
-  // The whole summary file of the run `s` with the versions `v` and the
-  // findings `quality` of its cases: lines "section;key;value;case mix"
-  // ended by CR LF (layout in results/SUMMARY.md). `fault` empty: the run
-  // completed.
-  std::string Format(const TRunSettings& s, const TRunVersions& v, std::string_view fault,
-                     const TQualityCounts& quality) const;
-
- private:
   // Cases and their case mix in millionths (exact for weights of up to six
   // decimals).
   struct TFigures {
@@ -57,6 +42,36 @@ class TRunSummary {
   };
   using TTable = std::map<std::string, TFigures, TKeyOrder>;
   using TLabelTable = std::map<std::string, TFigures, std::less<>>;  // by bytes
+  // The stays in days (LosDaysValue) 0 to kLongStay - 1 counted one by one,
+  // longer ones together in the last bin.
+  static constexpr int kLongStay = 60;
+  using TStayCounts = std::array<std::int64_t, kLongStay + 1>;
+
+  // Counts one result line. Only record index 0 of a case enters the case
+  // figures; the further records of a single-case run count as lines only.
+  void Add(const TCaseRecord& c, std::int32_t recordIndex);
+  // Adds the figures of `other`, as if its lines had been added here.
+  void Merge(const TRunSummary& other);
+
+  std::int64_t Cases() const { return CaseCount; }
+  std::int64_t ResultLines() const { return LineCount; }
+  std::int64_t CaseMixMillionths() const { return CaseMix; }
+  std::int64_t CasesWithoutWeight() const { return WithoutWeight; }
+  std::int64_t ChangedCases() const { return Changed; }
+  const TTable& GroupFigures() const { return Groups; }
+  const TTable& MdcFigures() const { return Mdcs; }
+  const TTable& OutlierFigures() const { return OutlierClasses; }
+  const TLabelTable& ChangedByLabel() const { return ChangedBy; }
+  const TStayCounts& StayCounts() const { return Stays; }
+
+  // The whole summary file of the run `s` with the versions `v` and the
+  // findings `quality` of its cases: lines "section;key;value;case mix"
+  // ended by CR LF (layout in results/SUMMARY.md). `fault` empty: the run
+  // completed.
+  std::string Format(const TRunSettings& s, const TRunVersions& v, std::string_view fault,
+                     const TQualityCounts& quality) const;
+
+ private:
   template <class Table>
   static void Count(Table& table, std::string_view key, std::int64_t caseMix);
   template <class Table>
@@ -69,6 +84,7 @@ class TRunSummary {
   std::int64_t Changed = 0;
   TTable Groups, Mdcs, OutlierClasses;
   TLabelTable ChangedBy;
+  TStayCounts Stays{};
 };
 
 #endif

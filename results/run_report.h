@@ -1,0 +1,41 @@
+// The run report: the figures of a run as one self-contained HTML page
+// (results/html_page.h) with charts, for a controller to look at and hand
+// on. It draws the same figures as the run summary (results/run_summary.h),
+// so the two always agree.
+#ifndef KORMILAN_RESULTS_RUN_REPORT_H
+#define KORMILAN_RESULTS_RUN_REPORT_H
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/run_settings.h"
+#include "results/case_quality.h"
+#include "results/run_summary.h"
+
+// When the run started (local time, "2026-12-17 09:41:07") and how long it
+// took in seconds.
+struct TRunTime {
+  std::string StartedAt;
+  double Seconds = 0;
+};
+
+// What the catalogue says of a group: its text in the report's language and
+// its stay limits (low and high trim days; empty when it has none).
+struct TGroupFacts {
+  std::string Text;
+  std::string LowTrimDays;
+  std::string HighTrimDays;
+};
+using TGroupFactsLookup = std::function<TGroupFacts(std::string_view group)>;
+
+// The whole report page of the run `s` with the versions `v`: `summary` and
+// `quality` are its figures, `fault` the reason it failed (empty: it
+// completed), `groupFacts` answers for the groups the report names (the 20
+// with the largest case mix and the largest groups whose stay limits the
+// histogram marks). Labels in French for language 'F', else in German.
+std::string FormatRunReport(const TRunSummary& summary, const TQualityCounts& quality,
+                            const TRunSettings& s, const TRunVersions& v, std::string_view fault,
+                            const TRunTime& time, const TGroupFactsLookup& groupFacts);
+
+#endif
