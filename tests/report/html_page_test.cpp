@@ -245,6 +245,17 @@ TEST(HtmlPage, HistogramBinsMarkersAndNote) {
   EXPECT_NE(html.find("Markierungen: untere Grenze 2; obere Grenze 99</p>"), std::string::npos);
 }
 
+TEST(HtmlPage, HistogramOfFewCasesCountsInWholeNumbers) {
+  THistogram h;
+  h.Title = "t";
+  h.Counts = {1, 0, 2};
+  THtmlPage page("t", "de");
+  page.Histogram(h);
+  const std::string html = page.Finish();
+  EXPECT_EQ(html.find(".5</text>"), std::string::npos);
+  EXPECT_NE(html.find(">2</text>"), std::string::npos);
+}
+
 TEST(HtmlPage, EmptyChartsSayThereAreNoFigures) {
   THtmlPage page("t", "fr");
   TBarChart chart;
