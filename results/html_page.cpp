@@ -472,6 +472,7 @@ void THtmlPage::Histogram(const THistogram& h) {
   const double plotBottom = plotTop + plotHeight;
   const double height = plotBottom + 36;
   TMap y{NiceScale(0, static_cast<double>(most), 4), plotBottom, plotTop};
+  if (y.Scale.Step < 1) y.Scale = {0, std::max(1.0, static_cast<double>(most)), 1};  // counts
 
   AppendSvgStart(Body, kChartWidth, height, h.Title);
   Body += "<g class=\"grid\">";
