@@ -36,6 +36,12 @@ std::string_view DecidingLabel(std::string_view trace, std::string_view finalGro
   return label;
 }
 
+std::optional<std::int64_t> WeightMillionths(std::string_view text) {
+  const std::optional<double> w = ParseDecimal(text);
+  if (w && std::isfinite(*w) && std::fabs(*w) < 1e9) return std::llround(*w * 1e6);
+  return std::nullopt;
+}
+
 template <class Table>
 void TRunSummary::Count(Table& table, std::string_view key, std::int64_t caseMix) {
   auto it = table.find(key);
@@ -48,12 +54,9 @@ void TRunSummary::Add(const TCaseRecord& c, std::int32_t recordIndex) {
   ++LineCount;
   if (recordIndex != 0) return;
   ++CaseCount;
-  std::int64_t weight = 0;
-  const std::optional<double> w = ParseDecimal(c.EffectiveCostWeight.View());
-  if (w && std::isfinite(*w) && std::fabs(*w) < 1e9)
-    weight = std::llround(*w * 1e6);
-  else
-    ++WithoutWeight;
+  const std::optional<std::int64_t> w = WeightMillionths(c.EffectiveCostWeight.View());
+  if (!w) ++WithoutWeight;
+  const std::int64_t weight = w.value_or(0);
   CaseMix += weight;
   Count(Groups, c.FinalGroup.View(), weight);
   Count(Mdcs, c.Mdc.View(), weight);
