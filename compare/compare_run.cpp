@@ -102,7 +102,7 @@ std::string CompareLines(TSide& o, TSide& n, TCompareSums& sums, TLineWriter* ch
     TResultLineFields oldFields, newFields;
     if (fault = ReadFields(o, oldLine, lineNumber, oldFields); !fault.empty()) return fault;
     if (fault = ReadFields(n, newLine, lineNumber, newFields); !fault.empty()) return fault;
-    if (oldFields.CaseId != newFields.CaseId)
+    if (!SameField(oldFields.CaseId, newFields.CaseId))
       return "line " + FormatInteger(lineNumber) + ": the case ids differ, " +
              Quoted(oldFields.CaseId) + " in the old result file and " + Quoted(newFields.CaseId) +
              " in the new one; the comparison stops there";

@@ -12,10 +12,10 @@ unsigned ChangeKinds(const TCaseSide& oldSide, const TCaseSide& newSide) {
   const TResultLineFields& o = *oldSide.Fields;
   const TResultLineFields& n = *newSide.Fields;
   unsigned kinds = 0;
-  if (o.FinalGroup != n.FinalGroup) kinds |= kFinalGroupChange;
-  if (o.Mdc != n.Mdc) kinds |= kMdcChange;
+  if (!SameField(o.FinalGroup, n.FinalGroup)) kinds |= kFinalGroupChange;
+  if (!SameField(o.Mdc, n.Mdc)) kinds |= kMdcChange;
   if (oldSide.Weight != newSide.Weight) kinds |= kCostWeightChange;
-  if (o.OutlierClass != n.OutlierClass) kinds |= kOutlierClassChange;
+  if (!SameField(o.OutlierClass, n.OutlierClass)) kinds |= kOutlierClassChange;
   return kinds;
 }
 
@@ -58,7 +58,7 @@ void AddPair(TCompareSums& sums, const TCaseSide& oldSide, const TCaseSide& newS
   TCompareFigures& oldMdc = Entry(sums.Mdcs, oldSide.Fields->Mdc);
   ++oldMdc.OldCases;
   oldMdc.OldCaseMix += oldWeight;
-  TCompareFigures& newMdc = Entry(sums.Mdcs, newSide.Fields->Mdc);
+  TCompareFigures& newMdc = kinds & kMdcChange ? Entry(sums.Mdcs, newSide.Fields->Mdc) : oldMdc;
   ++newMdc.NewCases;
   newMdc.NewCaseMix += newWeight;
 }
