@@ -11,6 +11,7 @@
 #include "compare/changes_file.h"
 #include "compare/result_line.h"
 #include "results/output_records.h"
+#include "results/run_summary.h"
 
 namespace {
 
@@ -105,6 +106,29 @@ TEST(CompareChanges, WeightTextHasTheDecimalsItNeeds) {
       {INT64_MIN, "-9223372036854.775808"},
   };
   for (const auto& [millionths, text] : cases) EXPECT_EQ(WeightText(millionths), text);
+}
+
+// The weights kormil writes are read as integers, any other text as a
+// number first; both give the millionths of the run summary's case mix.
+TEST(CompareSums, WeightMillionths) {
+  const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
+      {"15.221", 15221000},
+      {"0.000", 0},
+      {"9.301126", 9301126},
+      {"007", 7000000},
+      {"999999999.999999", 999999999999999},
+      {"1.1234567", 1123457},  // seven decimals: rounded
+      {" 1.5", 1500000},
+      {"-0.5", -500000},
+      {"1e3", 1000000000},
+      {"1000000000", std::nullopt},  // not below 10^9
+      {"", std::nullopt},
+      {"1,5", std::nullopt},
+      {"5.", 5000000},  // not a weight kormil writes, but a number
+      {"abc", std::nullopt},
+  };
+  for (const auto& [text, millionths] : cases)
+    EXPECT_EQ(WeightMillionths(text), millionths) << text;
 }
 
 // Flows: more cases first, then the larger change of the case mix in size,
