@@ -153,6 +153,8 @@ TEST(CompareRun, BadInputs) {
   };
   std::vector<std::string> cut = old;
   cut[1].erase(cut[1].rfind('|', cut[1].size() - 2) + 1);  // line 2 loses its trace
+  std::vector<std::string> lone = old;
+  lone[1].insert(10, "\r");  // a line end of another system inside line 2
   std::vector<std::string> swapped = old;
   std::swap(swapped[2], swapped[3]);  // C13 before C07
   const std::string fixture = CrLf(old);
