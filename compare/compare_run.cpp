@@ -243,11 +243,12 @@ int RunCompare(const std::vector<std::string>& args) {
     TCompareRun run{opts.OldFile, opts.NewFile, opts.Language, {}};
     if (changes.IsOpen()) changes.WriteBytes(ChangesHeader());
     run.Fault = CompareLines(o, n, sums, changes.IsOpen() ? &changes : nullptr);
+    // The changes file first: a summary under its name vouches for it.
+    if (changes.IsOpen()) changes.Close();
     if (summary.IsOpen()) {
       summary.WriteBytes(FormatCompareSummary(sums, run));
       summary.Close();
     }
-    if (changes.IsOpen()) changes.Close();
     WriteOut(stdout, FormatCompareText(sums, run));
     std::fflush(stdout);
     if (!run.Fault.empty()) return fail(run.Fault);

@@ -376,3 +376,24 @@ TEST(CompareRun, SampleRunsAgreeWithTheirRunSummaries) {
   EXPECT_EQ(std::to_string(Lines(ReadFileBytes(dir / "changes.csv")).size() - 1),
             rows["change;changed cases"][3]);
 }
+
+// A disk that fills up while the changes file is written: the run fails
+// and leaves neither output file, nor a temporary one, behind.
+TEST(CompareRun, AFullDiskLeavesNoOutputFile) {
+  TTempDir dir("kormil-compare");
+  WriteFileBytes(dir / "old_drg.txt", Fixture("old_drg.txt"));
+  WriteFileBytes(dir / "new_drg.txt", Fixture("new_drg.txt"));
+  TRunOptions full;
+  full.FileSizeLimit = 400;  // the header and a line or two of the changes file
+  const TRunResult r = RunProgram({BinDir() + "kormil-compare", "old_drg.txt", "new_drg.txt",
+                                   "-changes=changes.csv", "-summary=sums.csv"},
+                                  dir.Path(), full);
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Stderr.rfind("kormil-compare: ", 0), 0u) << r.Stderr;
+  EXPECT_NE(r.Stderr.find("changes.csv"), std::string::npos) << r.Stderr;
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    files.push_back(e.path().filename());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"new_drg.txt", "old_drg.txt"}));
+}
