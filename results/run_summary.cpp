@@ -37,6 +37,34 @@ std::string_view DecidingLabel(std::string_view trace, std::string_view finalGro
   return label;
 }
 
+std::optional<std::int64_t> WeightMillionths(std::string_view text) {
+  // The weights kormil writes, "digits" or "digits.digits" with at most nine
+  // whole digits and six decimals, are read as integers: the conversion
+  // below gives the same millionths for them (its two roundings stay far
+  // below half a millionth), at a sixth of the cost (bench_compare).
+  if (!text.empty() && text.size() <= 16) {
+    std::int64_t m = 0;
+    std::size_t point = text.size(), i = 0;
+    for (; i < text.size(); ++i) {
+      const unsigned d = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+      if (d <= 9)
+        m = m * 10 + d;
+      else if (text[i] == '.' && point == text.size() && i > 0 && i + 1 < text.size())
+        point = i;
+      else
+        break;
+    }
+    const std::size_t decimals = point < text.size() ? text.size() - point - 1 : 0;
+    if (i == text.size() && text.size() - decimals - (decimals ? 1 : 0) <= 9 && decimals <= 6) {
+      for (std::size_t k = decimals; k < 6; ++k) m *= 10;
+      return m;
+    }
+  }
+  const std::optional<double> w = ParseDecimal(text);
+  if (w && std::isfinite(*w) && std::fabs(*w) < 1e9) return std::llround(*w * 1e6);
+  return std::nullopt;
+}
+
 template <class Table>
 void TRunSummary::Count(Table& table, std::string_view key, std::int64_t caseMix) {
   auto it = table.find(key);
@@ -49,12 +77,9 @@ void TRunSummary::Add(const TCaseRecord& c, std::int32_t recordIndex) {
   ++LineCount;
   if (recordIndex != 0) return;
   ++CaseCount;
-  std::int64_t weight = 0;
-  const std::optional<double> w = ParseDecimal(c.EffectiveCostWeight.View());
-  if (w && std::isfinite(*w) && std::fabs(*w) < 1e9)
-    weight = std::llround(*w * 1e6);
-  else
-    ++WithoutWeight;
+  const std::optional<std::int64_t> w = WeightMillionths(c.EffectiveCostWeight.View());
+  if (!w) ++WithoutWeight;
+  const std::int64_t weight = w.value_or(0);
   CaseMix += weight;
   Count(Groups, c.FinalGroup.View(), weight);
   Count(Mdcs, c.Mdc.View(), weight);

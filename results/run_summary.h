@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@
 // with fixed code lists, which write only the group code: its label is the
 // trace itself. No such step (a trace cut before it): empty.
 std::string_view DecidingLabel(std::string_view trace, std::string_view finalGroup);
+
+// An effective cost weight (result field 116) in millionths, as the case mix
+// counts it: exact for weights of up to six decimals. Empty, not a number, or
+// not below 10^9 in size: nullopt, a case without a cost weight (it adds 0).
+std::optional<std::int64_t> WeightMillionths(std::string_view text);
 
 class TRunSummary {
  public:

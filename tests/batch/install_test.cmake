@@ -9,7 +9,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "install failed: ${rc}")
 endif()
-foreach(f kormil liblookup.so kormil-index kormil-grouper drg.inx dom.inx kormil.ini auto.txt
+foreach(f kormil liblookup.so kormil-index kormil-grouper kormil-compare drg.inx dom.inx kormil.ini auto.txt
           swissin.dic swissout.dic)
   if(NOT EXISTS "${prefix}/${f}")
     message(FATAL_ERROR "installed program directory lacks ${f}")

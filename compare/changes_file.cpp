@@ -1,0 +1,40 @@
+#include "compare/changes_file.h"
+
+#include "common/csv_line.h"
+#include "common/number_format.h"
+#include "results/run_summary.h"
+
+std::string ChangesHeader() {
+  std::string out;
+  AppendCsvLine(
+      out, {"line", "case id", "old final group", "new final group", "old MDC", "new MDC",
+            "old cost weight", "new cost weight", "cost weight difference", "old outlier class",
+            "new outlier class", "old rule label", "new rule label"});
+  return out;
+}
+
+std::string WeightText(std::int64_t millionths) {
+  const bool negative = millionths < 0;
+  // In unsigned arithmetic, so that even the smallest value has a magnitude.
+  const std::uint64_t m = negative ? 0 - static_cast<std::uint64_t>(millionths)
+                                   : static_cast<std::uint64_t>(millionths);
+  std::string text = negative ? "-" : "";
+  text += FormatInteger(static_cast<std::int64_t>(m / 1000000));
+  std::string fraction = FormatInteger(static_cast<std::int64_t>(m % 1000000));
+  fraction.insert(0, 6 - fraction.size(), '0');
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  if (!fraction.empty()) text += "." + fraction;
+  return text;
+}
+
+void AppendChangeLine(std::string& out, std::int64_t lineNumber, const TCaseSide& oldSide,
+                      const TCaseSide& newSide) {
+  const TResultLineFields& o = *oldSide.Fields;
+  const TResultLineFields& n = *newSide.Fields;
+  const std::string difference =
+      WeightText(newSide.Weight.value_or(0) - oldSide.Weight.value_or(0));
+  AppendCsvLine(out, {FormatInteger(lineNumber), o.CaseId, o.FinalGroup, n.FinalGroup, o.Mdc, n.Mdc,
+                      o.EffectiveCostWeight, n.EffectiveCostWeight, difference, o.OutlierClass,
+                      n.OutlierClass, DecidingLabel(o.SpgTrace, o.FinalGroup),
+                      DecidingLabel(n.SpgTrace, n.FinalGroup)});
+}

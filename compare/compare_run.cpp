@@ -1,0 +1,259 @@
+#include "compare/compare_run.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "common/errors.h"
+#include "common/file_tool.h"
+#include "common/number_format.h"
+#include "common/text_file.h"
+#include "compare/changes_file.h"
+#include "compare/compare_sums.h"
+#include "compare/result_line.h"
+#include "compare/summary_file.h"
+
+namespace {
+
+constexpr std::string_view kProgram = "kormil-compare";
+
+void WriteOut(FILE* to, const std::string& text) { std::fwrite(text.data(), 1, text.size(), to); }
+
+std::string Quoted(std::string_view name) {
+  std::string q = "\"";
+  q.append(name);
+  q += '"';
+  return q;
+}
+
+// The result files read side by side. Each reader names its file in the
+// messages as `Role` ("old" or "new").
+struct TSide {
+  std::string_view Role;
+  const std::string& Name;
+  TLineReader Reader;
+};
+
+// Runs `read`, a call of a reader; a read error or a lone CR it throws (with
+// the file and line named) becomes the fault returned, empty when none.
+template <class Read>
+std::string ReadFault(Read&& read) {
+  try {
+    read();
+    return {};
+  } catch (const TKormilError& e) {
+    return e.what();
+  }
+}
+
+// "the new result file "b.txt", line 7"
+std::string LinePlace(const TSide& side, std::int64_t line) {
+  return "the " + std::string(side.Role) + " result file " + Quoted(side.Name) + ", line " +
+         FormatInteger(line);
+}
+
+// Picks the fields of `line` of `side`; the fault when it is no result line.
+std::string ReadFields(const TSide& side, std::string_view line, std::int64_t lineNumber,
+                       TResultLineFields& fields) {
+  int separators = 0;
+  if (ReadResultLine(line, fields, separators)) return {};
+  const std::string place = LinePlace(side, lineNumber) + " is not a result line: ";
+  if (line.empty()) return place + "it is empty";
+  if (line.back() != '|')
+    return place + "it does not end with \"|\" (" + FormatInteger(separators) + " \"|\" in it)";
+  return place + FormatInteger(separators) + " fields instead of " +
+         FormatInteger(kResultFieldCount) + ", each followed by \"|\"";
+}
+
+// The fault of files of different length, after `pairs` line pairs: counts
+// the rest of the longer file.
+std::string SurplusFault(TSide& longer, const TSide& shorter, std::int64_t pairs) {
+  std::int64_t surplus = 0;
+  const std::string fault = ReadFault([&] {
+    for (; !longer.Reader.AtEnd(); ++surplus) longer.Reader.ReadLine();
+  });
+  if (!fault.empty()) return fault;
+  return "the " + std::string(longer.Role) + " result file has " + FormatInteger(surplus) +
+         (surplus == 1 ? " line" : " lines") + " more than the " + std::string(shorter.Role) +
+         " one (" + FormatInteger(pairs + surplus) + " against " + FormatInteger(pairs) +
+         "); the " + FormatInteger(pairs) + " line pairs of both were compared";
+}
+
+// Compares the line pairs of `o` and `n` into `sums`, and writes the line of
+// each changed case to `changes` (when given). Returns the fault that
+// stopped the comparison, empty when both files ended together. Throws what
+// writing `changes` throws.
+std::string CompareLines(TSide& o, TSide& n, TCompareSums& sums, TLineWriter* changes) {
+  std::string changeLine;
+  for (std::int64_t lineNumber = 1;; ++lineNumber) {
+    bool oldEnd = false, newEnd = false;
+    std::string_view oldLine, newLine;
+    std::string fault = ReadFault([&] {
+      oldEnd = o.Reader.AtEnd();
+      newEnd = n.Reader.AtEnd();
+      if (oldEnd || newEnd) return;
+      oldLine = o.Reader.ReadLine();
+      newLine = n.Reader.ReadLine();
+    });
+    if (!fault.empty()) return fault;
+    if (oldEnd && newEnd) return {};
+    if (oldEnd) return SurplusFault(n, o, lineNumber - 1);
+    if (newEnd) return SurplusFault(o, n, lineNumber - 1);
+
+    TResultLineFields oldFields, newFields;
+    if (fault = ReadFields(o, oldLine, lineNumber, oldFields); !fault.empty()) return fault;
+    if (fault = ReadFields(n, newLine, lineNumber, newFields); !fault.empty()) return fault;
+    if (!SameField(oldFields.CaseId, newFields.CaseId))
+      return "line " + FormatInteger(lineNumber) + ": the case ids differ, " +
+             Quoted(oldFields.CaseId) + " in the old result file and " + Quoted(newFields.CaseId) +
+             " in the new one; the comparison stops there";
+    const TCaseSide oldSide = CaseSide(oldFields), newSide = CaseSide(newFields);
+    const unsigned kinds = ChangeKinds(oldSide, newSide);
+    AddPair(sums, oldSide, newSide, kinds);
+    if (kinds && changes) {
+      changeLine.clear();
+      AppendChangeLine(changeLine, lineNumber, oldSide, newSide);
+      changes->WriteBytes(changeLine);
+    }
+  }
+}
+
+}  // namespace
+
+TCompareOptions ParseCompareArgs(const std::vector<std::string>& args) {
+  TCompareOptions o;
+  std::vector<std::string> files;
+  for (const std::string& arg : args) {
+    if (arg == "-h" || arg == "--help" || arg == "-?") {
+      o.Help = true;
+      continue;
+    }
+    if (arg.size() < 2 || arg[0] != '-') {
+      files.push_back(arg);
+      continue;
+    }
+    const std::size_t eq = arg.find('=');
+    const std::string name = arg.substr(0, eq);
+    const std::string value = eq == std::string::npos ? std::string() : arg.substr(eq + 1);
+    const bool known = name == "-changes" || name == "-summary" || name == "-language";
+    if (!known) throw TProgramExit{1, "unknown option " + Quoted(arg)};
+    if (eq == std::string::npos)
+      throw TProgramExit{1, "the option " + Quoted(arg) + " needs a value: " + name + "=..."};
+    if (name == "-changes") {
+      o.ChangesFile = value;
+    } else if (name == "-summary") {
+      o.SummaryFile = value;
+    } else if (value.empty()) {
+      o.Language = 0;
+    } else if (value == "D" || value == "F") {
+      o.Language = value[0];
+    } else {
+      throw TProgramExit{1, "unknown language " + Quoted(value) + ": use D or F"};
+    }
+  }
+  if (o.Help) return o;
+  if (files.size() != 2)
+    throw TProgramExit{1, files.size() < 2
+                              ? "name the old and the new result file"
+                              : "more than two result files named: " + Quoted(files[2])};
+  o.OldFile = files[0];
+  o.NewFile = files[1];
+  return o;
+}
+
+std::string CompareUsage(bool brief) {
+  std::string text =
+      "usage: kormil-compare OLD_RESULT NEW_RESULT [-changes=FILE.csv] [-summary=FILE.csv] "
+      "[-language=D|F]\n";
+  if (brief) return text + "kormil-compare -h lists the options.\n";
+  return text +
+         "\n"
+         "Compares two result files of kormil (runs of format MS or DRG over the same cases,\n"
+         "for example under two cost-weight versions) line pair by line pair: which cases\n"
+         "change group, MDC, cost weight or outlier class, and how case mix, case mix index,\n"
+         "MDCs and groups move. The sums go to standard output.\n"
+         "\n"
+         "  -changes=FILE     one line per changed case (CSV)\n"
+         "  -summary=FILE     the sums: totals, kinds of change, MDCs, group flows (CSV)\n"
+         "  -language=D|F     the language of group texts (kept for later reports)\n"
+         "  -h, --help, -?    this text\n"
+         "\n"
+         "Exit code 0 after a complete comparison, 1 after a fault, whose reason goes to\n"
+         "standard error.\n"
+         "\n"
+         "Example: kormil-compare old_drg.txt new_drg.txt -changes=changes.csv "
+         "-summary=sums.csv\n";
+}
+
+std::string FindOutputClash(const TCompareOptions& o) {
+  struct TOutput {
+    const std::string& Name;
+    std::string_view What;
+  };
+  const TOutput outputs[] = {{o.ChangesFile, "changes file"}, {o.SummaryFile, "summary file"}};
+  for (const TOutput& out : outputs) {
+    if (out.Name.empty()) continue;
+    std::string_view other;
+    if (SameFile(out.Name, o.OldFile))
+      other = "the old result file";
+    else if (SameFile(out.Name, o.NewFile))
+      other = "the new result file";
+    else if (&out.Name == &o.SummaryFile && SameFile(out.Name, o.ChangesFile))
+      other = "the changes file";
+    if (!other.empty())
+      return "the " + std::string(out.What) + " " + Quoted(out.Name) + " is " + std::string(other);
+  }
+  return {};
+}
+
+int RunCompare(const std::vector<std::string>& args) {
+  auto fail = [](const std::string& reason) {
+    WriteOut(stderr, std::string(kProgram) + ": " + reason + "\n");
+    return 1;
+  };
+  TCompareOptions opts;
+  try {
+    opts = ParseCompareArgs(args);
+  } catch (const TProgramExit& e) {
+    fail(e.Reason);
+    WriteOut(stderr, CompareUsage(true));
+    return e.Code;
+  }
+  if (opts.Help) {
+    WriteOut(stderr, CompareUsage(false));
+    return 0;
+  }
+  if (const std::string clash = FindOutputClash(opts); !clash.empty())
+    return fail(clash + "; nothing was changed");
+
+  TSide o{"old", opts.OldFile, {}}, n{"new", opts.NewFile, {}};
+  for (TSide* side : {&o, &n})
+    if (!side->Reader.Open(side->Name))
+      return fail("cannot open the " + std::string(side->Role) + " result file " +
+                  Quoted(side->Name) + ": " + FileProblem(side->Name));
+  TLineWriter changes, summary;  // a writer not closed removes its file
+  if (!opts.ChangesFile.empty() && !changes.Create(opts.ChangesFile))
+    return fail("cannot create the changes file " + Quoted(opts.ChangesFile) + ": " +
+                CreateProblem(opts.ChangesFile));
+  if (!opts.SummaryFile.empty() && !summary.Create(opts.SummaryFile))
+    return fail("cannot create the summary file " + Quoted(opts.SummaryFile) + ": " +
+                CreateProblem(opts.SummaryFile));
+
+  try {
+    TCompareSums sums;
+    TCompareRun run{opts.OldFile, opts.NewFile, opts.Language, {}};
+    if (changes.IsOpen()) changes.WriteBytes(ChangesHeader());
+    run.Fault = CompareLines(o, n, sums, changes.IsOpen() ? &changes : nullptr);
+    // The changes file first: a summary under its name vouches for it.
+    if (changes.IsOpen()) changes.Close();
+    if (summary.IsOpen()) {
+      summary.WriteBytes(FormatCompareSummary(sums, run));
+      summary.Close();
+    }
+    WriteOut(stdout, FormatCompareText(sums, run));
+    std::fflush(stdout);
+    if (!run.Fault.empty()) return fail(run.Fault);
+    return 0;
+  } catch (const TKormilError& e) {
+    return fail(e.what());
+  }
+}

@@ -1,0 +1,48 @@
+// The program body of kormil-compare: its command line and the comparison
+// of two result files, line pair by line pair, with the files it writes.
+#ifndef KORMILAN_COMPARE_COMPARE_RUN_H
+#define KORMILAN_COMPARE_COMPARE_RUN_H
+
+#include <string>
+#include <vector>
+
+// What the command line asks for.
+struct TCompareOptions {
+  std::string OldFile;      // the result file before the change
+  std::string NewFile;      // the result file after it
+  std::string ChangesFile;  // -changes=; empty: none written
+  std::string SummaryFile;  // -summary=; empty: none written
+  char Language = 0;        // -language=: 'D', 'F', or 0 (none)
+  bool Help = false;        // -h, --help or -?
+};
+
+// Reads the arguments (without the program name). An option is
+// "-name=value" with a case-sensitive name; the last of a repeated one
+// counts, and an empty value asks for nothing ("-changes=" writes no
+// changes file). Every other argument is a file name, taken whole. Throws
+// TProgramExit{1} naming the fault for an unknown option, a language other
+// than D or F, or a count of file names other than two (unless Help).
+TCompareOptions ParseCompareArgs(const std::vector<std::string>& args);
+
+// The usage: the command, the options, the exit codes and an example.
+// `brief`: the command and a pointer to -h only.
+std::string CompareUsage(bool brief);
+
+// Why the files of `o` cannot be written as asked: an output file that is
+// one of the result files or the other output (the same name, the same
+// absolute name, or the same file through a link). Empty when none.
+std::string FindOutputClash(const TCompareOptions& o);
+
+// Runs kormil-compare with `args` (without the program name): checks the
+// command line and the files, compares the two result files line pair by
+// line pair, writes the changes and summary files (each complete under its
+// name, or not at all) and the sums as text on standard output. Returns the
+// exit code: 0 after a complete comparison; 1 after any fault, whose reason
+// goes to standard error as "kormil-compare: <reason>". A fault in the
+// files (different lengths, a line that is not a result line, case ids
+// that differ, a read error) still writes the figures of the line pairs
+// before it, with the summary's status "failed"; a refused command line or
+// output file, or an input that cannot be opened, writes nothing.
+int RunCompare(const std::vector<std::string>& args);
+
+#endif

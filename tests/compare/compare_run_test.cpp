@@ -1,0 +1,399 @@
+// The built kormil-compare on real result files: a fixture pair in which
+// every kind of change occurs, checked byte for byte against figures worked
+// out by hand; damaged and refused inputs; and two real kormil runs of the
+// sample file, whose sums must agree with kormil's own run summaries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+  return ReadFileBytes(SourceDir() + "tests/compare/fixtures/" + name);
+}
+
+TRunResult Compare(const std::string& dir, const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {BinDir() + "kormil-compare"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv, dir);
+}
+
+// The lines of `bytes` (CR LF or LF), without their line ends.
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(bytes.substr(start, end - start - (end > start && bytes[end - 1] == '\r')));
+  if (start < bytes.size()) lines.push_back(bytes.substr(start));
+  return lines;
+}
+
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\r\n";
+  return out;
+}
+
+}  // namespace
+
+// The fixture pair: eleven cases of the sample run (6.0, grouper 1.8), old
+// as written (CR LF), new changed by hand and with LF line ends, its last
+// line without one. Line by line (group, MDC, weight, class; old -> new):
+//    1 C01  907 -> 988,  MDC 15,  0.387,            class 1      group only
+//    2 C03  920,         PRE,     0.917,            1            unchanged
+//    3 C07  904,         PRE,     15.221 -> 15.3,   1            weight only
+//    4 C13  902,         05,      5.195,            1 -> 3       class only
+//    5 C20  940 -> 933,  11 -> 06, 5.599 -> 4.545,  1            group, MDC, weight
+//    6 C47  762,         04,      1.204 -> (empty), 1            weight becomes empty
+//    7 C51  183 -> 184,  06,      0.716 -> 0.8,     1            group, weight
+//    8 C59  988 -> 907,  15,      0.387,            1            group only
+//    9 C62  183 -> 184,  06,      0.716 -> 0.8,     1            group, weight
+//   10 C63  210,         08,      9.301 -> 9.301126, 4 -> 1      weight, class
+//   11 C02  908,         PRE,     0.000 -> 0,       1            unchanged (same value)
+TEST(CompareRun, FixturePairByteForByte) {
+  TTempDir dir("kormil-compare");
+  WriteFileBytes(dir / "old_drg.txt", Fixture("old_drg.txt"));
+  WriteFileBytes(dir / "new_drg.txt", Fixture("new_drg.txt"));
+  const TRunResult r = Compare(dir.Path(), {"old_drg.txt", "new_drg.txt", "-changes=changes.csv",
+                                            "-summary=sums.csv", "-language=D"});
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(r.Stderr, "");
+
+  // Differences new - old with the decimals they need; an empty weight
+  // counts 0 (line 6: 0 - 1.204). Labels from the traces: "spg:907",
+  // "Lcdef:902", "Lkiduri:940" / "Litic:933", "Tapcc:762", "3M:183" /
+  // "Tapcc:184", "3M:210" (the severity and FINAL-END steps left out).
+  EXPECT_EQ(ReadFileBytes(dir / "changes.csv"),
+            CrLf({"line;case id;old final group;new final group;old MDC;new MDC;old cost weight;"
+                  "new cost weight;cost weight difference;old outlier class;new outlier class;"
+                  "old rule label;new rule label",
+                  "1;C01;907;988;15;15;0.387;0.387;0;1;1;spg;spg",
+                  "3;C07;904;904;PRE;PRE;15.221;15.3;0.079;1;1;spg;spg",
+                  "4;C13;902;902;05;05;5.195;5.195;0;1;3;Lcdef;Lcdef",
+                  "5;C20;940;933;11;06;5.599;4.545;-1.054;1;1;Lkiduri;Litic",
+                  "6;C47;762;762;04;04;1.204;;-1.204;1;1;Tapcc;Tapcc",
+                  "7;C51;183;184;06;06;0.716;0.8;0.084;1;1;3M;Tapcc",
+                  "8;C59;988;907;15;15;0.387;0.387;0;1;1;spg;spg",
+                  "9;C62;183;184;06;06;0.716;0.8;0.084;1;1;3M;Tapcc",
+                  "10;C63;210;210;08;08;9.301;9.301126;0.000126;4;1;3M;3M"}));
+
+  // Old case mix: 0.387 + 0.917 + 15.221 + 5.195 + 5.599 + 1.204 + 0.716
+  //   + 0.387 + 0.716 + 9.301 + 0 = 39.643; index 39.643 / 11 = 3.60391.
+  // New: 0.387 + 0.917 + 15.3 + 5.195 + 4.545 + 0 + 0.8 + 0.387 + 0.8
+  //   + 9.301126 + 0 = 37.632126; index 3.42110. Difference -2.010874,
+  //   index -2.010874 / 11 = -0.18281.
+  // Kinds: changed 1,3-10 (9 cases): 39.643 - 0.917 - 0 = 38.726 ->
+  //   37.632126 - 0.917 = 36.715126; group 1,5,7,8,9: 0.387 + 5.599 +
+  //   0.716 + 0.387 + 0.716 = 7.805 -> 0.387 + 4.545 + 0.8 + 0.387 + 0.8 =
+  //   6.919; MDC 5: 5.599 -> 4.545; weight 3,5,6,7,9,10: 15.221 + 5.599 +
+  //   1.204 + 0.716 + 0.716 + 9.301 = 32.757 -> 15.3 + 4.545 + 0 + 0.8 +
+  //   0.8 + 9.301126 = 30.746126; class 4,10: 5.195 + 9.301 = 14.496 ->
+  //   14.496126; unchanged 2,11: 0.917 -> 0.917.
+  // MDC, each side under its own MDC: 04 C47 1.204 -> 0; 05 C13 5.195;
+  //   06 C51 + C62 = 1.432 -> C20 + C51 + C62 = 4.545 + 0.8 + 0.8 = 6.145
+  //   (2 -> 3 cases); 08 C63 9.301 -> 9.301126; 11 C20 5.599 -> none;
+  //   15 C01 + C59 = 0.774 both; PRE C03 + C07 + C02 = 16.138 -> 16.217.
+  // Flows: 183 -> 184 two cases 1.432 -> 1.6 first; then the single cases
+  //   by the size of their change: 940 -> 933 (-1.054), then 907 -> 988
+  //   and 988 -> 907 (both 0) by their codes.
+  EXPECT_EQ(ReadFileBytes(dir / "sums.csv"),
+            CrLf({"section;key;value;old cases;new cases;old case mix;new case mix;"
+                  "case mix difference",
+                  "run;program;kormil-compare Kormilan 6.0/1.8/10;;;;;",
+                  "run;old result file;old_drg.txt;;;;;",
+                  "run;new result file;new_drg.txt;;;;;",
+                  "run;language;D;;;;;",
+                  "run;status;complete;;;;;",
+                  "total;cases;;11;11;39.6430;37.6321;-2.0109",
+                  "total;case mix index;;;;3.6039;3.4211;-0.1828",
+                  "total;cases without a cost weight;;0;1;;;",
+                  "change;changed cases;;9;9;38.7260;36.7151;-2.0109",
+                  "change;final group;;5;5;7.8050;6.9190;-0.8860",
+                  "change;MDC;;1;1;5.5990;4.5450;-1.0540",
+                  "change;cost weight;;6;6;32.7570;30.7461;-2.0109",
+                  "change;outlier class;;2;2;14.4960;14.4961;0.0001",
+                  "change;unchanged cases;;2;2;0.9170;0.9170;0.0000",
+                  "mdc;04;;1;1;1.2040;0.0000;-1.2040",
+                  "mdc;05;;1;1;5.1950;5.1950;0.0000",
+                  "mdc;06;;2;3;1.4320;6.1450;4.7130",
+                  "mdc;08;;1;1;9.3010;9.3011;0.0001",
+                  "mdc;11;;1;0;5.5990;0.0000;-5.5990",
+                  "mdc;15;;2;2;0.7740;0.7740;0.0000",
+                  "mdc;PRE;;3;3;16.1380;16.2170;0.0790",
+                  "flow;183;184;2;2;1.4320;1.6000;0.1680",
+                  "flow;940;933;1;1;5.5990;4.5450;-1.0540",
+                  "flow;907;988;1;1;0.3870;0.3870;0.0000",
+                  "flow;988;907;1;1;0.3870;0.3870;0.0000"}));
+
+  EXPECT_EQ(r.Stdout,
+            "compared 11 line pairs of old_drg.txt (old) and new_drg.txt (new)\n"
+            "changed cases: 9 (final group 5, MDC 1, cost weight 6, outlier class 2); "
+            "unchanged: 2\n"
+            "case mix: 39.6430 -> 37.6321 (-2.0109)\n"
+            "case mix index: 3.6039 -> 3.4211 (-0.1828)\n"
+            "largest flows (old group -> new group: cases, case mix old -> new):\n"
+            "  183 -> 184: 2, 1.4320 -> 1.6000\n"
+            "  940 -> 933: 1, 5.5990 -> 4.5450\n"
+            "  907 -> 988: 1, 0.3870 -> 0.3870\n"
+            "  988 -> 907: 1, 0.3870 -> 0.3870\n");
+}
+
+// Damaged files are compared up to the fault and reported; refused command
+// lines and output files change nothing.
+TEST(CompareRun, BadInputs) {
+  const std::vector<std::string> old = Lines(Fixture("old_drg.txt"));
+  auto first = [&old](std::size_t n) {
+    return CrLf(std::vector<std::string>(old.begin(), old.begin() + n));
+  };
+  std::vector<std::string> cut = old;
+  cut[1].erase(cut[1].rfind('|', cut[1].size() - 2) + 1);  // line 2 loses its trace
+  std::vector<std::string> lone = old;
+  lone[1].insert(10, "\r");  // a line end of another system inside line 2
+  std::vector<std::string> swapped = old;
+  std::swap(swapped[2], swapped[3]);  // C13 before C07
+  const std::string fixture = CrLf(old);
+  const std::string outputs[] = {"-changes=changes.csv", "-summary=sums.csv"};
+
+  const struct {
+    const char* What;
+    std::string Old, New;
+    std::vector<std::string> Args;  // after the two file names
+    std::string Stderr;             // after "kormil-compare: "
+    // The summary's lines from "run;status" to "total;cases"; empty: the
+    // run is refused and neither output file may exist.
+    std::vector<std::string> Summary;
+  } cases[] = {
+      {"new file longer",
+       first(3),
+       first(5),
+       {outputs[0], outputs[1]},
+       "the new result file has 2 lines more than the old one (5 against 3); the 3 line pairs "
+       "of both were compared\n",
+       {"run;status;failed;;;;;",
+        "fault;error;\"the new result file has 2 lines more than the old one (5 against 3); the "
+        "3 line pairs of both were compared\";;;;;",
+        "total;cases;;3;3;16.5250;16.5250;0.0000"}},
+      {"old file longer",
+       first(4),
+       first(3),
+       {outputs[0], outputs[1]},
+       "the old result file has 1 line more than the new one (4 against 3); the 3 line pairs "
+       "of both were compared\n",
+       {"run;status;failed;;;;;",
+        "fault;error;\"the old result file has 1 line more than the new one (4 against 3); the "
+        "3 line pairs of both were compared\";;;;;",
+        "total;cases;;3;3;16.5250;16.5250;0.0000"}},
+      {"a line of 125 fields",
+       fixture,
+       CrLf(cut),
+       {outputs[0], outputs[1]},
+       "the new result file \"new_drg.txt\", line 2 is not a result line: 125 fields instead of "
+       "126, each followed by \"|\"\n",
+       {"run;status;failed;;;;;",
+        "fault;error;\"the new result file \"\"new_drg.txt\"\", line 2 is not a result line: 125 "
+        "fields instead of 126, each followed by \"\"|\"\"\";;;;;",
+        "total;cases;;1;1;0.3870;0.3870;0.0000"}},
+      {"case ids differ",
+       fixture,
+       CrLf(swapped),
+       {outputs[0], outputs[1]},
+       "line 3: the case ids differ, \"C07\" in the old result file and \"C13\" in the new one; "
+       "the comparison stops there\n",
+       {"run;status;failed;;;;;",
+        "fault;error;\"line 3: the case ids differ, \"\"C07\"\" in the old result file and "
+        "\"\"C13\"\" in the new one; the comparison stops there\";;;;;",
+        "total;cases;;2;2;1.3040;1.3040;0.0000"}},
+      {"old file missing",
+       "",
+       fixture,
+       {"-changes=changes.csv"},
+       "cannot open the old result file \"old_drg.txt\": no such file\n",
+       {}},
+      {"changes over the old file",
+       fixture,
+       fixture,
+       {"-changes=old_drg.txt", outputs[1]},
+       "the changes file \"old_drg.txt\" is the old result file; nothing was changed\n",
+       {}},
+      {"summary over the new file by its absolute name",
+       fixture,
+       fixture,
+       {outputs[0], "-summary=../" + std::string("DIR") + "/new_drg.txt"},
+       "the summary file \"../DIR/new_drg.txt\" is the new result file; nothing was changed\n",
+       {}},
+      {"summary over the new file through a link",
+       fixture,
+       fixture,
+       {outputs[0], "-summary=link.csv"},
+       "the summary file \"link.csv\" is the new result file; nothing was changed\n",
+       {}},
+      {"summary over the changes file",
+       fixture,
+       fixture,
+       {"-changes=changes.csv", "-summary=./changes.csv"},
+       "the summary file \"./changes.csv\" is the changes file; nothing was changed\n",
+       {}},
+      {"unknown option",
+       fixture,
+       fixture,
+       {"-report=page.html", outputs[1]},
+       "unknown option \"-report=page.html\"\n" +
+           std::string("usage: kormil-compare OLD_RESULT NEW_RESULT [-changes=FILE.csv] "
+                       "[-summary=FILE.csv] [-language=D|F]\n"
+                       "kormil-compare -h lists the options.\n"),
+       {}},
+      {"unknown language",
+       fixture,
+       fixture,
+       {"-language=I", outputs[1]},
+       "unknown language \"I\": use D or F\n" +
+           std::string("usage: kormil-compare OLD_RESULT NEW_RESULT [-changes=FILE.csv] "
+                       "[-summary=FILE.csv] [-language=D|F]\n"
+                       "kormil-compare -h lists the options.\n"),
+       {}},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.What);
+    TTempDir dir("kormil-compare");
+    const std::string dirName = std::filesystem::path(dir.Path()).parent_path().filename();
+    if (!t.Old.empty()) WriteFileBytes(dir / "old_drg.txt", t.Old);
+    WriteFileBytes(dir / "new_drg.txt", t.New);
+    std::filesystem::create_symlink("new_drg.txt", dir / "link.csv");
+    std::vector<std::string> args = {"old_drg.txt", "new_drg.txt"};
+    for (std::string a : t.Args) {
+      if (const std::size_t at = a.find("DIR"); at != std::string::npos) a.replace(at, 3, dirName);
+      args.push_back(a);
+    }
+    const TRunResult r = Compare(dir.Path(), args);
+    EXPECT_EQ(r.ExitCode, 1);
+    std::string wanted = "kormil-compare: " + t.Stderr;
+    if (const std::size_t at = wanted.find("DIR"); at != std::string::npos)
+      wanted.replace(at, 3, dirName);
+    EXPECT_EQ(r.Stderr, wanted);
+    // The inputs never change.
+    EXPECT_EQ(ReadFileBytes(dir / "old_drg.txt"), t.Old);
+    EXPECT_EQ(ReadFileBytes(dir / "new_drg.txt"), t.New);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.csv"));
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+      files.push_back(e.path().filename());
+    std::sort(files.begin(), files.end());
+    if (t.Summary.empty()) {
+      EXPECT_EQ(r.Stdout, "");
+      // Neither output nor a temporary file.
+      std::vector<std::string> inputs = {"link.csv", "new_drg.txt"};
+      if (!t.Old.empty()) inputs.push_back("old_drg.txt");
+      EXPECT_EQ(files, inputs);
+      continue;
+    }
+    EXPECT_NE(r.Stdout, "");  // the figures of the pairs compared
+    EXPECT_TRUE(FileExists(dir / "changes.csv"));
+    const std::vector<std::string> summary = Lines(ReadFileBytes(dir / "sums.csv"));
+    const auto status = std::find(summary.begin(), summary.end(), t.Summary.front());
+    ASSERT_NE(status, summary.end());
+    EXPECT_EQ(std::vector<std::string>(status, status + t.Summary.size()), t.Summary);
+    EXPECT_EQ(files.size(), 5u);  // both inputs, the link and both outputs, nothing else
+  }
+}
+
+// A missing argument, help, and an option without a value.
+TEST(CompareRun, CommandLine) {
+  TTempDir dir("kormil-compare");
+  const TRunResult none = Compare(dir.Path(), {});
+  EXPECT_EQ(none.ExitCode, 1);
+  EXPECT_EQ(none.Stderr.rfind("kormil-compare: name the old and the new result file\nusage: ", 0),
+            0u)
+      << none.Stderr;
+  const TRunResult help = Compare(dir.Path(), {"--help"});
+  EXPECT_EQ(help.ExitCode, 0);
+  EXPECT_NE(help.Stderr.find("-changes=FILE"), std::string::npos);
+  const TRunResult bare = Compare(dir.Path(), {"a", "b", "-summary"});
+  EXPECT_EQ(bare.ExitCode, 1);
+  EXPECT_EQ(
+      bare.Stderr.rfind("kormil-compare: the option \"-summary\" needs a value: -summary=...\n", 0),
+      0u)
+      << bare.Stderr;
+}
+
+// The sample file grouped under cost-weight versions 5.1 and 6.0 by the
+// real kormil, each run with its own summary: each side of the comparison
+// must show the case mix and the MDC figures of its run's summary.
+TEST(CompareRun, SampleRunsAgreeWithTheirRunSummaries) {
+  TTempDir dir("kormil-compare");
+  std::map<std::string, std::string> summaries;  // version -> kormil's summary
+  for (const std::string cw : {"5.1", "6.0"}) {
+    WriteFileBytes(dir / ("sample_" + cw + ".dat"),
+                   ReadFileBytes(SourceDir() + "data/examples/sample.dat"));
+    const TRunResult r =
+        RunProgram({BinDir() + "kormil", "-infile=sample_" + cw + ".dat", "-informat=MS",
+                    "-cw=" + cw, "-grouper=1.8", "-summary=summary_" + cw + ".csv"},
+                   dir.Path());
+    ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+    summaries[cw] = ReadFileBytes(dir / ("summary_" + cw + ".csv"));
+  }
+  const TRunResult r = Compare(dir.Path(), {"sample_5.1_drg.txt", "sample_6.0_drg.txt",
+                                            "-summary=sums.csv", "-changes=changes.csv"});
+  ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+
+  // kormil's "total;case mix;X;" and "mdc;M;cases;case mix" against the
+  // comparison's old and new columns.
+  std::map<std::string, std::vector<std::string>> rows;  // "section;key" -> fields
+  for (const std::string& line : Lines(ReadFileBytes(dir / "sums.csv"))) {
+    std::vector<std::string> f;
+    std::size_t start = 0;
+    for (std::size_t end; (end = line.find(';', start)) != std::string::npos; start = end + 1)
+      f.push_back(line.substr(start, end - start));
+    f.push_back(line.substr(start));
+    ASSERT_EQ(f.size(), 8u) << line;
+    rows[f[0] + ";" + f[1]] = f;
+  }
+  int mdcRows = 0;
+  for (const auto& [cw, column] : {std::pair{std::string("5.1"), 0}, {std::string("6.0"), 1}}) {
+    SCOPED_TRACE(cw);
+    for (const std::string& line : Lines(summaries[cw])) {
+      if (line.rfind("total;case mix;", 0) == 0) {
+        EXPECT_EQ(line, "total;case mix;" + rows["total;cases"][5 + column] + ";");
+      } else if (line.rfind("total;case mix index;", 0) == 0) {
+        EXPECT_EQ(line, "total;case mix index;" + rows["total;case mix index"][5 + column] + ";");
+      } else if (line.rfind("mdc;", 0) == 0) {
+        const std::size_t keyEnd = line.find(';', 4);
+        const auto& f = rows["mdc;" + line.substr(4, keyEnd - 4)];
+        ASSERT_EQ(f.size(), 8u) << line;
+        EXPECT_EQ(line, f[0] + ";" + f[1] + ";" + f[3 + column] + ";" + f[5 + column]);
+        ++mdcRows;
+      }
+    }
+  }
+  EXPECT_GT(mdcRows, 10);
+  // Every changed case has its line: the changed cases and the changes
+  // file's lines after its header agree.
+  EXPECT_EQ(std::to_string(Lines(ReadFileBytes(dir / "changes.csv")).size() - 1),
+            rows["change;changed cases"][3]);
+}
+
+// A disk that fills up while the changes file is written: the run fails
+// and leaves neither output file, nor a temporary one, behind.
+TEST(CompareRun, AFullDiskLeavesNoOutputFile) {
+  TTempDir dir("kormil-compare");
+  WriteFileBytes(dir / "old_drg.txt", Fixture("old_drg.txt"));
+  WriteFileBytes(dir / "new_drg.txt", Fixture("new_drg.txt"));
+  TRunOptions full;
+  full.FileSizeLimit = 400;  // the header and a line or two of the changes file
+  const TRunResult r = RunProgram({BinDir() + "kormil-compare", "old_drg.txt", "new_drg.txt",
+                                   "-changes=changes.csv", "-summary=sums.csv"},
+                                  dir.Path(), full);
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Stderr.rfind("kormil-compare: ", 0), 0u) << r.Stderr;
+  EXPECT_NE(r.Stderr.find("changes.csv"), std::string::npos) << r.Stderr;
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    files.push_back(e.path().filename());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"new_drg.txt", "old_drg.txt"}));
+}
