@@ -258,20 +258,10 @@ void TForm1::BuildControls() {
   // Result file.
   ViewResultButton = MakeViewButton(ResultFileBox, "BtnViewDest");
   ResultFileLabel = MakeLabel(ResultFileBox, "SaveLabel", QStringLiteral("Keine Datei gewählt"));
-  // The report page is named after the result file, so it is asked for and
-  // opened beside it. The button stays in place, disabled until there is a
-  // report to open.
-  ReportBox = new QCheckBox(QStringLiteral("Bericht erstellen"), ResultFileBox);
-  ReportBox->setObjectName(QStringLiteral("ReportBox"));
-  ReportButton = new QPushButton(QStringLiteral("Bericht"), ResultFileBox);
-  ReportButton->setObjectName(QStringLiteral("ReportBtn"));
-  ReportButton->setEnabled(false);
   auto* outputLayout = new QHBoxLayout(ResultFileBox);
   outputLayout->setContentsMargins(8, 0, 8, 2);
   outputLayout->addWidget(ViewResultButton);
   outputLayout->addWidget(ResultFileLabel, 1);
-  outputLayout->addWidget(ReportBox);
-  outputLayout->addWidget(ReportButton);
 
   // Start.
   StartButton = new QPushButton(QStringLiteral("&Starten"), StartPanel);
@@ -279,11 +269,22 @@ void TForm1::BuildControls() {
   StartButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   StartButton->setMinimumHeight(32);
   StartButton->setEnabled(false);
+  // The report page is named after the result file: the check box and the
+  // button that opens the page sit at the foot of the panel, level with the
+  // result file, so that the result file's name keeps the whole width on the
+  // left. The button stays in place, disabled until there is a report.
+  ReportBox = new QCheckBox(QStringLiteral("Bericht erstellen"), StartPanel);
+  ReportBox->setObjectName(QStringLiteral("ReportBox"));
+  ReportButton = new QPushButton(QStringLiteral("Bericht"), StartPanel);
+  ReportButton->setObjectName(QStringLiteral("ReportBtn"));
+  ReportButton->setEnabled(false);
   auto* startLayout = new QVBoxLayout(StartPanel);
-  startLayout->setContentsMargins(12, 12, 12, 12);
+  startLayout->setContentsMargins(12, 12, 12, 6);
   startLayout->addStretch(1);
   startLayout->addWidget(StartButton);
   startLayout->addStretch(1);
+  startLayout->addWidget(ReportBox);
+  startLayout->addWidget(ReportButton);
 
   InputFileDialog = new QFileDialog(this);
   InputFileDialog->setObjectName(QStringLiteral("OpenDialog1"));

@@ -425,7 +425,7 @@ TEST_F(KormilatorWindow, ReportBoxOffAsksForNoReport) {
   auto* box = Child<QCheckBox>("ReportBox");
   EXPECT_EQ(box->text(), QStringLiteral("Bericht erstellen"));
   EXPECT_FALSE(box->isChecked());
-  EXPECT_TRUE(Child<QWidget>("GroupBox2")->isAncestorOf(box));
+  EXPECT_TRUE(Child<QWidget>("Panel1")->isAncestorOf(box));
   EXPECT_EQ(Child<QAbstractButton>("ReportBtn")->text(), QStringLiteral("Bericht"));
   EXPECT_FALSE(Enabled("ReportBtn"));
 
