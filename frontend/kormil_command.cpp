@@ -3,6 +3,18 @@
 #include <QByteArray>
 #include <QFile>
 
+namespace {
+
+// `name` without the extension of its last path component: up to, not
+// including, the last "." after the last "/"; `name` itself when there is none.
+QString WithoutLastExtension(const QString& name) {
+  const qsizetype slash = name.lastIndexOf(u'/');
+  const qsizetype dot = name.lastIndexOf(u'.');
+  return (dot >= 0 && dot > slash) ? name.left(dot) : name;
+}
+
+}  // namespace
+
 QString InputFormatForFilter(int filterNumber) {
   return filterNumber == 2 ? QStringLiteral("DRG") : QStringLiteral("MS");
 }
@@ -24,17 +36,19 @@ QString LanguagePiece(int index) {
 }
 
 QString ResultFileNameFor(const QString& inFileName) {
-  const qsizetype slash = inFileName.lastIndexOf(u'/');
-  const qsizetype dot = inFileName.lastIndexOf(u'.');
-  QString out = (dot >= 0 && dot > slash) ? inFileName.left(dot) : inFileName;
-  out += QStringLiteral("_drg.txt");
-  return out;
+  return WithoutLastExtension(inFileName) + QStringLiteral("_drg.txt");
+}
+
+QString ReportFileNameFor(const QString& resultFileName) {
+  return WithoutLastExtension(resultFileName) + QStringLiteral(".html");
 }
 
 QString CommandLineText(const TKormilRun& run) {
   return QStringLiteral("kormil \"-infile=") + run.InFileName + QStringLiteral("\" -informat=") +
          run.InFormat + QStringLiteral(" \"-cw=") + run.CwVersion + QStringLiteral("\"") +
-         QStringLiteral(" \"-grouper=") + run.GrouperVersion + QStringLiteral("\"") + run.Language;
+         QStringLiteral(" \"-grouper=") + run.GrouperVersion + QStringLiteral("\"") + run.Language +
+         (run.ReportFile.isEmpty() ? QString()
+                                   : QStringLiteral(" \"-report=") + run.ReportFile + u'"');
 }
 
 QStringList CommandArguments(const TKormilRun& run) {
@@ -43,6 +57,7 @@ QStringList CommandArguments(const TKormilRun& run) {
       QStringLiteral("-cw=") + run.CwVersion, QStringLiteral("-grouper=") + run.GrouperVersion};
   // The piece starts with the blank that separates it on the shown line.
   if (!run.Language.isEmpty()) args << run.Language.mid(1);
+  if (!run.ReportFile.isEmpty()) args << QStringLiteral("-report=") + run.ReportFile;
   return args;
 }
 
@@ -64,6 +79,10 @@ QString MissingResultMessage(const QString& programDir) {
 }
 
 QString FinishedMessage() { return QStringLiteral("Gruppierung beendet!"); }
+
+QString MissingReportMessage(const QString& reportFile) {
+  return QStringLiteral("Bericht-Datei nicht gefunden:") + QChar(u'\r') + reportFile;
+}
 
 QString FailedRunMessage(int exitCode, const QString& errorText) {
   QString text = QStringLiteral("Gruppierung mit Fehler abgebrochen (Exitcode ") +

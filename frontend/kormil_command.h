@@ -30,6 +30,13 @@ QString LanguagePiece(int index);
 // then "_drg.txt"; a last component without "." gets "_drg.txt" appended.
 QString ResultFileNameFor(const QString& inFileName);
 
+// The report page kormil writes for `-report=`, named after the result file:
+// `resultFileName` with the extension of its last path component (from its
+// last ".") replaced by ".html"; a last component without "." gets ".html"
+// appended. "/x/fall_drg.txt" gives "/x/fall_drg.html", "/a.b/result" gives
+// "/a.b/result.html".
+QString ReportFileNameFor(const QString& resultFileName);
+
 // What one run of kormil is asked to do.
 struct TKormilRun {
   QString InFileName;
@@ -37,16 +44,20 @@ struct TKormilRun {
   QString CwVersion;       // e.g. "6.0"
   QString GrouperVersion;  // e.g. "1.8"
   QString Language;        // LanguagePiece(): "", " -language=D" or " -language=F"
+  QString ReportFile;      // where kormil writes its report page; "" for none
 };
 
 // The command line shown to the user, e.g.
 //   kormil "-infile=/daten/fall.dat" -informat=MS "-cw=6.0" "-grouper=1.8" -language=D
+// and with a report file ` "-report=/daten/fall_drg.html"` at the end.
 // For display only: kormil is started from CommandArguments(), never from it.
 QString CommandLineText(const TKormilRun& run);
 
 // The arguments kormil is started with, one element each, so that a file name
 // with blanks or quotes reaches kormil whole:
 //   {"-infile=...", "-informat=MS", "-cw=6.0", "-grouper=1.8", "-language=D"}
+// and, with a report file, "-report=..." last. Without one the list is the
+// same as before the report existed.
 QStringList CommandArguments(const TKormilRun& run);
 
 // True when the file `name` can be opened and holds at least one whole unit
@@ -61,6 +72,12 @@ QString MissingResultMessage(const QString& programDir);
 
 // The information text after a run that left a result.
 QString FinishedMessage();
+
+// The error text when the report page of the last run is to be opened but
+// the file `reportFile` is not there (kormil did not write it, or it was
+// moved since).
+QString MissingReportMessage(const QString& reportFile);
+
 // kormil ended with an exit code other than 0 (or was killed, -1) but left a
 // result file: the file holds the lines written before the fault. Names the
 // code, then on the next line what kormil wrote on its standard error.

@@ -3,10 +3,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -267,11 +269,22 @@ void TForm1::BuildControls() {
   StartButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   StartButton->setMinimumHeight(32);
   StartButton->setEnabled(false);
+  // The report page is named after the result file: the check box and the
+  // button that opens the page sit at the foot of the panel, level with the
+  // result file, so that the result file's name keeps the whole width on the
+  // left. The button stays in place, disabled until there is a report.
+  ReportBox = new QCheckBox(QStringLiteral("Bericht erstellen"), StartPanel);
+  ReportBox->setObjectName(QStringLiteral("ReportBox"));
+  ReportButton = new QPushButton(QStringLiteral("Bericht"), StartPanel);
+  ReportButton->setObjectName(QStringLiteral("ReportBtn"));
+  ReportButton->setEnabled(false);
   auto* startLayout = new QVBoxLayout(StartPanel);
-  startLayout->setContentsMargins(12, 12, 12, 12);
+  startLayout->setContentsMargins(12, 12, 12, 6);
   startLayout->addStretch(1);
   startLayout->addWidget(StartButton);
   startLayout->addStretch(1);
+  startLayout->addWidget(ReportBox);
+  startLayout->addWidget(ReportButton);
 
   InputFileDialog = new QFileDialog(this);
   InputFileDialog->setObjectName(QStringLiteral("OpenDialog1"));
@@ -283,6 +296,8 @@ void TForm1::BuildControls() {
   connect(ViewInputButton, &QToolButton::clicked, this, &TForm1::BtnviewSourceClick);
   connect(ViewResultButton, &QToolButton::clicked, this, &TForm1::BtnViewDestClick);
   connect(StartButton, &QPushButton::clicked, this, &TForm1::StartBtnClick);
+  connect(ReportButton, &QPushButton::clicked, this, &TForm1::ReportBtnClick);
+  connect(ReportBox, &QCheckBox::toggled, this, &TForm1::UpdateReportButton);
 }
 
 void TForm1::FormCreate() {
@@ -311,18 +326,40 @@ void TForm1::OpenBtnClick() {
   ViewInputButton->setEnabled(true);
   StartButton->setEnabled(true);
   ViewResultButton->setEnabled(false);
+  // A report of the earlier input file is not this file's report.
+  FReportFileName.clear();
+  FReportReady = false;
+  UpdateReportButton();
 }
 
 void TForm1::BtnviewSourceClick() { Hooks.OpenViewer(FInFileName); }
 
 void TForm1::BtnViewDestClick() { Hooks.OpenViewer(FOutFileName); }
 
+void TForm1::ReportBtnClick() {
+  if (FReportFileName.isEmpty()) return;
+  if (!QFileInfo(FReportFileName).isFile()) {
+    Hooks.ShowMessage(TMessageKind::Error, MissingReportMessage(FReportFileName));
+    return;
+  }
+  Hooks.OpenViewer(FReportFileName);
+}
+
+void TForm1::UpdateReportButton() {
+  ReportButton->setEnabled(FReportReady && ReportBox->isChecked());
+}
+
 int TForm1::LanguageIndex() const { return LanguageButtons->checkedId(); }
 
 void TForm1::StartBtnClick() {
   // Runs never overlap: a click that reaches here during a run is ignored.
   if (FRunning) return;
-  TRunState running(FRunning, {OpenInputButton, ViewInputButton, ViewResultButton, StartButton});
+  // The report of an earlier run is offered again only if this run makes a
+  // new one: the button stays disabled unless the run below enables it.
+  FReportReady = false;
+  UpdateReportButton();
+  TRunState running(FRunning, {OpenInputButton, ViewInputButton, ViewResultButton, StartButton,
+                               ReportBox, ReportButton});
 
   FProgramDir = Hooks.ProgramDir;
   if (FProgramDir.isEmpty()) FProgramDir = QCoreApplication::applicationDirPath();
@@ -338,6 +375,8 @@ void TForm1::StartBtnClick() {
                            ? GrouperVersionFromItem(GrouperVersionList->currentItem()->text())
                            : QString();
   run.Language = LanguagePiece(LanguageIndex());
+  FReportFileName = ReportBox->isChecked() ? ReportFileNameFor(FOutFileName) : QString();
+  run.ReportFile = FReportFileName;
   const QString commandLine = CommandLineText(run);
   CommandLineLabel->setText(commandLine);
   CommandLineLabel->repaint();
@@ -362,10 +401,17 @@ void TForm1::StartBtnClick() {
     // A run that failed part-way leaves the lines written before the fault:
     // the file may be viewed, but the run is not reported as finished.
     running.EnableAfterwards(ViewResultButton);
-    if (end.ExitCode != 0)
+    if (end.ExitCode != 0) {
       Hooks.ShowMessage(TMessageKind::Error, FailedRunMessage(end.ExitCode, errorText));
-    else
+    } else {
+      // A failed run's report would describe an unfinished run: only a
+      // finished one offers it.
+      if (!FReportFileName.isEmpty()) {
+        FReportReady = true;
+        running.EnableAfterwards(ReportButton);
+      }
       Hooks.ShowMessage(TMessageKind::Information, FinishedMessage());
+    }
   } else {
     Hooks.ShowMessage(TMessageKind::Information,
                       WithErrorOutput(MissingResultMessage(FProgramDir), errorText));

@@ -1,6 +1,6 @@
 // The window of Kormilator: pick an input file, the versions and the
 // language, start kormil, report whether a result file appeared and show the
-// input and the result file.
+// input and the result file, and the report page when one was asked for.
 #ifndef KORMILAN_FRONTEND_KORMILATOR_MAIN_H
 #define KORMILAN_FRONTEND_KORMILATOR_MAIN_H
 
@@ -9,6 +9,7 @@
 #include <functional>
 
 class QButtonGroup;
+class QCheckBox;
 class QCloseEvent;
 class QFileDialog;
 class QFrame;
@@ -33,7 +34,9 @@ enum class TMessageKind { Error, Information };
 struct TFormHooks {
   // Shows the open-file dialog. Default: InputFileDialog, modal.
   std::function<TOpenChoice()> ChooseFile;
-  // Opens a file in a viewer without waiting. Default: the desktop's viewer.
+  // Opens a file in a viewer without waiting: the input file, the result
+  // file and the report page (an HTML file, which the desktop shows in its
+  // browser). Default: the desktop's viewer for the file's type.
   std::function<void(const QString& fileName)> OpenViewer;
   // Shows a message with an OK button and returns when it is answered.
   // The text breaks lines with "\r". Default: a message box.
@@ -56,6 +59,9 @@ class TForm1 : public QWidget {
   // The chosen input file and the result file kormil will write for it.
   const QString& InFileName() const { return FInFileName; }
   const QString& OutFileName() const { return FOutFileName; }
+  // The report page the last run was asked to write ("" when the check box
+  // "Bericht erstellen" was off, before a run and after a new input file).
+  const QString& ReportFileName() const { return FReportFileName; }
   // The directory of kormil as set by the last run ("" before it), ending in "/".
   const QString& ProgramDir() const { return FProgramDir; }
 
@@ -68,6 +74,9 @@ class TForm1 : public QWidget {
   void BtnviewSourceClick();
   // Opens the result file in the viewer.
   void BtnViewDestClick();
+  // Opens the report page of the last run in the viewer, or says that the
+  // file is not there. Does nothing when the last run was not asked for one.
+  void ReportBtnClick();
   // Runs kormil on the chosen file, waits for it and reports the outcome:
   // no result file is reported as missing, a result file left by a failed
   // run (exit code not 0) as incomplete; every failure shows what kormil
@@ -75,6 +84,10 @@ class TForm1 : public QWidget {
   // handling its events (it repaints), shows the wait cursor and disables
   // its buttons; a call during a run does nothing. Returns when the outcome
   // has been reported.
+  // With "Bericht erstellen" on, kormil is also asked for a report page
+  // (ReportFileNameFor() of the result file); the button "Bericht" is enabled
+  // only after such a run finished with exit code 0 and a result file, and
+  // only while the check box stays on.
   void StartBtnClick();
 
  protected:
@@ -86,11 +99,15 @@ class TForm1 : public QWidget {
   TOpenChoice ChooseWithDialog();
   void ShowMessageBox(TMessageKind kind, const QString& text);
   int LanguageIndex() const;
+  // Enables "Bericht" when the last run made a report and the box is on.
+  void UpdateReportButton();
 
   TFormHooks Hooks;
   QString FProgramDir;
   QString FInFileName;
   QString FOutFileName;
+  QString FReportFileName;
+  bool FReportReady = false;  // the last run was asked for a report and succeeded
   int InputFilterNumber = 1;
   bool FRunning = false;  // from the start of a run until its outcome is reported
 
@@ -110,6 +127,8 @@ class TForm1 : public QWidget {
   QGroupBox* ResultFileBox = nullptr;
   QToolButton* ViewResultButton = nullptr;
   QLabel* ResultFileLabel = nullptr;
+  QCheckBox* ReportBox = nullptr;
+  QPushButton* ReportButton = nullptr;
   QFrame* StartPanel = nullptr;
   QPushButton* StartButton = nullptr;
   QFileDialog* InputFileDialog = nullptr;

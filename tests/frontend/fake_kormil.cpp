@@ -4,7 +4,8 @@
 // starts and "end" when it ends to "kormil-runs.txt" there. Then, like
 // kormil, it deletes the result file "<input>_drg.txt" and writes a new one
 // of as many bytes as the first line of the input file says (none for 0 or
-// no number). Each further line of the input file asks for more:
+// no number). Started with "-report=<file>", it writes "<html>report</html>"
+// to that file at the end, also when it fails. Each further line of the input file asks for more:
 //   "sleep <ms>"  wait that long before the result is written;
 //   "flood"       write 100 KB on standard output and as many on standard
 //                 error, whose last line is "kormil: flood ends here";
@@ -47,9 +48,11 @@ void Flood() {
 
 int main(int argc, char** argv) {
   std::string inFile;
+  std::string reportFile;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("-infile=", 0) == 0) inFile = arg.substr(8);
+    if (arg.rfind("-report=", 0) == 0) reportFile = arg.substr(8);
   }
   if (inFile.empty()) return 1;
 
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
       fail = true;
   }
   if (size > 0) std::ofstream(out, std::ios::binary) << std::string(static_cast<size_t>(size), 'x');
+  if (!reportFile.empty()) std::ofstream(reportFile, std::ios::binary) << "<html>report</html>";
   if (fail) std::fputs("kormil: result run stopped at record 3\n", stderr);
   std::ofstream(dir + "kormil-runs.txt", std::ios::binary | std::ios::app) << "end\n";
   return fail ? 1 : 0;

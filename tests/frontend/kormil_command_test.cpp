@@ -23,6 +23,71 @@ TEST(ResultFileNameFor, ReplacesTheExtensionOfTheLastComponentOnly) {
     EXPECT_EQ(ResultFileNameFor(QString::fromUtf8(c.In)), QString::fromUtf8(c.Out)) << c.In;
 }
 
+// The report page is named after the result file: only the extension of
+// the last path component goes.
+TEST(ReportFileNameFor, ReplacesTheExtensionOfTheLastComponentOnly) {
+  const struct {
+    const char* Result;
+    const char* Report;
+  } cases[] = {
+      {"/x/y_drg.txt", "/x/y_drg.html"},
+      {"/x/y_drg", "/x/y_drg.html"},
+      {"/a.b/result", "/a.b/result.html"},
+      {"/a.b/fall.2007_drg.txt", "/a.b/fall.2007_drg.html"},
+      {"/daten/mit Leer zeichen_drg.txt", "/daten/mit Leer zeichen_drg.html"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ReportFileNameFor(QString::fromUtf8(c.Result)), QString::fromUtf8(c.Report))
+        << c.Result;
+}
+
+// Without a report file the arguments and the shown line are those kormil
+// got before reports existed; with one, "-report=" comes last, one argument
+// however many blanks the name holds.
+TEST(CommandArguments, ReportFileComesLastAsOneArgument) {
+  const struct {
+    const char* In;
+    const char* Language;
+    const char* Report;
+    QStringList Args;
+    const char* Shown;
+  } cases[] = {
+      {"/x/y.dat",
+       " -language=D",
+       "",
+       {"-infile=/x/y.dat", "-informat=MS", "-cw=6.0", "-grouper=1.8", "-language=D"},
+       R"(kormil "-infile=/x/y.dat" -informat=MS "-cw=6.0" "-grouper=1.8" -language=D)"},
+      {"/x/y.dat",
+       "",
+       "",
+       {"-infile=/x/y.dat", "-informat=MS", "-cw=6.0", "-grouper=1.8"},
+       R"(kormil "-infile=/x/y.dat" -informat=MS "-cw=6.0" "-grouper=1.8")"},
+      {"/x/y.dat",
+       " -language=D",
+       "/x/y_drg.html",
+       {"-infile=/x/y.dat", "-informat=MS", "-cw=6.0", "-grouper=1.8", "-language=D",
+        "-report=/x/y_drg.html"},
+       R"(kormil "-infile=/x/y.dat" -informat=MS "-cw=6.0" "-grouper=1.8" -language=D "-report=/x/y_drg.html")"},
+      {"/d/mit Leer zeichen.dat",
+       "",
+       "/d/mit Leer zeichen_drg.html",
+       {"-infile=/d/mit Leer zeichen.dat", "-informat=MS", "-cw=6.0", "-grouper=1.8",
+        "-report=/d/mit Leer zeichen_drg.html"},
+       R"(kormil "-infile=/d/mit Leer zeichen.dat" -informat=MS "-cw=6.0" "-grouper=1.8" "-report=/d/mit Leer zeichen_drg.html")"},
+  };
+  for (const auto& c : cases) {
+    TKormilRun run;
+    run.InFileName = QString::fromUtf8(c.In);
+    run.InFormat = QStringLiteral("MS");
+    run.CwVersion = QStringLiteral("6.0");
+    run.GrouperVersion = QStringLiteral("1.8");
+    run.Language = QString::fromUtf8(c.Language);
+    run.ReportFile = QString::fromUtf8(c.Report);
+    EXPECT_EQ(CommandArguments(run), c.Args) << c.Report;
+    EXPECT_EQ(CommandLineText(run), QString::fromUtf8(c.Shown)) << c.Report;
+  }
+}
+
 TEST(CommandFileFor, OnlyDfAsTheFirstArgumentAsksForTheFile) {
   const struct {
     QStringList Args;

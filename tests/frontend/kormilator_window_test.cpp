@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -74,6 +75,11 @@ class KormilatorWindow : public testing::Test {
   QString Text(const char* name) { return Child<QLabel>(name)->text(); }
   bool Enabled(const char* name) { return Child<QWidget>(name)->isEnabled(); }
   void Click(const char* name) { QTest::mouseClick(Child<QAbstractButton>(name), Qt::LeftButton); }
+  // A check box or radio button is clicked on its indicator.
+  void ClickIndicator(const char* name) {
+    auto* button = Child<QAbstractButton>(name);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+  }
 
   // An input file in DataDir for which the stand-in writes a result of
   // `resultSize` bytes.
@@ -410,6 +416,102 @@ TEST_F(KormilatorWindow, ViewersShowTheInputAndTheResultFile) {
   Click("StartBtn");
   Click("BtnViewDest");
   EXPECT_EQ(Viewed, QStringList({in, Q(DataDir + "fall_drg.txt")}));
+}
+
+// "Bericht erstellen" is off at first; off, kormil is not asked for a report
+// and "Bericht" stays disabled after a finished run.
+TEST_F(KormilatorWindow, ReportBoxOffAsksForNoReport) {
+  Open(TestHooks());
+  auto* box = Child<QCheckBox>("ReportBox");
+  EXPECT_EQ(box->text(), QStringLiteral("Bericht erstellen"));
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_TRUE(Child<QWidget>("Panel1")->isAncestorOf(box));
+  EXPECT_EQ(Child<QAbstractButton>("ReportBtn")->text(), QStringLiteral("Bericht"));
+  EXPECT_FALSE(Enabled("ReportBtn"));
+
+  Choose(DataFile("fall.dat", 128));
+  Click("StartBtn");
+  EXPECT_EQ(LastMessage(), kFinished);
+  EXPECT_EQ(RecordedStart().find("-report="), std::string::npos) << RecordedStart();
+  EXPECT_FALSE(Text("Label1").contains(QStringLiteral("-report=")));
+  EXPECT_FALSE(FileExists(DataDir + "fall_drg.html"));
+  EXPECT_FALSE(Enabled("ReportBtn"));
+  Form->ReportBtnClick();
+  EXPECT_TRUE(Viewed.isEmpty());
+}
+
+// On, kormil gets the report file beside the result file as one argument;
+// after the finished run "Bericht" opens exactly that file, and says so
+// when the file has gone.
+TEST_F(KormilatorWindow, ReportOnIsAskedForAndOpenedAfterAFinishedRun) {
+  Open(TestHooks());
+  const QString report = Q(DataDir + "mit Leer zeichen_drg.html");
+  ClickIndicator("ReportBox");
+  ASSERT_TRUE(Child<QCheckBox>("ReportBox")->isChecked());
+  Choose(DataFile("mit Leer zeichen.dat", 128));
+  EXPECT_FALSE(Enabled("ReportBtn"));
+  Click("StartBtn");
+  EXPECT_EQ(LastMessage(), kFinished);
+  EXPECT_EQ(Q(RecordedStart()).split(u'\n').at(5), QStringLiteral("-report=") + report);
+  EXPECT_TRUE(Text("Label1").endsWith(QStringLiteral(" \"-report=") + report + u'"'));
+  EXPECT_EQ(Form->ReportFileName(), report);
+  ASSERT_TRUE(Enabled("ReportBtn"));
+  Click("ReportBtn");
+  EXPECT_EQ(Viewed, QStringList({report}));
+
+  // Off, the report is not offered; on again, it is.
+  ClickIndicator("ReportBox");
+  EXPECT_FALSE(Enabled("ReportBtn"));
+  ClickIndicator("ReportBox");
+  EXPECT_TRUE(Enabled("ReportBtn"));
+
+  ASSERT_TRUE(QFile::remove(report));
+  Click("ReportBtn");
+  EXPECT_EQ(Viewed.size(), 1);
+  ASSERT_EQ(Messages.size(), 2u);
+  EXPECT_EQ(Messages.back().first, TMessageKind::Error);
+  EXPECT_EQ(LastMessage(), MissingReportMessage(report));
+
+  // Another input file: the report of the last one is not its report.
+  Choose(DataFile("andere.dat", 128));
+  EXPECT_FALSE(Enabled("ReportBtn"));
+}
+
+// Only a finished run offers its report: not a run that failed (even when
+// kormil wrote the report file), left no result, or could not be started.
+TEST_F(KormilatorWindow, ReportIsNotOfferedAfterAFailedRun) {
+  const struct {
+    const char* Name;
+    const char* Input;
+  } failures[] = {
+      {"teil.dat", "1000\nfail\n"},
+      {"fehler.dat", "0\nfail\n"},
+      {"leer.dat", "0\n"},
+  };
+  Open(TestHooks());
+  ClickIndicator("ReportBox");
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.Name);
+    Choose(DataFile("gut.dat", 128));
+    Click("StartBtn");
+    ASSERT_TRUE(Enabled("ReportBtn"));
+    WriteFileBytes(DataDir + f.Name, f.Input);
+    Choose(Q(DataDir + f.Name));
+    Click("StartBtn");
+    EXPECT_NE(RecordedStart().find("\n-report="), std::string::npos);
+    EXPECT_NE(LastMessage(), kFinished);
+    EXPECT_FALSE(Enabled("ReportBtn"));
+  }
+  EXPECT_TRUE(FileExists(DataDir + "teil_drg.html"));
+
+  Choose(DataFile("gut.dat", 128));
+  Click("StartBtn");
+  ASSERT_TRUE(Enabled("ReportBtn"));
+  ASSERT_TRUE(QFile::remove(Q(ProgDir + "kormil")));
+  Click("StartBtn");
+  EXPECT_TRUE(LastMessage().startsWith(QStringLiteral("Groupererror:")));
+  EXPECT_FALSE(Enabled("ReportBtn"));
+  EXPECT_TRUE(Enabled("ReportBox"));
 }
 
 TEST_F(KormilatorWindow, CommandFileHoldsTheCommandLineOfTheLastRun) {
