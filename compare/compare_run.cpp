@@ -8,6 +8,7 @@
 #include "common/number_format.h"
 #include "common/text_file.h"
 #include "compare/changes_file.h"
+#include "compare/compare_report.h"
 #include "compare/compare_sums.h"
 #include "compare/result_line.h"
 #include "compare/summary_file.h"
@@ -134,7 +135,8 @@ TCompareOptions ParseCompareArgs(const std::vector<std::string>& args) {
     const std::size_t eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
     const std::string value = eq == std::string::npos ? std::string() : arg.substr(eq + 1);
-    const bool known = name == "-changes" || name == "-summary" || name == "-language";
+    const bool known =
+        name == "-changes" || name == "-summary" || name == "-report" || name == "-language";
     if (!known) throw TProgramExit{1, "unknown option " + Quoted(arg)};
     if (eq == std::string::npos)
       throw TProgramExit{1, "the option " + Quoted(arg) + " needs a value: " + name + "=..."};
@@ -142,6 +144,8 @@ TCompareOptions ParseCompareArgs(const std::vector<std::string>& args) {
       o.ChangesFile = value;
     } else if (name == "-summary") {
       o.SummaryFile = value;
+    } else if (name == "-report") {
+      o.ReportFile = value;
     } else if (value.empty()) {
       o.Language = 0;
     } else if (value == "D" || value == "F") {
@@ -163,7 +167,7 @@ TCompareOptions ParseCompareArgs(const std::vector<std::string>& args) {
 std::string CompareUsage(bool brief) {
   std::string text =
       "usage: kormil-compare OLD_RESULT NEW_RESULT [-changes=FILE.csv] [-summary=FILE.csv] "
-      "[-language=D|F]\n";
+      "[-report=FILE.html] [-language=D|F]\n";
   if (brief) return text + "kormil-compare -h lists the options.\n";
   return text +
          "\n"
@@ -174,7 +178,9 @@ std::string CompareUsage(bool brief) {
          "\n"
          "  -changes=FILE     one line per changed case (CSV)\n"
          "  -summary=FILE     the sums: totals, kinds of change, MDCs, group flows (CSV)\n"
-         "  -language=D|F     the language of group texts (kept for later reports)\n"
+         "  -report=FILE      the sums as a page with a chart per MDC and the largest flows "
+         "(HTML)\n"
+         "  -language=D|F     the language of the report's labels (default German)\n"
          "  -h, --help, -?    this text\n"
          "\n"
          "Exit code 0 after a complete comparison, 1 after a fault, whose reason goes to\n"
@@ -189,18 +195,22 @@ std::string FindOutputClash(const TCompareOptions& o) {
     const std::string& Name;
     std::string_view What;
   };
-  const TOutput outputs[] = {{o.ChangesFile, "changes file"}, {o.SummaryFile, "summary file"}};
-  for (const TOutput& out : outputs) {
+  const TOutput outputs[] = {{o.ChangesFile, "changes file"},
+                             {o.SummaryFile, "summary file"},
+                             {o.ReportFile, "report file"}};
+  for (std::size_t k = 0; k < std::size(outputs); ++k) {
+    const TOutput& out = outputs[k];
     if (out.Name.empty()) continue;
-    std::string_view other;
+    std::string other;
     if (SameFile(out.Name, o.OldFile))
       other = "the old result file";
     else if (SameFile(out.Name, o.NewFile))
       other = "the new result file";
-    else if (&out.Name == &o.SummaryFile && SameFile(out.Name, o.ChangesFile))
-      other = "the changes file";
+    for (std::size_t e = 0; e < k && other.empty(); ++e)
+      if (!outputs[e].Name.empty() && SameFile(out.Name, outputs[e].Name))
+        other = "the " + std::string(outputs[e].What);
     if (!other.empty())
-      return "the " + std::string(out.What) + " " + Quoted(out.Name) + " is " + std::string(other);
+      return "the " + std::string(out.What) + " " + Quoted(out.Name) + " is " + other;
   }
   return {};
 }
@@ -230,13 +240,16 @@ int RunCompare(const std::vector<std::string>& args) {
     if (!side->Reader.Open(side->Name))
       return fail("cannot open the " + std::string(side->Role) + " result file " +
                   Quoted(side->Name) + ": " + FileProblem(side->Name));
-  TLineWriter changes, summary;  // a writer not closed removes its file
+  TLineWriter changes, summary, report;  // a writer not closed removes its file
   if (!opts.ChangesFile.empty() && !changes.Create(opts.ChangesFile))
     return fail("cannot create the changes file " + Quoted(opts.ChangesFile) + ": " +
                 CreateProblem(opts.ChangesFile));
   if (!opts.SummaryFile.empty() && !summary.Create(opts.SummaryFile))
     return fail("cannot create the summary file " + Quoted(opts.SummaryFile) + ": " +
                 CreateProblem(opts.SummaryFile));
+  if (!opts.ReportFile.empty() && !report.Create(opts.ReportFile))
+    return fail("cannot create the report file " + Quoted(opts.ReportFile) + ": " +
+                CreateProblem(opts.ReportFile));
 
   try {
     TCompareSums sums;
@@ -248,6 +261,10 @@ int RunCompare(const std::vector<std::string>& args) {
     if (summary.IsOpen()) {
       summary.WriteBytes(FormatCompareSummary(sums, run));
       summary.Close();
+    }
+    if (report.IsOpen()) {
+      report.WriteBytes(FormatCompareReport(sums, run));
+      report.Close();
     }
     WriteOut(stdout, FormatCompareText(sums, run));
     std::fflush(stdout);

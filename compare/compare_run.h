@@ -12,6 +12,7 @@ struct TCompareOptions {
   std::string NewFile;      // the result file after it
   std::string ChangesFile;  // -changes=; empty: none written
   std::string SummaryFile;  // -summary=; empty: none written
+  std::string ReportFile;   // -report=; empty: none written
   char Language = 0;        // -language=: 'D', 'F', or 0 (none)
   bool Help = false;        // -h, --help or -?
 };
@@ -29,7 +30,7 @@ TCompareOptions ParseCompareArgs(const std::vector<std::string>& args);
 std::string CompareUsage(bool brief);
 
 // Why the files of `o` cannot be written as asked: an output file that is
-// one of the result files or the other output (the same name, the same
+// one of the result files or another output (the same name, the same
 // absolute name, or the same file through a link). Empty when none.
 std::string FindOutputClash(const TCompareOptions& o);
 

@@ -239,13 +239,19 @@ TEST(CompareRun, BadInputs) {
        {"-changes=changes.csv", "-summary=./changes.csv"},
        "the summary file \"./changes.csv\" is the changes file; nothing was changed\n",
        {}},
+      {"report over the summary file",
+       fixture,
+       fixture,
+       {"-summary=sums.csv", "-report=./sums.csv"},
+       "the report file \"./sums.csv\" is the summary file; nothing was changed\n",
+       {}},
       {"unknown option",
        fixture,
        fixture,
-       {"-report=page.html", outputs[1]},
-       "unknown option \"-report=page.html\"\n" +
+       {"-page=page.html", outputs[1]},
+       "unknown option \"-page=page.html\"\n" +
            std::string("usage: kormil-compare OLD_RESULT NEW_RESULT [-changes=FILE.csv] "
-                       "[-summary=FILE.csv] [-language=D|F]\n"
+                       "[-summary=FILE.csv] [-report=FILE.html] [-language=D|F]\n"
                        "kormil-compare -h lists the options.\n"),
        {}},
       {"unknown language",
@@ -254,7 +260,7 @@ TEST(CompareRun, BadInputs) {
        {"-language=I", outputs[1]},
        "unknown language \"I\": use D or F\n" +
            std::string("usage: kormil-compare OLD_RESULT NEW_RESULT [-changes=FILE.csv] "
-                       "[-summary=FILE.csv] [-language=D|F]\n"
+                       "[-summary=FILE.csv] [-report=FILE.html] [-language=D|F]\n"
                        "kormil-compare -h lists the options.\n"),
        {}},
   };
@@ -396,4 +402,56 @@ TEST(CompareRun, AFullDiskLeavesNoOutputFile) {
     files.push_back(e.path().filename());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"new_drg.txt", "old_drg.txt"}));
+}
+
+// The report page of the fixture pair shows the figures of the summary
+// file: the totals, and per MDC both sides and their difference; the
+// labels follow the language.
+TEST(CompareRun, ReportShowsTheFiguresOfTheSummaryFile) {
+  TTempDir dir("kormil-compare");
+  WriteFileBytes(dir / "old_drg.txt", Fixture("old_drg.txt"));
+  WriteFileBytes(dir / "new_drg.txt", Fixture("new_drg.txt"));
+  const TRunResult r = Compare(dir.Path(), {"old_drg.txt", "new_drg.txt", "-summary=sums.csv",
+                                            "-report=page.html"});
+  ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+  std::map<std::string, std::vector<std::string>> sums;  // "section;key" -> fields
+  for (const std::string& line : Lines(ReadFileBytes(dir / "sums.csv"))) {
+    std::vector<std::string> f;
+    std::size_t start = 0;
+    for (std::size_t end; (end = line.find(';', start)) != std::string::npos; start = end + 1)
+      f.push_back(line.substr(start, end - start));
+    f.push_back(line.substr(start));
+    sums[f[0] + ";" + f[1]] = f;
+  }
+  const std::string page = ReadFileBytes(dir / "page.html");
+  EXPECT_NE(page.find("lang=\"de\""), std::string::npos);
+  std::map<std::string, std::string> facts;
+  int mdcRows = 0, flowRows = 0;
+  for (const auto& table : HtmlTables(page)) {
+    for (const auto& row : table) {
+      if (row.size() == 2) facts[row[0]] = row[1];
+      if (table[0][0] == "MDC" && table[0].size() == 6 && row[0] != "MDC") {
+        // MDC, old cases, new cases, old case mix, new case mix, difference
+        const auto& f = sums["mdc;" + row[0]];
+        ASSERT_EQ(f.size(), 8u) << row[0];
+        EXPECT_EQ(row, std::vector<std::string>({row[0], f[3], f[4], f[5], f[6],
+                                                 f[7].starts_with("+") ? f[7].substr(1) : f[7]}));
+        ++mdcRows;
+      }
+      if (table[0][0] == "von" && row[0] != "von") ++flowRows;
+    }
+  }
+  EXPECT_EQ(facts["Casemix alt"], sums["total;cases"][5]);
+  EXPECT_EQ(facts["Casemix neu"], sums["total;cases"][6]);
+  EXPECT_EQ(facts["F&#228;lle"], sums["total;cases"][3]);
+  EXPECT_GT(mdcRows, 3);
+  int flows = 0;
+  for (const auto& [key, f] : sums) flows += key.starts_with("flow;");
+  EXPECT_EQ(flowRows, std::min(flows, 30));
+
+  const TRunResult french = Compare(dir.Path(), {"old_drg.txt", "new_drg.txt", "-language=F",
+                                                 "-report=page.html"});
+  ASSERT_EQ(french.ExitCode, 0) << french.Stderr;
+  EXPECT_NE(ReadFileBytes(dir / "page.html").find("Diff&#233;rence de casemix par MDC"),
+            std::string::npos);
 }

@@ -23,56 +23,10 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
   return parts;
 }
 
-// The text of an element's content: tags dropped, the few references the
-// figures and codes use decoded.
-std::string CellText(const std::string& html) {
-  std::string text;
-  bool inTag = false;
-  for (char ch : html) {
-    if (ch == '<') inTag = true;
-    if (!inTag) text += ch;
-    if (ch == '>') inTag = false;
-  }
-  for (const auto& [ref, ch] : {std::pair<std::string, std::string>{"&amp;", "&"},
-                                {"&lt;", "<"},
-                                {"&gt;", ">"},
-                                {"&quot;", "\""},
-                                {"&#39;", "'"}}) {
-    for (std::size_t at; (at = text.find(ref)) != std::string::npos;)
-      text.replace(at, ref.size(), ch);
-  }
-  return text;
-}
-
-// Every table of the page as rows of cell texts (header row included).
-std::vector<std::vector<std::vector<std::string>>> Tables(const std::string& page) {
-  std::vector<std::vector<std::vector<std::string>>> tables;
-  for (const std::string& piece : Split(page, "<table")) {
-    const std::size_t end = piece.find("</table>");
-    if (end == std::string::npos) continue;
-    std::vector<std::vector<std::string>> rows;
-    for (const std::string& row : Split(piece.substr(0, end), "<tr")) {
-      std::vector<std::string> cells;
-      for (const std::string& cell : Split(row, "<t")) {
-        if (cell.empty() || (cell[0] != 'd' && cell[0] != 'h') || cell.starts_with("head") ||
-            cell.starts_with("body"))
-          continue;
-        const std::size_t open = cell.find('>');
-        const std::size_t close = cell.find("</t");
-        if (open != std::string::npos && close != std::string::npos && open < close)
-          cells.push_back(CellText(cell.substr(open + 1, close - open - 1)));
-      }
-      if (!cells.empty()) rows.push_back(cells);
-    }
-    tables.push_back(rows);
-  }
-  return tables;
-}
-
 // The table whose first row starts with `header`; fails the test if none.
 std::vector<std::vector<std::string>> TableHeaded(const std::string& page,
                                                   const std::string& header) {
-  for (const auto& table : Tables(page))
+  for (const auto& table : HtmlTables(page))
     if (!table.empty() && table[0][0] == header) return table;
   ADD_FAILURE() << "no table headed " << header;
   return {};
@@ -81,7 +35,7 @@ std::vector<std::vector<std::string>> TableHeaded(const std::string& page,
 // The facts tables of the page (the run, the totals): label -> value.
 std::map<std::string, std::string> Facts(const std::string& page) {
   std::map<std::string, std::string> facts;
-  for (const auto& table : Tables(page)) {
+  for (const auto& table : HtmlTables(page)) {
     if (table.empty() || table[0].size() != 2 || table[0][0] == "Code") continue;
     for (const auto& row : table) facts[row[0]] = row[1];
   }

@@ -132,3 +132,63 @@ void MakeProgramDir(const std::string& dir, const TProgramDirSpec& spec) {
   WriteFileBytes(dir + "kormil.ini", ini);
   WriteFileBytes(dir + "auto.txt", spec.AutoList);
 }
+
+namespace {
+
+std::vector<std::string> SplitAt(const std::string& text, const std::string& separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(separator, start)) != std::string::npos;
+       start = end + separator.size())
+    parts.push_back(text.substr(start, end - start));
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+// The text of an element's content: tags dropped, the few references the
+// figures and codes use decoded.
+std::string CellText(const std::string& html) {
+  std::string text;
+  bool inTag = false;
+  for (char ch : html) {
+    if (ch == '<') inTag = true;
+    if (!inTag) text += ch;
+    if (ch == '>') inTag = false;
+  }
+  for (const auto& [ref, ch] : {std::pair<std::string, std::string>{"&amp;", "&"},
+                                {"&lt;", "<"},
+                                {"&gt;", ">"},
+                                {"&quot;", "\""},
+                                {"&#39;", "'"}}) {
+    for (std::size_t at; (at = text.find(ref)) != std::string::npos;)
+      text.replace(at, ref.size(), ch);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::vector<std::string>>> HtmlTables(const std::string& page) {
+  std::vector<std::vector<std::vector<std::string>>> tables;
+  for (const std::string& piece : SplitAt(page, "<table")) {
+    const std::size_t end = piece.find("</table>");
+    if (end == std::string::npos) continue;
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& row : SplitAt(piece.substr(0, end), "<tr")) {
+      std::vector<std::string> cells;
+      for (const std::string& cell : SplitAt(row, "<t")) {
+        if (cell.empty() || (cell[0] != 'd' && cell[0] != 'h') || cell.starts_with("head") ||
+            cell.starts_with("body"))
+          continue;
+        const std::size_t open = cell.find('>');
+        const std::size_t close = cell.find("</t");
+        if (open != std::string::npos && close != std::string::npos && open < close)
+          cells.push_back(CellText(cell.substr(open + 1, close - open - 1)));
+      }
+      if (!cells.empty()) rows.push_back(cells);
+    }
+    tables.push_back(rows);
+  }
+  return tables;
+}
+

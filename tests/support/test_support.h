@@ -65,6 +65,11 @@ struct TProgramDirSpec {
 };
 void MakeProgramDir(const std::string& dir, const TProgramDirSpec& spec);
 
+// Every table of an HTML page as rows of cell texts (header row included):
+// tags dropped, the references &amp; &lt; &gt; &quot; &#39; decoded, every
+// other reference left as it stands.
+std::vector<std::vector<std::vector<std::string>>> HtmlTables(const std::string& page);
+
 // Builds an index file with the built kormil-index; fails the test on error.
 void BuildIndex(const std::string& out, const std::string& sourceText, const std::string& scratchDir);
 
