@@ -202,7 +202,7 @@ struct TCaseFiles {
   std::string Spg, Gro, SpgResult, Bfs, BfsResult;
 };
 
-TCaseFiles MakeCases(const std::string& bin, const std::string& dir, long cases, long seed) {
+TCaseFiles MakeCases(const std::string& dir, long cases, long seed) {
   const std::string stem = dir + "cases" + std::to_string(cases);
   TCaseFiles f{cases,           stem + ".spi",      stem + ".gro", stem + "_drg.txt",
                stem + "ms.dat", stem + "ms_drg.txt"};
@@ -210,7 +210,7 @@ TCaseFiles MakeCases(const std::string& bin, const std::string& dir, long cases,
                     s = "--seed=" + std::to_string(seed);
   for (const auto& [format, out] :
        {std::pair<std::string, std::string>{"spg", f.Spg}, {"gro", f.Gro}, {"bfs", f.Bfs}}) {
-    const TCost c = Run({bin + "kormil-casegen", "--format=" + format, common, s, "--out=" + out});
+    const TCost c = Run({KORMIL_CASEGEN, "--format=" + format, common, s, "--out=" + out});
     if (c.ExitCode != 0) Fail("kormil-casegen --format=" + format + " failed");
   }
   return f;
@@ -264,8 +264,8 @@ int main(int argc, char** argv) {
   std::printf("bench_pipeline: %ld and %ld cases, seed %ld, best of %d, files in %s\n", small,
               o.Cases, o.Seed, o.Repeat, dir.c_str());
   std::fflush(stdout);
-  const TCaseFiles smallFiles = MakeCases(bin, dir, small, o.Seed);
-  const TCaseFiles full = MakeCases(bin, dir, o.Cases, o.Seed);
+  const TCaseFiles smallFiles = MakeCases(dir, small, o.Seed);
+  const TCaseFiles full = MakeCases(dir, o.Cases, o.Seed);
 
   const TCost smallDrg = RunResultPath(bin, smallFiles, o.Repeat);
   CheckResult(smallDrg, smallFiles.SpgResult, small, "DRG run");

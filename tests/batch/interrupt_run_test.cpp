@@ -110,7 +110,7 @@ TEST(InterruptedRun, KillLeavesNoResultFileAndTheNextRunCleansUp) {
   // Enough cases that the result run takes a while.
   for (const char* format : {"spg", "gro"}) {
     const TRunResult r = RunProgram(
-        {BinDir() + "kormil-casegen", std::string("--format=") + format, "--cases=300000",
+        {CasegenProgram(), std::string("--format=") + format, "--cases=300000",
          "--seed=5", "--out=" + dir / (format == std::string("spg") ? "cases.spi" : "cases.gro"),
          "--dictionaries=" + BinDir()});
     ASSERT_EQ(r.ExitCode, 0) << r.Stderr;

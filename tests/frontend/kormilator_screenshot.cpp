@@ -4,7 +4,7 @@
 //   kormilator_screenshot OUT.png INPUT-FILE [PROGRAM-DIR]
 // PROGRAM-DIR holds kormil and kormil.ini (default: beside this program).
 // The picture in docs/ comes from a run on the sample file under Xvfb:
-//   QT_QPA_PLATFORM=xcb xvfb-run -a build/bin/kormilator_screenshot
+//   QT_QPA_PLATFORM=xcb xvfb-run -a build/tests/bin/kormilator_screenshot
 //       docs/kormilator.png /tmp/kormilan/daten/faelle_2008.dat
 #include <QApplication>
 #include <QPixmap>

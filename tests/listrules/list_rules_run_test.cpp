@@ -97,10 +97,10 @@ TEST_F(TListRulesRun, EveryRuleUnderBothVersions) {
     EXPECT_EQ(r.Stderr, "");
     const std::string result = Result();
     if (result != Fixture(run.Golden)) {
-      // Left beside the test programs for a look with a diff tool.
-      WriteFileBytes(BinDir() + run.Golden + ".actual", result);
-      ADD_FAILURE() << run.Golden << " differs; the result is in " << BinDir() << run.Golden
-                    << ".actual";
+      // Left in the test's working directory for a look with a diff tool.
+      WriteFileBytes(std::string(run.Golden) + ".actual", result);
+      ADD_FAILURE() << run.Golden << " differs; the result is in " << run.Golden
+                    << ".actual of the test's working directory";
     }
   }
 }

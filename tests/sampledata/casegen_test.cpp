@@ -13,7 +13,7 @@
 namespace {
 
 TRunResult Casegen(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {BinDir() + "kormil-casegen"};
+  std::vector<std::string> argv = {CasegenProgram()};
   argv.insert(argv.end(), args.begin(), args.end());
   return RunProgram(argv);
 }

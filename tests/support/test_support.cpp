@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 
 std::string BinDir() { return std::string(KORMIL_BIN_DIR) + "/"; }
 std::string SourceDir() { return std::string(KORMIL_SOURCE_DIR) + "/"; }
+std::string CasegenProgram() { return KORMIL_CASEGEN; }
 
 TRunResult RunProgram(const std::vector<std::string>& argv, const std::string& cwd,
                       const TRunOptions& options) {

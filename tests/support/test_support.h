@@ -9,6 +9,8 @@
 // Where the build placed its programs (ending in "/") and the source tree.
 std::string BinDir();
 std::string SourceDir();
+// The built case generator kormil-casegen (it lives with the benchmarks).
+std::string CasegenProgram();
 
 struct TRunResult {
   int ExitCode = -1;
