@@ -10,7 +10,7 @@
 // write a BFS file in the basic or the extended MB layout, "spg" a file of
 // SPG case lines. "gro" writes, for the SPG file of the same seed and count,
 // the grouper result records the stand-in grouper gives them (its tables are
-// read from DIR, by default the directory of this program, for the grouper
+// read from DIR, by default the build's program directory, for the grouper
 // version given, by default 1.8), so that a result run can be timed with
 // "-no3m" and without the grouper. The same seed always gives the same cases,
 // and the i-th case does not depend on the count. Cases are written one by
@@ -525,7 +525,9 @@ constexpr int kYear = 2008;
 void Generate(const TOptions& o) {
   std::optional<TGrouperTables> tables;
   if (o.Format == "gro") {
-    const std::string dir = o.Dictionaries.empty() ? ProgramDirectory() : o.Dictionaries;
+    // By default the dictionaries of the build's program directory, where
+    // the stand-in grouper reads them.
+    const std::string dir = o.Dictionaries.empty() ? KORMIL_BIN_DIR "/" : o.Dictionaries;
     tables =
         LoadGrouperTables(dir + "swissin.dic", dir + "swissout.dic", "0301" + o.Grouper.substr(2));
   }

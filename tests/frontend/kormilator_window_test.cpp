@@ -586,17 +586,16 @@ TEST_F(KormilatorWindow, OwnDialogAndMessageBox) {
   EXPECT_TRUE(Text("Label1").contains(QStringLiteral(" -informat=DRG ")));
 }
 
-// The whole pipeline as installed: the built kormil beside the front-end
-// (the tests run from the build's program directory) with its kormil.ini,
+// The whole pipeline as installed: the built kormil of the build's program
+// directory (the front-end's program directory here) with its kormil.ini,
 // indexes and grouper, on the sample BFS file. The result is the one kormil
 // writes when started by hand with the same choices.
 TEST_F(KormilatorWindow, RealKormilGroupsTheSampleFile) {
   const std::string sample = SourceDir() + "data/examples/sample.dat";
   ASSERT_TRUE(FileExists(sample));
-  ASSERT_EQ(QCoreApplication::applicationDirPath() + u'/', Q(BinDir()));
   WriteFileBytes(DataDir + "sample.dat", ReadFileBytes(sample));
   TFormHooks hooks = TestHooks();
-  hooks.ProgramDir.clear();
+  hooks.ProgramDir = Q(BinDir());
   Open(std::move(hooks));
   Choose(Q(DataDir + "sample.dat"), 1);
   const auto languages = Child<QWidget>("Sprache")->findChildren<QRadioButton*>();
