@@ -5,6 +5,7 @@
 
 #include "common/number_format.h"
 #include "results/html_page.h"
+#include "results/run_summary.h"
 
 namespace {
 
@@ -104,11 +105,7 @@ constexpr TWords kFrench = {
     "\xE0",
 };
 
-std::string Mix(std::int64_t millionths) { return FormatFixed(double(millionths) / 1e6, 4); }
-
-std::string Index(std::int64_t caseMix, std::int64_t cases) {
-  return cases ? FormatFixed(double(caseMix) / 1e6 / double(cases), 4) : std::string();
-}
+std::string Mix(std::int64_t millionths) { return CaseMixText(millionths); }
 
 std::vector<std::string> FigureCells(std::string label, const TCompareFigures& f) {
   return {std::move(label),  FormatInteger(f.OldCases), FormatInteger(f.NewCases),
@@ -130,20 +127,16 @@ std::string FormatCompareReport(const TCompareSums& sums, const TCompareRun& run
 
   const TCompareFigures& t = sums.Total;
   page.Heading(w.Totals);
-  const std::string oldIndex = Index(t.OldCaseMix, t.OldCases);
-  const std::string newIndex = Index(t.NewCaseMix, t.NewCases);
   page.Facts({
       {str(w.Cases), FormatInteger(t.OldCases)},
       {str(w.OldCaseMix), Mix(t.OldCaseMix)},
       {str(w.NewCaseMix), Mix(t.NewCaseMix)},
       {str(w.CaseMixDifference), Mix(t.NewCaseMix - t.OldCaseMix)},
-      {str(w.OldIndex), oldIndex},
-      {str(w.NewIndex), newIndex},
-      {str(w.IndexDifference),
-       t.OldCases ? FormatFixed(double(t.NewCaseMix) / 1e6 / double(t.NewCases) -
-                                    double(t.OldCaseMix) / 1e6 / double(t.OldCases),
-                                4)
-                  : std::string()},
+      {str(w.OldIndex), CaseMixIndexText(t.OldCaseMix, t.OldCases)},
+      {str(w.NewIndex), CaseMixIndexText(t.NewCaseMix, t.NewCases)},
+      // The same cases on both sides: the index changes by the case mix
+      // difference over their number, as the summary file says.
+      {str(w.IndexDifference), CaseMixIndexText(t.NewCaseMix - t.OldCaseMix, t.OldCases)},
       {str(w.OldWithoutWeight), FormatInteger(sums.OldWithoutWeight)},
       {str(w.NewWithoutWeight), FormatInteger(sums.NewWithoutWeight)},
   });

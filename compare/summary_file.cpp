@@ -3,20 +3,11 @@
 #include "common/csv_line.h"
 #include "common/number_format.h"
 #include "common/run_settings.h"
+#include "results/run_summary.h"
 
 namespace {
 
 constexpr std::string_view kNoText;
-
-// Millionths with four decimals, as the run summary writes a case mix.
-std::string CaseMixText(std::int64_t millionths) {
-  return FormatFixed(double(millionths) / 1e6, 4);
-}
-
-// The case mix index of `caseMix` over `cases`; empty without cases.
-std::string IndexText(std::int64_t caseMix, std::int64_t cases) {
-  return cases ? FormatFixed(double(caseMix) / 1e6 / double(cases), 4) : std::string();
-}
 
 void AppendRow(std::string& out, std::string_view section, std::string_view key,
                std::string_view value = {}, std::string_view oldCases = {},
@@ -57,8 +48,8 @@ std::string FormatCompareSummary(const TCompareSums& sums, const TCompareRun& ru
   const TCompareFigures& t = sums.Total;
   AppendFigures(out, "total", "cases", kNoText, t);
   AppendRow(out, "total", "case mix index", kNoText, kNoText, kNoText,
-            IndexText(t.OldCaseMix, t.OldCases), IndexText(t.NewCaseMix, t.NewCases),
-            IndexText(t.NewCaseMix - t.OldCaseMix, t.OldCases));
+            CaseMixIndexText(t.OldCaseMix, t.OldCases), CaseMixIndexText(t.NewCaseMix, t.NewCases),
+            CaseMixIndexText(t.NewCaseMix - t.OldCaseMix, t.OldCases));
   AppendRow(out, "total", "cases without a cost weight", kNoText,
             FormatInteger(sums.OldWithoutWeight), FormatInteger(sums.NewWithoutWeight));
 
@@ -88,9 +79,9 @@ std::string FormatCompareText(const TCompareSums& sums, const TCompareRun& run, 
   out += "case mix: " + CaseMixText(t.OldCaseMix) + " -> " + CaseMixText(t.NewCaseMix) + " (" +
          Signed(CaseMixText(t.NewCaseMix - t.OldCaseMix)) + ")\n";
   if (t.OldCases)
-    out += "case mix index: " + IndexText(t.OldCaseMix, t.OldCases) + " -> " +
-           IndexText(t.NewCaseMix, t.NewCases) + " (" +
-           Signed(IndexText(t.NewCaseMix - t.OldCaseMix, t.OldCases)) + ")\n";
+    out += "case mix index: " + CaseMixIndexText(t.OldCaseMix, t.OldCases) + " -> " +
+           CaseMixIndexText(t.NewCaseMix, t.NewCases) + " (" +
+           Signed(CaseMixIndexText(t.NewCaseMix - t.OldCaseMix, t.OldCases)) + ")\n";
   const auto flows = FlowsInOrder(sums);
   if (flows.empty()) return out;
   out += "largest flows (old group -> new group: cases, case mix old -> new):\n";

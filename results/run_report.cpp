@@ -156,10 +156,6 @@ constexpr TWords kFrench = {
     "Constats",
 };
 
-std::string CaseMixText(std::int64_t millionths) {
-  return FormatFixed(double(millionths) / 1e6, 4);
-}
-
 double CaseMixValue(std::int64_t millionths) { return double(millionths) / 1e6; }
 
 std::string OutlierLabel(const TWords& w, std::string_view cls) {
@@ -295,8 +291,7 @@ std::string FormatRunReport(const TRunSummary& summary, const TQualityCounts& qu
       {str(w.Cases), FormatInteger(cases)},
       {str(w.ResultLines), FormatInteger(summary.ResultLines())},
       {str(w.CaseMix), CaseMixText(summary.CaseMixMillionths())},
-      {str(w.CaseMixIndex),
-       cases ? FormatFixed(CaseMixValue(summary.CaseMixMillionths()) / double(cases), 4) : ""},
+      {str(w.CaseMixIndex), CaseMixIndexText(summary.CaseMixMillionths(), cases)},
       {str(w.WithoutWeight), FormatInteger(summary.CasesWithoutWeight())},
       {str(w.Changed), FormatInteger(summary.ChangedCases())},
       {str(w.WithFindings), FormatInteger(quality.CasesWithFindings)},

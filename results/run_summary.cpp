@@ -14,11 +14,15 @@ void AppendRow(std::string& out, std::string_view section, std::string_view key,
   AppendCsvLine(out, {section, key, value, caseMix});
 }
 
+}  // namespace
+
 std::string CaseMixText(std::int64_t millionths) {
   return FormatFixed(double(millionths) / 1e6, 4);
 }
 
-}  // namespace
+std::string CaseMixIndexText(std::int64_t caseMix, std::int64_t cases) {
+  return cases ? FormatFixed(double(caseMix) / 1e6 / double(cases), 4) : std::string();
+}
 
 std::string_view DecidingLabel(std::string_view trace, std::string_view finalGroup) {
   if (trace.find_first_of(":^") == std::string_view::npos) return trace;
@@ -133,8 +137,7 @@ std::string TRunSummary::Format(const TRunSettings& s, const TRunVersions& v,
   AppendRow(out, "total", "cases", FormatInteger(CaseCount));
   AppendRow(out, "total", "result lines", FormatInteger(LineCount));
   AppendRow(out, "total", "case mix", CaseMixText(CaseMix));
-  AppendRow(out, "total", "case mix index",
-            CaseCount ? FormatFixed(double(CaseMix) / 1e6 / double(CaseCount), 4) : "");
+  AppendRow(out, "total", "case mix index", CaseMixIndexText(CaseMix, CaseCount));
   AppendRow(out, "total", "cases without a cost weight", FormatInteger(WithoutWeight));
   AppendRow(out, "total", "changed cases", FormatInteger(Changed));
 

@@ -25,6 +25,13 @@
 // trace itself. No such step (a trace cut before it): empty.
 std::string_view DecidingLabel(std::string_view trace, std::string_view finalGroup);
 
+// A case mix kept in millionths as the reports write it: four decimals, "."
+// as decimal point.
+std::string CaseMixText(std::int64_t millionths);
+// The case mix index of the case mix `caseMix` (millionths) over `cases`,
+// written as CaseMixText; empty without cases.
+std::string CaseMixIndexText(std::int64_t caseMix, std::int64_t cases);
+
 // An effective cost weight (result field 116) in millionths, as the case mix
 // counts it: exact for weights of up to six decimals. Empty, not a number, or
 // not below 10^9 in size: nullopt, a case without a cost weight (it adds 0).

@@ -56,6 +56,16 @@ std::string CrLf(const std::vector<std::string>& lines) {
 //    9 C62  183 -> 184,  06,      0.716 -> 0.8,     1            group, weight
 //   10 C63  210,         08,      9.301 -> 9.301126, 4 -> 1      weight, class
 //   11 C02  908,         PRE,     0.000 -> 0,       1            unchanged (same value)
+// The lines of a sums file by "section;key", each as its fields.
+std::map<std::string, std::vector<std::string>> SumsRows(const std::string& bytes) {
+  std::map<std::string, std::vector<std::string>> rows;
+  for (const std::string& line : TextLines(bytes)) {
+    const std::vector<std::string> f = SplitText(line, ";");
+    rows[f[0] + ";" + f[1]] = f;
+  }
+  return rows;
+}
+
 TEST(CompareRun, FixturePairByteForByte) {
   TTempDir dir("kormil-compare");
   WriteFileBytes(dir / "old_drg.txt", Fixture("old_drg.txt"));
@@ -349,16 +359,8 @@ TEST(CompareRun, SampleRunsAgreeWithTheirRunSummaries) {
 
   // kormil's "total;case mix;X;" and "mdc;M;cases;case mix" against the
   // comparison's old and new columns.
-  std::map<std::string, std::vector<std::string>> rows;  // "section;key" -> fields
-  for (const std::string& line : Lines(ReadFileBytes(dir / "sums.csv"))) {
-    std::vector<std::string> f;
-    std::size_t start = 0;
-    for (std::size_t end; (end = line.find(';', start)) != std::string::npos; start = end + 1)
-      f.push_back(line.substr(start, end - start));
-    f.push_back(line.substr(start));
-    ASSERT_EQ(f.size(), 8u) << line;
-    rows[f[0] + ";" + f[1]] = f;
-  }
+  std::map<std::string, std::vector<std::string>> rows = SumsRows(ReadFileBytes(dir / "sums.csv"));
+  for (const auto& [key, f] : rows) ASSERT_EQ(f.size(), 8u) << key;
   int mdcRows = 0;
   for (const auto& [cw, column] : {std::pair{std::string("5.1"), 0}, {std::string("6.0"), 1}}) {
     SCOPED_TRACE(cw);
@@ -411,18 +413,10 @@ TEST(CompareRun, ReportShowsTheFiguresOfTheSummaryFile) {
   TTempDir dir("kormil-compare");
   WriteFileBytes(dir / "old_drg.txt", Fixture("old_drg.txt"));
   WriteFileBytes(dir / "new_drg.txt", Fixture("new_drg.txt"));
-  const TRunResult r = Compare(dir.Path(), {"old_drg.txt", "new_drg.txt", "-summary=sums.csv",
-                                            "-report=page.html"});
+  const TRunResult r =
+      Compare(dir.Path(), {"old_drg.txt", "new_drg.txt", "-summary=sums.csv", "-report=page.html"});
   ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
-  std::map<std::string, std::vector<std::string>> sums;  // "section;key" -> fields
-  for (const std::string& line : Lines(ReadFileBytes(dir / "sums.csv"))) {
-    std::vector<std::string> f;
-    std::size_t start = 0;
-    for (std::size_t end; (end = line.find(';', start)) != std::string::npos; start = end + 1)
-      f.push_back(line.substr(start, end - start));
-    f.push_back(line.substr(start));
-    sums[f[0] + ";" + f[1]] = f;
-  }
+  std::map<std::string, std::vector<std::string>> sums = SumsRows(ReadFileBytes(dir / "sums.csv"));
   const std::string page = ReadFileBytes(dir / "page.html");
   EXPECT_NE(page.find("lang=\"de\""), std::string::npos);
   std::map<std::string, std::string> facts;
@@ -449,8 +443,8 @@ TEST(CompareRun, ReportShowsTheFiguresOfTheSummaryFile) {
   for (const auto& [key, f] : sums) flows += key.starts_with("flow;");
   EXPECT_EQ(flowRows, std::min(flows, 30));
 
-  const TRunResult french = Compare(dir.Path(), {"old_drg.txt", "new_drg.txt", "-language=F",
-                                                 "-report=page.html"});
+  const TRunResult french =
+      Compare(dir.Path(), {"old_drg.txt", "new_drg.txt", "-language=F", "-report=page.html"});
   ASSERT_EQ(french.ExitCode, 0) << french.Stderr;
   EXPECT_NE(ReadFileBytes(dir / "page.html").find("Diff&#233;rence de casemix par MDC"),
             std::string::npos);

@@ -17,15 +17,6 @@
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1)
-    parts.push_back(text.substr(start, end - start));
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
 std::string Join(const std::vector<std::string>& parts, char separator) {
   std::string text;
   for (std::size_t k = 0; k < parts.size(); ++k) {
@@ -35,19 +26,12 @@ std::string Join(const std::vector<std::string>& parts, char separator) {
   return text;
 }
 
-// The lines of a CR LF file, without their line ends.
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  for (const std::string& l : Split(bytes, '\n'))
-    if (!l.empty()) lines.push_back(l.substr(0, l.size() - (l.back() == '\r')));
-  return lines;
-}
-
 // The case lines of the bundled sample.spi by case id (field 2).
 std::map<std::string, std::string> SampleCases() {
   std::map<std::string, std::string> cases;
-  for (const std::string& line : Lines(ReadFileBytes(SourceDir() + "/data/examples/sample.spi")))
-    cases[Split(line, '|')[1]] = line;
+  for (const std::string& line :
+       TextLines(ReadFileBytes(SourceDir() + "/data/examples/sample.spi")))
+    cases[SplitText(line, "|")[1]] = line;
   return cases;
 }
 
@@ -59,9 +43,9 @@ std::string Catalogue(Edit edit) {
   std::string out;
   for (const char* version : {"3.1", "4.1", "5.1", "6.0"}) {
     const std::string name = SourceDir() + "/data/catalogue/drg/groups_" + version + ".txt";
-    for (const std::string& line : Lines(ReadFileBytes(name))) {
+    for (const std::string& line : TextLines(ReadFileBytes(name))) {
       if (line[0] == '#') continue;
-      std::vector<std::string> columns = Split(line, '|');
+      std::vector<std::string> columns = SplitText(line, "|");
       edit(columns);
       if (!columns.empty()) out += Join(columns, '|') + "\r\n";
     }
@@ -137,9 +121,9 @@ std::string FixtureCases(int copies) {
   std::string cases;
   for (int copy = 0; copy < copies; ++copy)
     for (const TFixtureCase& f : kFixture) {
-      std::vector<std::string> fields = Split(sample.at(f.From), '|');
+      std::vector<std::string> fields = SplitText(sample.at(f.From), "|");
       fields[1] = f.Id;
-      if (copy) fields[1] += "-" + std::to_string(copy);
+      if (copy) fields[1].append("-").append(std::to_string(copy));
       if (f.Field) fields[f.Field - 1] = f.Value;
       if (std::string(f.Id) == "Q13") fields[11] = "";  // ... and no birth date
       cases += Join(fields, '|') + "\r\n";
@@ -234,8 +218,8 @@ const char kExpectedQuality[] =
 // section -> key -> value of a summary file.
 std::map<std::string, std::map<std::string, std::string>> SummaryValues(const std::string& bytes) {
   std::map<std::string, std::map<std::string, std::string>> values;
-  for (const std::string& line : Lines(bytes)) {
-    const std::vector<std::string> f = Split(line, ';');
+  for (const std::string& line : TextLines(bytes)) {
+    const std::vector<std::string> f = SplitText(line, ";");
     if (f.size() == 4) values[f[0]][f[1]] = f[2];
   }
   return values;
@@ -264,9 +248,9 @@ TEST_F(TQualityFixture, OneLineForEachFindingInInputOrder) {
   std::map<std::string, int> perCode;
   std::set<std::string> cases;
   int errors = 0, warnings = 0;
-  const std::vector<std::string> lines = Lines(ReadFileBytes(quality));
+  const std::vector<std::string> lines = TextLines(ReadFileBytes(quality));
   for (std::size_t k = 1; k < lines.size(); ++k) {
-    const std::vector<std::string> f = Split(lines[k], ';');
+    const std::vector<std::string> f = SplitText(lines[k], ";");
     ++perCode[f[3]];
     cases.insert(f[1]);
     ++(f[2] == "error" ? errors : warnings);
@@ -330,7 +314,7 @@ TEST(QualityOfManyCases, SameOnOneThreadAndOnSeveral) {
   EXPECT_TRUE(ReadFileBytes(dir / "one.csv") == lines);
   // 100 copies of 11 findings: here only group 221 lacks its row, and Q17
   // keeps its DRG.
-  EXPECT_EQ(Lines(lines).size(), 1u + 100u * 11u);
+  EXPECT_EQ(TextLines(lines).size(), 1u + 100u * 11u);
   EXPECT_EQ(several.Stderr.substr(0, several.Stderr.find(';')),
             "kormil: 1100 of 1800 cases have findings (500 errors, 600 warnings)");
 }
@@ -352,8 +336,8 @@ TEST(QualityOfSample, ListsTheCasesOfTheRemovedGroups) {
 
   std::string expected = "record;case id;severity;code;field;value;message\r\n";
   int record = 0;
-  for (const std::string& line : Lines(ReadFileBytes(dir / "sample_drg.txt"))) {
-    const std::vector<std::string> f = Split(line, '|');
+  for (const std::string& line : TextLines(ReadFileBytes(dir / "sample_drg.txt"))) {
+    const std::vector<std::string> f = SplitText(line, "|");
     const std::string &id = f[1], &drg = f[107], &group = f[112];
     ++record;
     if (drg != group && removed.count(drg))
@@ -368,7 +352,7 @@ TEST(QualityOfSample, ListsTheCasesOfTheRemovedGroups) {
                   "version: the case has no cost weight\r\n";
   }
   EXPECT_EQ(ReadFileBytes(dir / "q.csv"), expected);
-  EXPECT_GE(Lines(expected).size(), 1u + 5u);  // the three groups do occur
+  EXPECT_GE(TextLines(expected).size(), 1u + 5u);  // the three groups do occur
 }
 
 // The single-case formats: a MEDSTAT case goes to the grouper once for each

@@ -13,16 +13,6 @@
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text, const std::string& separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find(separator, start)) != std::string::npos;
-       start = end + separator.size())
-    parts.push_back(text.substr(start, end - start));
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
 // The table whose first row starts with `header`; fails the test if none.
 std::vector<std::vector<std::string>> TableHeaded(const std::string& page,
                                                   const std::string& header) {
@@ -46,8 +36,8 @@ std::map<std::string, std::string> Facts(const std::string& page) {
 std::map<std::string, std::map<std::string, std::pair<std::string, std::string>>> Summary(
     const std::string& bytes) {
   std::map<std::string, std::map<std::string, std::pair<std::string, std::string>>> s;
-  for (std::string line : Split(bytes, "\r\n")) {
-    const std::vector<std::string> f = Split(line, ";");
+  for (std::string line : SplitText(bytes, "\r\n")) {
+    const std::vector<std::string> f = SplitText(line, ";");
     if (f.size() == 4) s[f[0]][f[1]] = {f[2], f[3]};
   }
   return s;

@@ -134,9 +134,7 @@ void MakeProgramDir(const std::string& dir, const TProgramDirSpec& spec) {
   WriteFileBytes(dir + "auto.txt", spec.AutoList);
 }
 
-namespace {
-
-std::vector<std::string> SplitAt(const std::string& text, const std::string& separator) {
+std::vector<std::string> SplitText(const std::string& text, const std::string& separator) {
   std::vector<std::string> parts;
   std::size_t start = 0;
   for (std::size_t end; (end = text.find(separator, start)) != std::string::npos;
@@ -145,6 +143,15 @@ std::vector<std::string> SplitAt(const std::string& text, const std::string& sep
   parts.push_back(text.substr(start));
   return parts;
 }
+
+std::vector<std::string> TextLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (const std::string& l : SplitText(bytes, "\n"))
+    if (!l.empty() && l != "\r") lines.push_back(l.substr(0, l.size() - (l.back() == '\r')));
+  return lines;
+}
+
+namespace {
 
 // The text of an element's content: tags dropped, the few references the
 // figures and codes use decoded.
@@ -171,13 +178,13 @@ std::string CellText(const std::string& html) {
 
 std::vector<std::vector<std::vector<std::string>>> HtmlTables(const std::string& page) {
   std::vector<std::vector<std::vector<std::string>>> tables;
-  for (const std::string& piece : SplitAt(page, "<table")) {
+  for (const std::string& piece : SplitText(page, "<table")) {
     const std::size_t end = piece.find("</table>");
     if (end == std::string::npos) continue;
     std::vector<std::vector<std::string>> rows;
-    for (const std::string& row : SplitAt(piece.substr(0, end), "<tr")) {
+    for (const std::string& row : SplitText(piece.substr(0, end), "<tr")) {
       std::vector<std::string> cells;
-      for (const std::string& cell : SplitAt(row, "<t")) {
+      for (const std::string& cell : SplitText(row, "<t")) {
         if (cell.empty() || (cell[0] != 'd' && cell[0] != 'h') || cell.starts_with("head") ||
             cell.starts_with("body"))
           continue;
@@ -192,4 +199,3 @@ std::vector<std::vector<std::vector<std::string>>> HtmlTables(const std::string&
   }
   return tables;
 }
-

@@ -67,12 +67,20 @@ struct TProgramDirSpec {
 };
 void MakeProgramDir(const std::string& dir, const TProgramDirSpec& spec);
 
+// The pieces of `text` between the separators `separator` (one more piece
+// than separators; empty pieces kept).
+std::vector<std::string> SplitText(const std::string& text, const std::string& separator);
+// The lines of a file's bytes without their line ends (LF or CR LF); empty
+// lines left out.
+std::vector<std::string> TextLines(const std::string& bytes);
+
 // Every table of an HTML page as rows of cell texts (header row included):
 // tags dropped, the references &amp; &lt; &gt; &quot; &#39; decoded, every
 // other reference left as it stands.
 std::vector<std::vector<std::vector<std::string>>> HtmlTables(const std::string& page);
 
 // Builds an index file with the built kormil-index; fails the test on error.
-void BuildIndex(const std::string& out, const std::string& sourceText, const std::string& scratchDir);
+void BuildIndex(const std::string& out, const std::string& sourceText,
+                const std::string& scratchDir);
 
 #endif
