@@ -56,8 +56,8 @@ QString CommandLineText(const TKormilRun& run);
 // The arguments kormil is started with, one element each, so that a file name
 // with blanks or quotes reaches kormil whole:
 //   {"-infile=...", "-informat=MS", "-cw=6.0", "-grouper=1.8", "-language=D"}
-// and, with a report file, "-report=..." last. Without one the list is the
-// same as before the report existed.
+// and, with a report file, "-report=..." last (without one, no such
+// argument).
 QStringList CommandArguments(const TKormilRun& run);
 
 // True when the file `name` can be opened and holds at least one whole unit
