@@ -9,13 +9,8 @@
 //   --lines=N   line pairs of the large run (default 1000000)
 //   --repeat=R  runs of each size; the one with the least wall time is shown
 //   --keep      leave the scratch directory (its name is printed)
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,43 +19,11 @@
 #include <string_view>
 #include <vector>
 
-extern char** environ;
+#include "bench/child_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TChild {
-  int ExitCode = -1;
-  double Seconds = 0;     // wall clock
-  double CpuSeconds = 0;  // user + system
-  long PeakRssKb = 0;
-};
-
-// Runs `argv` (a path, no shell) with standard output to `out` and waits.
-TChild Run(const std::vector<std::string>& argv, const std::string& out) {
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  TChild child;
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return child;
-  int status = 0;
-  struct rusage usage {};
-  if (wait4(pid, &status, 0, &usage) != pid) return child;
-  child.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  child.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  child.PeakRssKb = usage.ru_maxrss;
-  child.CpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  return child;
-}
 
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "bench_compare: %s\n", what.c_str());
@@ -165,21 +128,21 @@ int main(int argc, char** argv) {
     const std::string oldName = dir / "old_drg.txt", newName = dir / "new_drg.txt";
     WriteFiles(sample, n, oldName, newName);
     const double megabytes = double(fs::file_size(oldName) + fs::file_size(newName)) / 1e6;
-    TChild best;
+    TChildCost best;
     for (int r = 0; r < repeat; ++r) {
-      const TChild c = Run(
+      const TChildCost c = RunChild(
           {std::string(KORMIL_BIN_DIR) + "/kormil-compare", oldName, newName,
            "-changes=" + (dir / "changes.csv").string(), "-summary=" + (dir / "sums.csv").string()},
-          dir / "stdout.txt");
+          {"", dir / "stdout.txt"});
       if (c.ExitCode != 0)
         Fail("kormil-compare failed with exit code " + std::to_string(c.ExitCode));
-      if (r == 0 || c.Seconds < best.Seconds) best = c;
+      if (r == 0 || c.Wall < best.Wall) best = c;
     }
     std::printf(
         "%9ld line pairs (%.0f MB read): %.3f s wall, %.0f pairs/s; %.3f s CPU, %.0f "
         "pairs/s; peak memory %.1f MB\n",
-        n, megabytes, best.Seconds, double(n) / best.Seconds, best.CpuSeconds,
-        double(n) / best.CpuSeconds, double(best.PeakRssKb) / 1024.0);
+        n, megabytes, best.Wall, double(n) / best.Wall, best.Cpu, double(n) / best.Cpu,
+        double(best.PeakRssKb) / 1024.0);
   }
   if (keep)
     std::printf("kept %s\n", dir.c_str());

@@ -7,12 +7,8 @@
 // The built programs are taken from the build's bin directory; the files
 // are made in a fresh directory under $TMPDIR (or /tmp) and removed after,
 // unless BENCH_KEEP is set.
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,47 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/child_run.h"
 #include "common/grouper_records.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TChild {
-  int ExitCode = -1;
-  double Seconds = 0;     // wall clock
-  double CpuSeconds = 0;  // user + system time of the child
-  long PeakRssKb = 0;
-};
-
-// Runs `argv` in `cwd` and waits for it; its own resource usage only.
-TChild Run(const std::vector<std::string>& argv, const std::string& cwd) {
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  TChild child;
-  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
-    posix_spawn_file_actions_destroy(&actions);
-    return child;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  struct rusage usage {};
-  wait4(pid, &status, 0, &usage);
-  child.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  child.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  child.PeakRssKb = usage.ru_maxrss;
-  child.CpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  return child;
-}
 
 void Fail(const std::string& what) {
   std::fprintf(stderr, "bench_result_run: %s\n", what.c_str());
@@ -143,8 +104,8 @@ TCatalogue MakeCatalogue(std::mt19937_64& rng, const std::string& dir) {
   std::ofstream(dir + "drg.txt", std::ios::binary) << drg;
   std::ofstream(dir + "dom.txt", std::ios::binary) << unique;
   for (const char* name : {"drg", "dom"}) {
-    const TChild c =
-        Run({dir + "kormil-index", "build", dir + name + ".inx", dir + name + ".txt"}, dir);
+    const TChildCost c = RunChild(
+        {dir + "kormil-index", "build", dir + name + ".inx", dir + name + ".txt"}, {dir, ""});
     if (c.ExitCode != 0) Fail(std::string("cannot build ") + name + ".inx");
   }
   return cat;
@@ -250,17 +211,16 @@ int main(int argc, char** argv) {
   for (const long count : counts) {
     MakeCases(std::mt19937_64(4711), cat, count, dir);  // every run the same first cases
     std::remove((dir + "cases_drg.txt").c_str());
-    const TChild c = Run({dir + "kormil", "-infile=" + dir + "cases.spi", "-informat=DRG",
-                          "-no3m=", "-cw=6.0", "-grouper=1.8"},
-                         dir);
+    const TChildCost c = RunChild({dir + "kormil", "-infile=" + dir + "cases.spi", "-informat=DRG",
+                                   "-no3m=", "-cw=6.0", "-grouper=1.8"},
+                                  {dir, ""});
     const long lines = CountLines(dir + "cases_drg.txt");
     // The machine may be shared: the rate by CPU time shows what the run
     // itself needs, the rate by wall clock what it got.
     std::printf(
         "cases %8ld  exit %d  result lines %8ld  wall %6.2f s %9.0f cases/s  cpu %6.2f s %9.0f "
         "cases/s  peak RSS %ld KiB\n",
-        count, c.ExitCode, lines, c.Seconds, count / c.Seconds, c.CpuSeconds, count / c.CpuSeconds,
-        c.PeakRssKb);
+        count, c.ExitCode, lines, c.Wall, count / c.Wall, c.Cpu, count / c.Cpu, c.PeakRssKb);
     std::fflush(stdout);
     if (c.ExitCode != 0 || lines != count) status = 1;
   }

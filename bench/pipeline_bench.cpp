@@ -23,9 +23,7 @@
 // both shown: the machine may be shared, and CPU time shows what a run
 // needs, wall time what it got.
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,19 +36,14 @@
 #include <string_view>
 #include <vector>
 
-extern char** environ;
+#include "bench/child_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // Time and memory of one measured piece of work.
-struct TCost {
-  int ExitCode = -1;
-  double Wall = 0;  // seconds
-  double Cpu = 0;   // user + system seconds
-  long PeakRssKb = 0;
-};
+using TCost = TChildCost;
 
 double Seconds(const timeval& t) {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
@@ -67,31 +60,8 @@ bool KeepScratch = false;
   std::exit(1);
 }
 
-// Runs `argv` with standard output sent to /dev/null and waits for it. The
-// usage is that of the child and of the children it waited for (the
-// grouper run by kormil): wait4 reports both.
-TCost Run(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  TCost cost;
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return cost;
-  int status = 0;
-  struct rusage usage {};
-  if (wait4(pid, &status, 0, &usage) != pid) return cost;
-  cost.Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  cost.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  cost.Cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-  cost.PeakRssKb = usage.ru_maxrss;
-  return cost;
-}
+// Runs `argv` with standard output sent to /dev/null and waits for it.
+TCost Run(const std::vector<std::string>& argv) { return RunChild(argv, {"", "/dev/null"}); }
 
 double OwnCpu() {
   struct rusage usage {};
