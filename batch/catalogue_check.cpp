@@ -25,31 +25,27 @@ void CheckCatalogueHolds(TIndexHandles indexes, std::string_view cwVersion,
   if (!IndexHasKeyPrefix(indexes.Drg, version + "#"))
     throw TProgramExit{1, "the catalogue drg.inx holds no group rows of cost-weight version \"" +
                               version + "\" (" + std::string(origin) + "); it holds " +
-                              Joined(held) + "; nothing was changed"};
-  const TVersionProfile& profile = FindVersionProfile(cwVersion);
-  if (RuleSetFor(profile, grouperVersion) != TRuleSetChoice::ListDriven) return;
+                              Joined(held)};
+  if (ChooseRuleSet(cwVersion, grouperVersion) != TRuleSetChoice::ListDriven) return;
   if (IndexHasKeyPrefix(indexes.Dom, "cw" + version + "_")) return;
   std::vector<std::string> withLists;
   for (const std::string& v : held)
     if (IndexHasKeyPrefix(indexes.Dom, "cw" + v + "_")) withLists.push_back(v);
   throw TProgramExit{1, "the catalogue dom.inx holds no lists of cost-weight version \"" + version +
                             "\", which its rules read (" + std::string(origin) +
-                            "); it holds lists of " + Joined(withLists) + "; nothing was changed"};
+                            "); it holds lists of " + Joined(withLists)};
 }
 
-void CheckCatalogueOfRun(TIndexHandles indexes, const TRunSettings& s, const TAutoList& autoList) {
-  const TRunVersions& v = s.Versions;
-  // The single-case formats in auto mode take every version from the list.
+void CheckCatalogueOfRun(TIndexHandles indexes, const TRunSettings& s) {
   const TInputFormat* format = FindInputFormat(s.InFormat);
-  const bool fromListOnly = s.AutoMode && format && format->SingleCase;
-  if (!fromListOnly)
-    CheckCatalogueHolds(indexes, v.CwVersion, v.GrouperVersion,
-                        v.CwVersion == "3_1" ? "the version when -cw names none" : "-cw");
-  if (!s.AutoMode) return;
-  for (int k = 0; k < autoList.Count; ++k) {
-    const TAutoListRow& row = autoList.Entries[k];
-    CheckCatalogueHolds(indexes, row.CwVersion, row.GrouperVersion,
-                        "auto.txt, the row of the years " + std::to_string(row.FirstYear) + " to " +
-                            std::to_string(row.LastYear));
-  }
+  if (format && format->SingleCase) return;
+  const TRunVersions& v = s.Versions;
+  CheckCatalogueHolds(indexes, v.CwVersion, v.GrouperVersion,
+                      v.CwVersion == "3_1" ? "the version when -cw names none" : "-cw");
+}
+
+void CheckCatalogueOfCase(TIndexHandles indexes, const TRunSettings& s, const TRunVersions& v) {
+  if (!s.AutoMode || v.CwVersion.empty()) return;
+  CheckCatalogueHolds(indexes, v.CwVersion, v.GrouperVersion,
+                      "auto.txt, the row that the case's year selects");
 }

@@ -6,7 +6,6 @@
 
 #include <string_view>
 
-#include "common/auto_list.h"
 #include "common/run_settings.h"
 #include "lookup/index_reader.h"
 
@@ -18,8 +17,16 @@
 void CheckCatalogueHolds(TIndexHandles indexes, std::string_view cwVersion,
                          std::string_view grouperVersion, std::string_view origin);
 
-// The same for the versions of run `s`: those of its command line, and in
-// auto mode those of every row of `autoList`.
-void CheckCatalogueOfRun(TIndexHandles indexes, const TRunSettings& s, const TAutoList& autoList);
+// The same for the versions of run `s` that are known before its stages:
+// those of its command line, which the case files ("MS", "DRG") are grouped
+// with. The single-case formats take theirs from the row of auto.txt that
+// the case's year selects: CheckCatalogueOfCase checks them once the case
+// is read. No other row of auto.txt is looked at.
+void CheckCatalogueOfRun(TIndexHandles indexes, const TRunSettings& s);
+
+// The versions `v` that a single case of run `s` took from auto.txt: checked
+// in auto mode; without it the versions are empty and the grouper run
+// refuses them.
+void CheckCatalogueOfCase(TIndexHandles indexes, const TRunSettings& s, const TRunVersions& v);
 
 #endif

@@ -8,6 +8,7 @@
 #include "batch/input_formats.h"
 #include "batch/run_files.h"
 #include "batch/settings.h"
+#include "casedata/medstat_input.h"
 #include "common/errors.h"
 #include "common/file_tool.h"
 #include "common/number_format.h"
@@ -21,8 +22,9 @@ namespace {
 }
 
 // The single-case formats carry one case: on the command line in one line,
-// or in a file of one case line (empty lines aside). More would be dropped
-// without a word, so it is refused before anything is written.
+// or in a file of one case line (lines of blanks and tabs and a closing
+// Ctrl-Z aside). More would be dropped without a word, so it is refused
+// before anything is written.
 void CheckSingleCase(const TRunSettings& s) {
   if (s.HasInData) {
     if (s.InData.find_first_of("\r\n") != std::string::npos)
@@ -31,10 +33,8 @@ void CheckSingleCase(const TRunSettings& s) {
   }
   TLineReader in;
   if (!in.Open(s.Files.In)) return;  // the stage says why it cannot be read
-  int cases = 0;
-  while (!in.AtEnd() && cases < 2)
-    if (!in.ReadLine().empty()) ++cases;
-  if (cases > 1)
+  const bool first = NextSingleCaseLine(in).has_value();
+  if (first && NextSingleCaseLine(in))
     throw TProgramExit{1, "the input file \"" + s.Files.In +
                               "\" holds more than one case line; the format " + s.InFormat +
                               " carries one case per file; nothing was changed"};
@@ -51,7 +51,6 @@ std::string ProgramDirOrDefault(std::string programDir) {
 TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::string& programDir) {
   TRunSettings s;
   s.ProgramDir = programDir;
-  s.DateSchema = ReadIniText(programDir + "kormil.ini", "KORMILAN", "DateSchema", "CH");
   TRunFiles& f = s.Files;
   TRunVersions& v = s.Versions;
 
@@ -126,4 +125,8 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
   if (const std::string clash = FindFileClash(FilesOfRun(s, *format)); !clash.empty())
     throw TProgramExit{1, clash};
   return s;
+}
+
+void ReadKormilanSettings(TRunSettings& s) {
+  s.DateSchema = ReadIniText(s.ProgramDir + "kormil.ini", "KORMILAN", "DateSchema", "CH");
 }

@@ -11,15 +11,19 @@
 // executable when it is empty; always ending in "/".
 std::string ProgramDirOrDefault(std::string programDir);
 
-// Reads the arguments (without the program name) and "kormil.ini" of the
-// program directory `programDir` (ending in "/") into the settings of a run,
-// derives the file names and checks them; it changes no file (the driver
-// then calls PrepareRunFiles of batch/run_files.h). An
+// Reads the arguments (without the program name) into the settings of a run
+// with the program directory `programDir` (ending in "/"), derives the file
+// names and checks them; it changes no file (the driver then calls
+// PrepareRunFiles of batch/run_files.h). An
 // option is "-name=value" with a case-sensitive name ("-auto" stands alone);
 // unknown options are ignored and the last of a repeated one counts. A
 // missing mandatory setting, an unknown input format, or a file the run
 // would write that is another file of the run (FindFileClash) throws
 // TProgramExit{1} with its reason, after the messages of a visible run.
 TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::string& programDir);
+
+// Reads section "KORMILAN" of "kormil.ini" in s.ProgramDir into `s`. Throws
+// TKormilError for a file the INI reader refuses (batch/settings.h).
+void ReadKormilanSettings(TRunSettings& s);
 
 #endif

@@ -1,5 +1,6 @@
 #include "batch/input_formats.h"
 
+#include "batch/catalogue_check.h"
 #include "batch/grouper_run.h"
 #include "casedata/bfs_input.h"
 #include "casedata/grouper_input.h"
@@ -36,6 +37,7 @@ void RunCaseFile(TRun& r) {
 // diagnosis taking its turn as principal) -> grouper -> results.
 void RunSingleCase(TRun& r, std::string_view variant) {
   ConvertMedstat(r.Settings, r.AutoList, variant, r.Case, r.Versions);
+  CheckCatalogueOfCase(r.Indexes, r.Settings, r.Versions);
   RunGrouper(r.Settings, r.Versions.GrouperVersion);
   GroupResults(r);
 }
@@ -44,7 +46,9 @@ void RunMedstat17(TRun& r) { RunSingleCase(r, kMedstatVariant17); }
 
 // "MEDSTATFAC": a facility line that names its group, weighed.
 void RunFacilityLine(TRun& r) {
-  WeighFacilityLine(r.Settings, r.AutoList, r.Indexes, r.Case, r.Versions, r.Reports);
+  WeighFacilityLine(
+      r.Settings, r.AutoList, r.Indexes, r.Case, r.Versions, r.Reports,
+      [&r](const TRunVersions& v) { CheckCatalogueOfCase(r.Indexes, r.Settings, v); });
 }
 
 // clang-format off

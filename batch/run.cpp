@@ -58,15 +58,15 @@ void ReportFailure(const std::string& failure) {
 }  // namespace
 
 int RunKormil(const std::vector<std::string>& args, std::string programDir) {
-  for (const std::string& arg : args) {
-    if (arg == "-h" || arg == "--help" || arg == "-?") {
-      std::fputs(UsageText(false).c_str(), stderr);
-      return 0;
-    }
-    if (arg == "--version") {
-      std::printf("%s\n", VersionLine().c_str());
-      return 0;
-    }
+  // Help and version stand alone; among the options of a run they are
+  // arguments without "=", which match no option.
+  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help" || args[0] == "-?")) {
+    std::fputs(UsageText(false).c_str(), stderr);
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::printf("%s\n", VersionLine().c_str());
+    return 0;
   }
   if (args.empty()) {
     std::fputs(UsageText(true).c_str(), stderr);
@@ -75,25 +75,27 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
   try {
     const std::string dir = ProgramDirOrDefault(std::move(programDir));
     TOpenIndexes indexes(dir);
-    const TRunSettings s = ReadCommandLine(args, dir);
+    TRunSettings s = ReadCommandLine(args, dir);
     const TInputFormat* format = FindInputFormat(s.InFormat);  // known: checked above
-    // A run that cannot be right is refused before any file is touched (and
-    // writes no summary either).
-    indexes.Check();
-    TAutoList autoList;
-    if (s.AutoMode) LoadAutoList(s.ProgramDir + "auto.txt", autoList);
-    CheckCatalogueOfRun(indexes.Handles, s, autoList);
     // A quality file that cannot be created refuses the run before the old
     // result file is deleted.
     TRunReports reports(s, s.Visible && format->ShowsProgress, indexes.Handles);
     reports.Start();
+    // The files of the run are told apart and locked; the old result file is
+    // gone from here on, so a run refused later leaves none behind.
     TRunLock lock;
     PrepareRunFiles(s, *format, lock);
 
+    TAutoList autoList;
     TRunVersions versions = s.Versions;
     TCaseRecord c;
-    // The summary and the progress line are finished however the run ends.
+    // The summary and the progress line are finished however the run ends,
+    // a refusal of the index files, the auto list or the catalogue included.
     try {
+      ReadKormilanSettings(s);
+      indexes.Check();
+      if (s.AutoMode) LoadAutoList(s.ProgramDir + "auto.txt", autoList);
+      CheckCatalogueOfRun(indexes.Handles, s);
       if (s.Visible) std::printf("%s\n", VersionLine().c_str());
       TRun run{s, *format, indexes.Handles, autoList, versions, c, reports};
       format->Stages(run);

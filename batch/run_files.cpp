@@ -54,7 +54,11 @@ std::string FindFileClash(const std::vector<TRunFile>& files) {
 
 void PrepareRunFiles(const TRunSettings& s, const TInputFormat& format, TRunLock& lock) {
   const std::vector<TRunFile> files = FilesOfRun(s, format);
-  if (const std::string name = LockFileName(s, format); !name.empty() && !lock.Acquire(name)) {
+  // A run that writes no intermediate file ("DRG" with "-no3m") only reads
+  // them: such runs share the lock, and a writer excludes them all.
+  const bool onlyReads = !format.WritesSpgInput && !GrouperRuns(s, format);
+  const std::string name = LockFileName(s, format);
+  if (!name.empty() && !(onlyReads ? lock.AcquireShared(name) : lock.Acquire(name))) {
     // Name the first intermediate file the two runs share.
     const TRunFile* shared = nullptr;
     for (const TRunFile& file : files)

@@ -40,7 +40,9 @@ std::vector<TRunFile> FilesOfRun(const TRunSettings& s, const TInputFormat& form
 std::string FindFileClash(const std::vector<TRunFile>& files);
 
 // Makes the files of a checked run ready: takes `lock` on its intermediate
-// files, so that a second run on them stops at once, removes the temporary
+// files, so that a second run on them stops at once (shared when the run
+// only reads them, "DRG" with "-no3m": such runs go side by side, while a
+// run that writes them excludes every other), removes the temporary
 // files that runs killed outright left under the run's file names, and
 // deletes an old result file. Throws TProgramExit{1} naming the file and
 // the other process when another run holds the lock; nothing is changed

@@ -1,9 +1,5 @@
 #include "batch/settings.h"
 
-#include <ini.h>
-
-#include <cstdio>
-#include <cstring>
 #include <string_view>
 
 #include "common/errors.h"
@@ -12,10 +8,9 @@
 namespace {
 
 // Compares two names without regard to ASCII case.
-bool SameName(const char* a, const std::string& b) {
-  const std::size_t n = std::strlen(a);
-  if (n != b.size()) return false;
-  for (std::size_t i = 0; i < n; ++i) {
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
     char x = a[i], y = b[i];
     if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
     if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
@@ -24,25 +19,12 @@ bool SameName(const char* a, const std::string& b) {
   return true;
 }
 
-struct TIniQuery {
-  const std::string* Section;
-  const std::string* Key;
-  std::string Value;
-  bool Found = false;
-};
-
-int OnIniValue(void* user, const char* section, const char* name, const char* value) {
-  auto* q = static_cast<TIniQuery*>(user);
-  // The first occurrence counts, as with the platform's INI reader.
-  if (!q->Found && SameName(section, *q->Section) && SameName(name, *q->Key)) {
-    std::string_view v = value;
-    // A value enclosed in double quotes is the text between them, as when
-    // Windows reads the file ("Path="/opt/grouper dir"" names that directory).
-    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-    q->Value = v;
-    q->Found = true;
-  }
-  return 1;
+// `text` without the blanks and tabs at its ends.
+std::string_view Trimmed(std::string_view text) {
+  constexpr std::string_view kWhite = " \t\v\f";
+  const std::size_t first = text.find_first_not_of(kWhite);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kWhite) - first + 1);
 }
 
 }  // namespace
@@ -52,31 +34,39 @@ std::optional<std::string> FindIniText(const std::string& file, const std::strin
   TLineReader in;
   if (!in.Open(file)) return std::nullopt;
   // The line reader refuses lone CR line ends (which would read the file as
-  // one line). inih reads the text up to its first NUL byte only, so a NUL
-  // would silently drop the rest of the file: it is refused. inih takes a
-  // line that starts with white space after a key for the continuation of
-  // that key's value; Windows drops the leading blanks and reads the line as
-  // a line of its own, so they are dropped here (all the white space inih
-  // knows at a line start). inih reads a line into a buffer of INI_MAX_LINE
-  // bytes and takes the rest of a longer line for a line of its own, which
-  // would silently cut a value (a grouper path, say): such a line is refused
-  // too.
-  std::string content;
+  // one line). A NUL byte would end the text where Windows reads it, so the
+  // lines behind it would silently be lost: it is refused. Lines are read
+  // whole, however long (a grouper path, a comment).
+  bool inSection = false;
+  std::optional<std::string> found;
   while (!in.AtEnd()) {
     std::string_view line = in.ReadLine();
-    const auto where = [&] { return file + " line " + std::to_string(in.LineNumber()); };
-    if (line.find('\0') != std::string_view::npos) throw TKormilError(where() + ": NUL byte");
-    const std::size_t start = line.find_first_not_of(" \t\v\f");
-    line.remove_prefix(start == std::string_view::npos ? line.size() : start);
-    if (line.size() + 2 >= INI_MAX_LINE)
-      throw TKormilError(where() + " is longer than " + std::to_string(INI_MAX_LINE - 3) +
-                         " characters");
-    content.append(line).push_back('\n');
+    if (line.find('\0') != std::string_view::npos)
+      throw TKormilError(file + " line " + std::to_string(in.LineNumber()) + ": NUL byte");
+    if (found) continue;  // the rest is still checked for NUL bytes
+    // An indented line is a line of its own, never the continuation of the
+    // one above it. A byte order mark in front of the first line is dropped.
+    line = Trimmed(line);
+    if (in.LineNumber() == 1 && line.starts_with("\xEF\xBB\xBF")) line = Trimmed(line.substr(3));
+    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.front() == '[') {
+      const std::size_t end = line.find(']');
+      if (end != std::string_view::npos)
+        inSection = SameName(Trimmed(line.substr(1, end - 1)), section);
+      continue;
+    }
+    const std::size_t eq = line.find('=');
+    if (!inSection || eq == std::string_view::npos || !SameName(Trimmed(line.substr(0, eq)), key))
+      continue;
+    // The first occurrence counts. A value enclosed in double quotes is the
+    // text between them ("Path="/opt/grouper dir"" names that directory);
+    // anything after the "=" belongs to the value, a ";" included.
+    std::string_view value = Trimmed(line.substr(eq + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
+    found = std::string(value);
   }
-  TIniQuery q{&section, &key, std::string(), false};
-  ini_parse_string(content.c_str(), OnIniValue, &q);
-  if (!q.Found) return std::nullopt;
-  return std::move(q.Value);
+  return found;
 }
 
 std::string ReadIniText(const std::string& file, const std::string& section, const std::string& key,

@@ -1,4 +1,4 @@
-// "kormil.ini": Windows INI semantics through inih.
+// "kormil.ini": read as Windows reads INI files.
 #ifndef KORMILAN_BATCH_SETTINGS_H
 #define KORMILAN_BATCH_SETTINGS_H
 
@@ -7,12 +7,13 @@
 
 // The value of `key` in `section` of the INI file `file`, read as Windows
 // reads INI files: section and key names are matched without regard to case,
-// the first occurrence counts, blanks and tabs at the start of a line are
+// the first occurrence counts, blanks and tabs around names and values are
 // dropped (an indented line is a line of its own, never the continuation of
-// the key above it), and a value enclosed in a pair of double quotes loses
-// them. Nothing when the file, the section or the key is missing. A NUL
-// byte, a line too long for the INI reader, or a line end of a lone CR,
-// throws TKormilError naming the file and line.
+// the key above it), lines are read whole however long, a line starting with
+// ";" or "#" is a comment, and a value enclosed in a pair of double quotes
+// loses them. Nothing when the file, the section or the key is missing. A
+// NUL byte or a line end of a lone CR throws TKormilError naming the file
+// and line.
 std::optional<std::string> FindIniText(const std::string& file, const std::string& section,
                                        const std::string& key);
 

@@ -109,11 +109,24 @@ bool AllBlank(const char* at, std::size_t n) {
   return true;
 }
 
+// The bytes above 32 of `bytes`: a code as the rules read it from a result
+// record, whatever blanks, NULs or control bytes a grouper pads it with.
 std::string WithoutBlanks(std::string_view bytes) {
   std::string kept;
   for (const char ch : bytes)
-    if (ch != ' ') kept += ch;
+    if (static_cast<unsigned char>(ch) > 32) kept += ch;
   return kept;
+}
+
+// Whether the `Width` bytes at `at` hold `code` as the rules read both: cut
+// to the slot, bytes up to 32 dropped ("P0 70" and "P070" followed by NULs
+// are the code "P070"). The exact layout is tried first; it is the rule.
+template <int Width>
+bool SlotEchoes(const char* at, std::string_view code) {
+  if (SlotHolds<Width>(at, code)) return true;
+  const std::string_view cut =
+      code.substr(0, std::min(code.size(), static_cast<std::size_t>(Width)));
+  return WithoutBlanks(std::string_view(at, Width)) == WithoutBlanks(cut);
 }
 
 // The number of the last slot of `codes` that holds a code, 0 when none.
@@ -153,11 +166,11 @@ TSlotMismatch CompareEchoedSlots(const TCaseRecord& c, const char* result, int r
   for (int slot = 1; slot <= lastDiagnosis; ++slot) {
     // Rotation k puts diagnosis (k + i) mod n + 1 into slot i + 1.
     const int from = slot <= rotations ? (k + slot - 1) % rotations + 1 : slot;
-    if (!SlotHolds<kDiagnosisWidth>(result + kDiagnoses.Offset(slot), c.Diagnosis[from]))
+    if (!SlotEchoes<kDiagnosisWidth>(result + kDiagnoses.Offset(slot), c.Diagnosis[from]))
       return mismatch(kDiagnoses, true, slot, c.Diagnosis[from]);
   }
   for (int slot = 1; slot <= lastProcedure; ++slot)
-    if (!SlotHolds<kProcedureWidth>(result + kProcedures.Offset(slot), c.Procedure[slot]))
+    if (!SlotEchoes<kProcedureWidth>(result + kProcedures.Offset(slot), c.Procedure[slot]))
       return mismatch(kProcedures, false, slot, c.Procedure[slot]);
   return m;
 }

@@ -46,10 +46,10 @@ struct TSlotMismatch {
 
 // Compares the code slots echoed by the grouper result record `result`
 // (common/grouper_records.h) with those of the grouper input record of `c`:
-// the case's diagnoses and procedures, each cut to its slot and padded with
-// blanks; for a case of the single-case family sent as `rotations` records
-// (CountRotatedDiagnoses, 0 when it was sent once), rotation `k` of its
-// diagnoses (PutRotatedDiagnoses). Changes nothing.
+// the case's diagnoses and procedures, each cut to its slot, both read
+// without the bytes up to 32 (blanks, NULs), as the rules read codes; for a case of the single-case
+// family sent as `rotations` records (CountRotatedDiagnoses, 0 when it was sent once), rotation `k`
+// of its diagnoses (PutRotatedDiagnoses). Changes nothing.
 TSlotMismatch CompareEchoedSlots(const TCaseRecord& c, const char* result, int rotations, int k);
 
 #endif

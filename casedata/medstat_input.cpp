@@ -70,6 +70,16 @@ TFacilityLine ReadFacilityLine(std::string_view line) {
   return f;
 }
 
+std::optional<std::string_view> NextSingleCaseLine(TLineReader& in) {
+  while (!in.AtEnd()) {
+    std::string_view line = in.ReadLine();
+    // Editors of the workstations end a file with Ctrl-Z.
+    if (in.AtEnd() && line.ends_with('\x1A')) line.remove_suffix(1);
+    if (line.find_first_not_of(" \t") != std::string_view::npos) return line;
+  }
+  return std::nullopt;
+}
+
 bool ReadSingleCaseLine(const TRunSettings& s, std::string& line) {
   if (s.HasInData) {
     line = s.InData;
@@ -77,7 +87,7 @@ bool ReadSingleCaseLine(const TRunSettings& s, std::string& line) {
   }
   TLineReader in;
   if (!in.Open(s.Files.In)) return false;
-  line = in.ReadLine();
+  line = NextSingleCaseLine(in).value_or(std::string_view());
   in.Close();
   return true;
 }

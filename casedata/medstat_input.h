@@ -5,12 +5,14 @@
 #define KORMILAN_CASEDATA_MEDSTAT_INPUT_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "casedata/case_record.h"
 #include "common/auto_list.h"
 #include "common/run_settings.h"
+#include "common/text_file.h"
 
 // The layout variant with AdmissionItem1 after the admission date; every
 // later field sits one place further on.
@@ -50,8 +52,14 @@ struct TFacilityLine {
 };
 TFacilityLine ReadFacilityLine(std::string_view line);
 
-// The line of the run's one case: "-indata", or the first line of the input
-// file. False when the file cannot be opened.
+// The next case line of a single-case file read by `in`: the next line that
+// holds more than blanks and tabs, with an end-of-file mark (byte 26) that
+// ends the file dropped. Nothing when no such line is left.
+std::optional<std::string_view> NextSingleCaseLine(TLineReader& in);
+
+// The line of the run's one case: "-indata", or the first case line of the
+// input file (NextSingleCaseLine; empty when it has none). False when the
+// file cannot be opened.
 bool ReadSingleCaseLine(const TRunSettings& s, std::string& line);
 
 // Writes the run's grouper input file for its one case (layout `variant`,

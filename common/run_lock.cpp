@@ -16,12 +16,20 @@ namespace {
 // An open-file-description lock: it belongs to this descriptor, so no other
 // open and close of the file in this process releases it (as a process-wide
 // lock would), and a second run finds it whatever process it is.
-bool Lock(int fd) {
+bool Lock(int fd, short type) {
   struct flock lock;
   std::memset(&lock, 0, sizeof lock);
-  lock.l_type = F_WRLCK;
+  lock.l_type = type;
   lock.l_whence = SEEK_SET;
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Opens the lock file `name`, creating it when missing. A reader in a folder
+// it may not write opens an existing file for reading; -1 with errno.
+int OpenLockFile(const std::string& name, bool shared) {
+  const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd >= 0 || !shared || (errno != EACCES && errno != EROFS && errno != EPERM)) return fd;
+  return ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
 }
 
 // The process id the holder wrote into the lock file; 0 when unknown.
@@ -34,16 +42,23 @@ long ReadHolder(int fd) {
 
 }  // namespace
 
-bool TRunLock::Acquire(const std::string& name) {
+bool TRunLock::Acquire(const std::string& name) { return Take(name, false); }
+
+bool TRunLock::AcquireShared(const std::string& name) { return Take(name, true); }
+
+bool TRunLock::Take(const std::string& name, bool shared) {
   // The file of a run that ended may be removed between our open and our
   // lock: then the lock is on a file without a name, and we start over.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int fd = OpenLockFile(name, shared);
     if (fd < 0) {
+      // No lock file and no right to make one: no writer can run here
+      // either, unless it has rights this reader lacks.
+      if (shared && errno == ENOENT) return true;
       Why = std::strerror(errno);
       return false;
     }
-    if (!Lock(fd)) {
+    if (!Lock(fd, shared ? F_RDLCK : F_WRLCK)) {
       const int error = errno;
       Holder = ReadHolder(fd);
       ::close(fd);
@@ -56,19 +71,21 @@ bool TRunLock::Acquire(const std::string& name) {
         ::usleep(10000);
         continue;
       }
-      if (Holder == 0) Why = "another process holds it";
+      if (Holder == 0) Why = "another kormil run holds it";
       return false;
     }
     struct stat held, named;
     if (::fstat(fd, &held) == 0 && ::stat(name.c_str(), &named) == 0 &&
         held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+      // Readers leave the id alone: there may be many of them.
       const std::string id = std::to_string(static_cast<long>(::getpid())) + "\n";
-      if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, id.data(), id.size(), 0) < 0) {
+      if (!shared && (::ftruncate(fd, 0) != 0 || ::pwrite(fd, id.data(), id.size(), 0) < 0)) {
         // The lock holds without the id; a second run then cannot name us.
       }
       Fd = fd;
+      Shared = shared;
       Name = name;
-      Slot = RegisterFileToRemove(name);
+      if (!shared) Slot = RegisterFileToRemove(name);
       return true;
     }
     ::close(fd);
@@ -79,8 +96,15 @@ bool TRunLock::Acquire(const std::string& name) {
 
 TRunLock::~TRunLock() {
   if (Fd < 0) return;
-  // Removed while still held, so no other run locks the old file.
-  UnregisterFileToRemove(Slot);
+  // Removed while still held alone, so no other run locks the old file. A
+  // reader removes it only when no other reader holds it (the lock can then
+  // be taken alone); a reader that opens it meanwhile finds the name gone
+  // and starts over.
+  if (Shared && !Lock(Fd, F_WRLCK)) {
+    ::close(Fd);
+    return;
+  }
+  if (!Shared) UnregisterFileToRemove(Slot);
   ::unlink(Name.c_str());
   ::close(Fd);
 }

@@ -1,7 +1,8 @@
 // An advisory lock that keeps two runs from sharing their intermediate
 // files: a lock file beside them, locked while the run lives, holding the
-// process id of its holder. The system releases the lock when the process
-// ends, however it ends.
+// process id of its holder. A run that writes them holds it alone; runs
+// that only read them share it. The system releases the lock when the
+// process ends, however it ends.
 #ifndef KORMILAN_COMMON_RUN_LOCK_H
 #define KORMILAN_COMMON_RUN_LOCK_H
 
@@ -10,20 +11,29 @@
 class TRunLock {
  public:
   TRunLock() = default;
-  // Removes the lock file and releases the lock.
+  // Releases the lock; a writer, or the last reader, removes the lock file.
   ~TRunLock();
   TRunLock(const TRunLock&) = delete;
   TRunLock& operator=(const TRunLock&) = delete;
 
-  // Takes the lock of `name`, creating the file when it is missing. False
-  // when another process holds it (HolderPid() names it, 0 when the system
-  // does not say) or the file cannot be created (Problem() says why).
+  // Takes the lock of `name` alone, creating the file when it is missing.
+  // False when another process holds it (HolderPid() names a writer, 0 when
+  // the system does not say or readers hold it) or the file cannot be
+  // created (Problem() says why).
   bool Acquire(const std::string& name);
+  // Takes the lock of `name` shared with other readers: false only while a
+  // writer holds it. In a folder where the file can neither be created nor
+  // opened (a read-only folder without one) nothing is locked and the
+  // answer is true.
+  bool AcquireShared(const std::string& name);
   long HolderPid() const { return Holder; }
   const std::string& Problem() const { return Why; }
 
  private:
+  bool Take(const std::string& name, bool shared);
+
   int Fd = -1;
+  bool Shared = false;
   int Slot = -1;  // the lock file's slot in the interrupt table
   std::string Name;
   long Holder = 0;

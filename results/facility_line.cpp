@@ -11,7 +11,8 @@
 #include "results/output_records.h"
 
 void WeighFacilityLine(const TRunSettings& s, const TAutoList& autoList, TIndexHandles indexes,
-                       TCaseRecord& c, TRunVersions& versions, TRunReports& reports) {
+                       TCaseRecord& c, TRunVersions& versions, TRunReports& reports,
+                       const std::function<void(const TRunVersions&)>& checkVersions) {
   std::string text;
   if (!ReadSingleCaseLine(s, text)) throw TKormilError("cannot open the input file " + s.Files.In);
   const TFacilityLine line = ReadFacilityLine(text);
@@ -19,6 +20,7 @@ void WeighFacilityLine(const TRunSettings& s, const TAutoList& autoList, TIndexH
   c.GrouperDrg = line.Group;
   c.LosDaysValue = line.LosDays;
   versions = VersionsForYear(autoList, line.Date);
+  if (checkVersions) checkVersions(versions);
   // Without a cost-weight version the line would carry no weight at all.
   if (versions.CwVersion.empty())
     throw TKormilError("no cost-weight version in the auto list for the date \"" +

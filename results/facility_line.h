@@ -3,6 +3,8 @@
 #ifndef KORMILAN_RESULTS_FACILITY_LINE_H
 #define KORMILAN_RESULTS_FACILITY_LINE_H
 
+#include <functional>
+
 #include "casedata/case_record.h"
 #include "common/auto_list.h"
 #include "common/run_settings.h"
@@ -14,8 +16,11 @@
 // weighs its group and writes its result line (layout A, full form) into
 // the run's result file, counted in `reports`. Throws TKormilError when the
 // line cannot be read, weighed or written; the result file is created only
-// for a line that could be weighed.
+// for a line that could be weighed. `checkVersions`, when set, is called
+// with the selected versions before the line is weighed and may throw to
+// refuse them.
 void WeighFacilityLine(const TRunSettings& s, const TAutoList& autoList, TIndexHandles indexes,
-                       TCaseRecord& c, TRunVersions& versions, TRunReports& reports);
+                       TCaseRecord& c, TRunVersions& versions, TRunReports& reports,
+                       const std::function<void(const TRunVersions&)>& checkVersions = {});
 
 #endif

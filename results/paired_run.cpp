@@ -67,9 +67,9 @@ class TPairedInput {
 
   std::int64_t LinesRead() const { return Lines; }
 
-  // After the last line: empty when there was one whole record per case
-  // line, else the message.
-  std::string Mismatch() {
+  // After the last line, every one of which had its record: empty when the
+  // file held nothing more, else what it held beyond them.
+  std::string Surplus() {
     if (!RecordsUsedUp) {
       // Records beyond the last case line are counted, not grouped.
       char scratch[TCaseBatch::kRecordSize];
@@ -79,7 +79,8 @@ class TPairedInput {
     }
     if (WholeRecords == Lines && Trailing == 0) return {};
     return "the grouper result file holds " + RecordCount(WholeRecords, Trailing) + " for " +
-           FormatInteger(Lines) + (Lines == 1 ? " case line" : " case lines");
+           FormatInteger(Lines) + (Lines == 1 ? " case line" : " case lines") +
+           "; what follows the record of the last case line was not grouped";
   }
 
  private:
@@ -206,7 +207,7 @@ std::string RunPairedCases(const TGroupingRun& run, TLineReader& caseLines,
     if (!b.Failure.empty()) throw TKormilError(b.Failure);
   }
   try {
-    return input.Mismatch();
+    return input.Surplus();
   } catch (const std::exception& e) {
     throw TKormilError(StoppedAt(input.LinesRead(), {}, e.what()));
   }

@@ -32,10 +32,10 @@ void CalculateResults(const TRunSettings& s, const TRunVersions& v, TIndexHandle
     throw TKormilError("cannot open the SPG input file " + f.SpgIn);
   }
   const TGroupingRun run{v, indexes, s.Language};
-  std::string mismatch;  // set when records and case lines differ
+  std::string ignored;  // what the file holds after the records of the cases
   try {
-    mismatch = paired ? RunPairedCases(run, caseLines, groupedRecords, out, reports)
-                      : RunRecords(run, layout, c, groupedRecords, out, reports);
+    ignored = paired ? RunPairedCases(run, caseLines, groupedRecords, out, reports)
+                     : RunRecords(run, layout, c, groupedRecords, out, reports);
     caseLines.Close();
   } catch (const std::exception&) {
     groupedRecords.Close();
@@ -48,7 +48,12 @@ void CalculateResults(const TRunSettings& s, const TRunVersions& v, TIndexHandle
   }
   groupedRecords.Close();
   out.Close();
-  if (!mismatch.empty()) throw TKormilError(mismatch);
+  // Every case has its record: more records, or a piece shorter than one,
+  // are not grouped, and the run stands.
+  if (!ignored.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "kormil: warning: %s\n", ignored.c_str());
+  }
 }
 
 std::string RunRecords(const TGroupingRun& run, TResultLayout layout, TCaseRecord& c,
@@ -85,7 +90,7 @@ std::string RunRecords(const TGroupingRun& run, TResultLayout layout, TCaseRecor
     }
     if (n != 0)
       return "the grouper result file holds " + RecordCount(number, n) +
-             "; the trailing piece was ignored";
+             "; the trailing piece was not grouped";
   } catch (const std::exception& e) {
     throw TKormilError(StoppedAt(number, c.CaseId.View(), e.what()));
   }

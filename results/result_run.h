@@ -23,15 +23,16 @@
 //   first in the full form, the others in the short form.
 // Each written line is counted in `reports`. A case that cannot be grouped
 // stops the run: the lines before it stay, and TKormilError names its record
-// and case id. Records that do not match the case lines throw TKormilError
-// after all lines are written. A file that cannot be opened or created
-// throws TKormilError naming it.
+// and case id; so does a case line without a record. Once every case has
+// its record, further records and a trailing piece shorter than a record are
+// not grouped: one warning line on standard error says what was left. A file
+// that cannot be opened or created throws TKormilError naming it.
 void CalculateResults(const TRunSettings& s, const TRunVersions& v, TIndexHandles indexes,
                       TResultLayout layout, TCaseRecord& c, TRunReports& reports);
 
-// The two paths of CalculateResults. Both return the message on records that
-// do not match the cases (empty when they do) and throw TKormilError naming
-// the record where they stopped.
+// The two paths of CalculateResults. Both return what the grouper result
+// file held beyond the records of the cases (empty when nothing) and throw
+// TKormilError naming the record where they stopped.
 std::string RunPairedCases(const TGroupingRun& run, TLineReader& caseLines,
                            TBlockReader& groupedRecords, TLineWriter& out, TRunReports& reports);
 std::string RunRecords(const TGroupingRun& run, TResultLayout layout, TCaseRecord& c,

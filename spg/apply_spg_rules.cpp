@@ -10,10 +10,6 @@
 #include "spg/stay_lengths.h"
 #include "spg/trace_labels.h"
 
-TRuleSetChoice ChooseRuleSet(std::string_view cwVersion, std::string_view grouperVersion) {
-  return RuleSetFor(FindVersionProfile(cwVersion), grouperVersion);
-}
-
 namespace {
 
 // The highest byte of `text` (unsigned), starting from "0", as a
@@ -76,7 +72,7 @@ void ApplySpgRules(TSpgContext& ctx) {
   c.FinalGroup = c.GrouperDrg;
 
   const TVersionProfile& profile = FindVersionProfile(ctx.CwVersion);
-  const TRuleSetChoice choice = RuleSetFor(profile, ctx.GrouperVersion);
+  const TRuleSetChoice choice = ChooseRuleSet(ctx.CwVersion, ctx.GrouperVersion);
   if (choice == TRuleSetChoice::None) return;
   LoadSlots(ctx);
   switch (choice) {

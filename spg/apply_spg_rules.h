@@ -7,10 +7,6 @@
 #include "spg/spg_context.h"
 #include "spg/version_profiles.h"
 
-// The rule set that a cost-weight version and a grouper version select
-// (spg/version_profiles.h), both compared as whole texts.
-TRuleSetChoice ChooseRuleSet(std::string_view cwVersion, std::string_view grouperVersion);
-
 // Settles the final group of the grouper result record ctx.Record for the
 // case ctx.Case: computes the stay lengths, resets FshFlag ("0"),
 // SeverityLevel ("1") and SpgTrace, reads GrouperDrg (leading "0" removed)

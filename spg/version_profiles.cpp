@@ -43,7 +43,13 @@ const TVersionProfile& FindVersionProfile(std::string_view cwVersion) {
   return kUnknownVersion;
 }
 
-TRuleSetChoice RuleSetFor(const TVersionProfile& profile, std::string_view grouperVersion) {
+TRuleSetChoice ChooseRuleSet(std::string_view cwVersion, std::string_view grouperVersion) {
+  const TVersionProfile& profile = FindVersionProfile(cwVersion);
+  if (&profile == &kUnknownVersion) {
+    // "10.0" and "" sort below "5.1" too; "5.1" and "6.0" always have rows.
+    if (cwVersion >= std::string_view("5.1")) return None;
+    return grouperVersion >= std::string_view("1.7") ? FixedA17 : FixedA;
+  }
   for (const TGrouperRuleSet& g : profile.ByGrouper)
     if (!g.GrouperVersion.empty() && g.GrouperVersion == grouperVersion) return g.RuleSet;
   return profile.RuleSet;

@@ -1,8 +1,9 @@
 // The cost-weight versions kormil knows, one row each: which rules settle a
 // case's final group, and how the group's cost weight is adjusted for the
 // length of stay. Versions are told apart as whole texts ("10.0" is not
-// "1.0" and sorts nowhere); a version without a row gets the profile of an
-// unknown version. spg/README.md says how to add a version.
+// "1.0"); a version without a row gets the weight of an unknown version and
+// its rule set by character-code order (ChooseRuleSet). spg/README.md says
+// how to add a version.
 #ifndef KORMILAN_SPG_VERSION_PROFILES_H
 #define KORMILAN_SPG_VERSION_PROFILES_H
 
@@ -78,7 +79,12 @@ std::span<const TVersionProfile> VersionProfiles();
 // unknown version (no rules, no formula) when no row has it.
 const TVersionProfile& FindVersionProfile(std::string_view cwVersion);
 
-// The rule set of a profile with `grouperVersion`, compared as a whole text.
-TRuleSetChoice RuleSetFor(const TVersionProfile& profile, std::string_view grouperVersion);
+// The rule set that cost-weight version `cwVersion` selects with
+// `grouperVersion`. A version with a row takes the row's choice (grouper
+// versions compared as whole texts). A version without one, a site's own
+// catalogue of "4.0" say, is placed by character-code order as it always
+// was: below "5.1" it gets fixed set A, with its group 903 rule of groupers
+// 1.7 on when `grouperVersion` is "1.7" or greater; above, no rules.
+TRuleSetChoice ChooseRuleSet(std::string_view cwVersion, std::string_view grouperVersion);
 
 #endif

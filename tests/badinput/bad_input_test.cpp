@@ -244,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
         TKormilCase{"cases.gro", TDamage::Binary, 1,
                     "result run stopped at record 1 (case id \"C-1\"): the grouper result record "
                     "belongs to another case"},
-        TKormilCase{"cases.gro", TDamage::HugeLine, 1, "kormil: the grouper result file holds"},
+        TKormilCase{"cases.gro", TDamage::HugeLine, 0,
+                    "kormil: warning: the grouper result file holds"},
         TKormilCase{"cases.gro", TDamage::Cut, 1,
                     "result run stopped at case line 4: the grouper result file holds 3 whole "
                     "records and a trailing piece of 1 bytes, none for this line or any after it"},
@@ -254,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
         TKormilCase{"kormil.ini", TDamage::Empty, 1, "Error calling the grouper!"},
         TKormilCase{"kormil.ini", TDamage::Directory, 1, "Error calling the grouper!"},
         TKormilCase{"kormil.ini", TDamage::Binary, 1, "kormil.ini line"},
-        TKormilCase{"kormil.ini", TDamage::HugeLine, 1, "kormil.ini line 1 is longer than"},
+        // A long line is read whole: the section header stands before the digits.
+        TKormilCase{"kormil.ini", TDamage::HugeLine, 0, ""},
         TKormilCase{"kormil.ini", TDamage::Cut, 1, "Error calling the grouper!"},
         TKormilCase{"kormil.ini", TDamage::CrOnly, 1,
                     "kormil.ini line 1: carriage return without line feed"},
@@ -312,14 +314,19 @@ TEST_F(TKormilDir, SeparatorInAGrouperResultRecord) {
   ExpectWholeLines(Dir / "cases_drg.txt");
 }
 
-// A "Path" of "kormil.ini" longer than the INI reader takes is refused
-// rather than cut to another directory.
+// A "Path" of "kormil.ini" of 300 characters names the grouper's folder as
+// written: the grouper there is started.
 TEST_F(TKormilDir, LongGrouperPath) {
-  const std::string grouperDir = Dir / (std::string(220, 'g') + "/");
+  const std::string grouperDir = Dir / (std::string(240, 'g') + "/");
+  std::filesystem::create_directory(grouperDir);
+  for (const char* name : {"kormil-grouper", "swissin.dic", "swissout.dic"})
+    std::filesystem::copy_file(Dir / name, grouperDir + name);
   WriteFileBytes(Dir / "kormil.ini",
                  "[3MGROUPER]\r\nPath=" + grouperDir + "\r\nAppName=kormil-grouper\r\n");
+  ASSERT_GT(grouperDir.size(), 260u);
   const TRunResult r = RunDrg();
-  ExpectEnded(r, 1, "kormil.ini line 2 is longer than 197 characters");
+  EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
+  ExpectWholeLines(Dir / "cases_drg.txt");
 }
 
 namespace {

@@ -113,5 +113,7 @@ TEST_F(TCommandLineTest, ChangesNoFileAndRefusesUnknownFormats) {
 
 TEST_F(TCommandLineTest, ReadsTheDateSchemaWithoutRegardToCase) {
   WriteFileBytes(Dir / "kormil.ini", "[kormilan]\r\ndateschema=DE\r\n");
-  EXPECT_EQ(Read({"-infile=a", "-informat=DRG", "-grouper=1.8"}).DateSchema, "DE");
+  TRunSettings s = Read({"-infile=a", "-informat=DRG", "-grouper=1.8"});
+  ReadKormilanSettings(s);
+  EXPECT_EQ(s.DateSchema, "DE");
 }

@@ -93,7 +93,7 @@ TEST_F(TKormilRun, BadAutoListEndsWithExitCodeOne) {
 
 TEST_F(TKormilRun, HelpAndVersion) {
   for (const char* help : {"-h", "--help", "-?"}) {
-    const TRunResult r = Kormil({"-infile=x.dat", help});
+    const TRunResult r = Kormil({help});
     EXPECT_EQ(r.ExitCode, 0) << help;
     EXPECT_EQ(r.Stdout, "") << help;
     EXPECT_TRUE(r.Stderr.starts_with("usage: kormil -infile=FILE -informat=FORMAT")) << r.Stderr;
@@ -104,6 +104,17 @@ TEST_F(TKormilRun, HelpAndVersion) {
   EXPECT_EQ(version.ExitCode, 0);
   EXPECT_EQ(version.Stdout, "Kormilan 6.0/1.8/10 19.12.2007\n");
   EXPECT_EQ(version.Stderr, "");
+  // Among the options of a run they match no option, and the run goes on.
+  WriteFileBytes(Dir / "x.spi", "DRG|C1|\r\n");
+  WriteFileBytes(Dir / "x.gro", std::string(550, ' '));
+  for (const char* stray : {"-h", "--help", "-?", "--version"}) {
+    const TRunResult r =
+        Kormil({"-infile=x.spi", stray, "-informat=DRG", "-cw=6.0", "-grouper=1.8", "-no3m="});
+    EXPECT_EQ(r.ExitCode, 0) << stray << r.Stderr;
+    EXPECT_EQ(r.Stdout, "") << stray;
+    EXPECT_EQ(r.Stderr.find("usage"), std::string::npos) << stray << r.Stderr;
+    EXPECT_TRUE(FileExists(Dir / "x_drg.txt")) << stray;
+  }
   // No arguments: nothing on standard output, the short usage on standard error.
   const TRunResult none = Kormil({});
   EXPECT_EQ(none.ExitCode, 1);
@@ -271,6 +282,56 @@ TEST_F(TKormilRun, RunsOnOneStemExcludeEachOther) {
                             std::to_string(getpid()) + "); nothing was changed\n");
   }
   EXPECT_EQ(FolderBytes(Dir.Path()), before);
+}
+
+// "DRG" runs with -no3m only read the input and grouper result files: they
+// share them with each other (two versions compared side by side), also in
+// a folder where they may not create a file; a run that writes the grouper
+// files excludes them, and they exclude it.
+TEST_F(TKormilRun, RunsThatOnlyReadShareTheirFiles) {
+  WriteFileBytes(Dir / "x.spi", "DRG|C1|\r\n");
+  WriteFileBytes(Dir / "x.gro", std::string(550, ' '));
+  const auto readingRun = [&](const std::string& folder, const std::string& cw) {
+    return Kormil({"-infile=" + folder + "x.spi", "-informat=DRG", "-cw=" + cw, "-grouper=1.8",
+                   "-no3m=", "-outfile=" + Dir / ("x_" + cw + ".txt")});
+  };
+  {
+    TRunLock first;  // this test process stands for a first reading run
+    ASSERT_TRUE(first.AcquireShared(Dir / "x.kormil-lock"));
+    for (const char* cw : {"6.0", "3_1"}) {
+      const TRunResult r = readingRun(Dir.Path(), cw);
+      EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
+      EXPECT_TRUE(FileExists(Dir / ("x_" + std::string(cw) + ".txt")));
+    }
+    // A run that would write x.gri and x.gro waits for no reader.
+    const TRunResult writer = Kormil(
+        {"-infile=" + Dir / "x.spi", "-informat=DRG", "-grouper=1.8", "-outfile=" + Dir / "w.txt"});
+    EXPECT_EQ(writer.ExitCode, 1);
+    EXPECT_EQ(writer.Stderr, "kormil: cannot lock the files of the run with \"" +
+                                 Dir / "x.kormil-lock" +
+                                 "\": another kormil run holds it; nothing was changed\n");
+  }
+  // The last reader leaves no lock file.
+  EXPECT_FALSE(FileExists(Dir / "x.kormil-lock"));
+  {
+    TRunLock writer;  // a run that writes the grouper files
+    ASSERT_TRUE(writer.Acquire(Dir / "x.kormil-lock"));
+    const TRunResult r = readingRun(Dir.Path(), "6.0");
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stderr, "kormil: the grouper result file \"" + Dir / "x.gro" +
+                            "\" is in use by another kormil run (process " +
+                            std::to_string(getpid()) + "); nothing was changed\n");
+  }
+  // A folder the run may not write in (root may write anywhere, so there
+  // the lock file is made as usual).
+  std::filesystem::create_directory(Dir / "ro");
+  std::filesystem::copy_file(Dir / "x.spi", Dir / "ro/x.spi");
+  std::filesystem::copy_file(Dir / "x.gro", Dir / "ro/x.gro");
+  ASSERT_EQ(chmod((Dir / "ro").c_str(), 0555), 0);
+  const TRunResult r = readingRun(Dir / "ro/", "6.0");
+  chmod((Dir / "ro").c_str(), 0755);
+  EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
+  EXPECT_FALSE(FileExists(Dir / "ro/x.kormil-lock"));
 }
 
 // The build's program directory copied to a directory of another name (with

@@ -14,6 +14,12 @@
 
 namespace {
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
+  return text;
+}
+
 struct TRefusedInput : ::testing::Test {
   TTempDir Dir{"kormil-refused"};
   void SetUp() override {
@@ -77,7 +83,6 @@ TEST_F(TRefusedInput, FilesThatAreNotRegularFilesAreRefusedUnread) {
 TEST_F(TRefusedInput, SingleCaseFormatsTakeOneCase) {
   const std::string line = "C1|B|1|19500101|200701011200|1||0|0|200701051200|1|1|1|J189|";
   WriteFileBytes(Dir / "three.txt", line + "\r\n\r\n" + line + "\r\n" + line + "\r\n");
-  WriteFileBytes(Dir / "one.txt", "\r\n" + line + "\r\n\r\n");
   WriteFileBytes(Dir / "three_drg.txt", "old");
   for (const char* format : {"MEDSTAT", "DRGPRF", "MEDSTATFAC"}) {
     SCOPED_TRACE(format);
@@ -90,10 +95,22 @@ TEST_F(TRefusedInput, SingleCaseFormatsTakeOneCase) {
     EXPECT_EQ(ReadFileBytes(Dir / "three_drg.txt"), "old");
     EXPECT_FALSE(FileExists(Dir / "three.gri"));
   }
-  // Empty lines around the one case are no cases.
-  EXPECT_EQ(Kormil({"-auto", "-infile=" + Dir / "one.txt", "-informat=MEDSTAT"})
-                .Stderr.find("more than one case line"),
-            std::string::npos);
+  // Lines of blanks and tabs around the one case, and a Ctrl-Z that ends
+  // the file, are no cases: the case is grouped as from a file of its line
+  // alone.
+  WriteFileBytes(Dir / "bare.txt", line + "\r\n");
+  ASSERT_EQ(Kormil({"-auto", "-infile=" + Dir / "bare.txt", "-informat=MEDSTAT"}).ExitCode, 0);
+  const std::string bare = ReadFileBytes(Dir / "bare_drg.txt");
+  ASSERT_NE(bare, "");
+  for (const std::string& padded :
+       {"\r\n" + line + "\r\n\r\n", "\r\n \t\r\n" + line + "\r\n", line + "\r\n \r\n",
+        line + "\r\n\x1A", line + "\x1A", "\t\n" + line + "\n\n\x1A"}) {
+    SCOPED_TRACE(padded);
+    WriteFileBytes(Dir / "one.txt", padded);
+    const TRunResult r = Kormil({"-auto", "-infile=" + Dir / "one.txt", "-informat=MEDSTAT"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
+    EXPECT_EQ(ReadFileBytes(Dir / "one_drg.txt"), bare);
+  }
   for (const char* breakChar : {"\n", "\r"}) {
     const TRunResult r = Kormil({"-auto", "-informat=MEDSTAT", "-outfile=" + Dir / "in.txt",
                                  "-indata=" + line + breakChar + line});
@@ -117,6 +134,7 @@ TEST_F(TRefusedInput, AutoListOutOfOrderIsRefusedWithFileAndLine) {
 // A cost-weight version the catalogue does not hold would give every case
 // no cost weight, and list-driven rules without their lists would keep the
 // grouper's DRG: both are refused with the versions the catalogue holds.
+// The old result file is gone by then, and the summary says the run failed.
 TEST_F(TRefusedInput, VersionsTheCatalogueDoesNotHoldAreRefused) {
   WriteFileBytes(Dir / "x.spi", "DRG|C1|\r\n");
   WriteFileBytes(Dir / "x_drg.txt", "old");
@@ -147,25 +165,62 @@ TEST_F(TRefusedInput, VersionsTheCatalogueDoesNotHoldAreRefused) {
        {"-cw=6.0"},
        "the catalogue dom.inx holds no lists of cost-weight version \"6.0\", which its rules read "
        "(-cw); it holds lists of none"},
-      // An auto-list row naming a version the catalogue lacks.
-      {"6.0#1|M|x|\n",
-       dom,
-       {"-auto", "-cw=6.0"},
-       "the catalogue drg.inx holds no group rows of cost-weight version \"5.1\" (auto.txt, the "
-       "row of the years 2000 to 2006); it holds 6.0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Reason);
     BuildIndex(Dir / "drg.inx", c.Drg, Dir.Path());
     BuildIndex(Dir / "dom.inx", c.Dom, Dir.Path());
-    std::vector<std::string> args = {"-infile=" + Dir / "x.spi", "-informat=DRG", "-grouper=1.8"};
+    WriteFileBytes(Dir / "x_drg.txt", "old");
+    WriteFileBytes(Dir / "x_sum.csv", "run;status;complete;\r\n");
+    std::vector<std::string> args = {"-infile=" + Dir / "x.spi", "-informat=DRG", "-grouper=1.8",
+                                     "-summary=" + Dir / "x_sum.csv"};
     args.insert(args.end(), c.Args.begin(), c.Args.end());
     const TRunResult r = Kormil(args);
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_EQ(r.Stdout, "");
-    EXPECT_EQ(r.Stderr, "kormil: " + c.Reason + "; nothing was changed\n");
-    EXPECT_EQ(ReadFileBytes(Dir / "x_drg.txt"), "old");
+    EXPECT_EQ(r.Stderr, "kormil: " + c.Reason + "\n");
+    EXPECT_FALSE(FileExists(Dir / "x_drg.txt"));
     EXPECT_FALSE(FileExists(Dir / "x.gri"));
+    const std::string summary = ReadFileBytes(Dir / "x_sum.csv");
+    EXPECT_NE(summary.find("run;status;failed;\r\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("fault;error;\"" + Replaced(c.Reason, "\"", "\"\"") + "\";"),
+              std::string::npos)
+        << summary;
+  }
+}
+
+// Only the versions a run uses are looked for in the catalogue. A historic
+// row of auto.txt that the catalogue lacks harms no run: the case files take
+// their versions from the command line, a single case from the row its
+// year selects; only a case of the historic years is refused.
+TEST_F(TRefusedInput, HistoricAutoListRowIsHarmless) {
+  WriteFileBytes(Dir / "auto.txt", "header\r\n1980|1989|2.0|1.7|old\r\n2000|9999|6.0|1.8|B\r\n");
+  WriteFileBytes(Dir / "x.spi", "DRG|C1|\r\n");
+  const std::string medstat = "C1|B|1|19500101|200701011200|1||0|0|200701051200|1|1|1|J189|";
+  WriteFileBytes(Dir / "case.txt", medstat + "\r\n");
+  WriteFileBytes(Dir / "old.txt",
+                 "C1|B|1|19500101|198501011200|1||0|0|198501051200|1|1|1|J189|\r\n");
+  WriteFileBytes(Dir / "fac.txt", "1|4|20070105|\r\n");
+  const struct {
+    std::vector<std::string> Args;
+    int Exit;
+    std::string Stderr;  // of a refused run
+  } runs[] = {
+      {{"-infile=" + Dir / "x.spi", "-informat=DRG", "-cw=6.0", "-grouper=1.8", "-auto"}, 0, ""},
+      {{"-infile=" + Dir / "case.txt", "-informat=MEDSTAT", "-auto"}, 0, ""},
+      {{"-infile=" + Dir / "fac.txt", "-informat=MEDSTATFAC", "-auto"}, 0, ""},
+      {{"-infile=" + Dir / "old.txt", "-informat=MEDSTAT", "-auto"},
+       1,
+       "kormil: the catalogue drg.inx holds no group rows of cost-weight version \"2.0\" "
+       "(auto.txt, the row that the case's year selects); it holds 3_1, 6.0\n"},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.Args[0] + " " + run.Args[1]);
+    const TRunResult r = Kormil(run.Args);
+    EXPECT_EQ(r.ExitCode, run.Exit) << r.Stderr;
+    if (run.Exit != 0) {
+      EXPECT_EQ(r.Stderr, run.Stderr);
+    }
   }
 }
 
@@ -180,7 +235,7 @@ TEST(SampleCatalogue, RunWithoutCostWeightVersionIsRefused) {
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_EQ(r.Stderr,
             "kormil: the catalogue drg.inx holds no group rows of cost-weight version \"3_1\" (the "
-            "version when -cw names none); it holds 3.1, 4.1, 5.1, 6.0; nothing was changed\n");
+            "version when -cw names none); it holds 3.1, 4.1, 5.1, 6.0\n");
   EXPECT_FALSE(FileExists(dir / "sample_drg.txt"));
 }
 

@@ -38,8 +38,12 @@ TEST(IniText, ReadAsWindowsReadsIt) {
       {"[3MGROUPER]\r\nAppName=kg\r\n  Path=/opt/g\r\n", "/opt/g", "kg"},
       {"[3MGROUPER]\r\nPath=/opt/g\r\n\t AppName=kg\r\n", "/opt/g", "kg"},
       {"[X]\r\nk=v\r\n  [3mgrouper]\r\n\tpath=/opt/g\r\n", "/opt/g", "-"},
-      // Leading blanks do not count against the longest line.
+      // Lines are read whole, however long; what follows "=" is the value.
       {"[3MGROUPER]\r\n" + std::string(300, ' ') + "Path=/opt/g\r\n", "/opt/g", "-"},
+      {"; " + std::string(300, 'c') + "\r\n[3MGROUPER]\r\nPath=/opt/" + std::string(300, 'g') +
+           "\r\nAppName=kg\r\n",
+       "/opt/" + std::string(300, 'g'), "kg"},
+      {"[3MGROUPER]\r\nPath=/opt/g ; the grouper\r\n# AppName=x\r\n", "/opt/g ; the grouper", "-"},
       // The first occurrence counts; names match without regard to case.
       {"[3MGROUPER]\r\npath=/first\r\n[3mgrouper]\r\nPATH=/second\r\n", "/first", "-"},
   };

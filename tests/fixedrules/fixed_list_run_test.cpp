@@ -96,3 +96,48 @@ TEST(FixedListRun, DrgFileWithoutGrouperRunUnderEachSet) {
     EXPECT_FALSE(FileExists(dir / "cases.gri"));
   }
 }
+
+// A site's catalogue of a version without a profile row groups by the rule
+// set its place in character-code order gives: "4.0" and "3.0" lie below
+// "5.1", so they take set A, and with grouper "1.7" its group 903 rule. The
+// final groups and traces are those of "3.1" with the same grouper; the
+// weights are the catalogue's own (such a version has no stay formula).
+TEST(FixedListRun, VersionWithoutProfileRowTakesSetAByItsOrder) {
+  std::string catalogue;
+  for (const std::string& row : TextLines(Fixture("catalogue.txt")))
+    if (row.starts_with("3.1#"))
+      catalogue += "4.0#" + row.substr(4) + "\n3.0#" + row.substr(4) + "\n";
+  TTempDir dir;
+  MakeProgramDir(dir.Path(), {catalogue, "", "", ""});
+  const struct {
+    const char* Cw;
+    const char* Grouper;
+    const char* SameGroupsAs;
+  } runs[] = {
+      {"4.0", "1.6", "result_3.1_1.6.txt"},
+      {"3.0", "1.7", "result_3.1_1.7.txt"},
+      {"4.0", "1.8", "result_3.1_1.7.txt"},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(std::string(run.Cw) + " " + run.Grouper);
+    WriteFileBytes(dir / "cases.spi", Fixture("cases.spi"));
+    WriteFileBytes(dir / "cases.gro", GrouperResultFile());
+    const TRunResult r =
+        RunProgram({dir / "kormil", "-infile=" + (dir / "cases.spi"), "-informat=DRG",
+                    std::string("-cw=") + run.Cw, std::string("-grouper=") + run.Grouper,
+                    "-language=D", "-no3m="},
+                   dir.Path());
+    ASSERT_EQ(r.ExitCode, 0) << r.Stdout << r.Stderr;
+    const std::vector<std::string> got = TextLines(ReadFileBytes(dir / "cases_drg.txt"));
+    const std::vector<std::string> want = TextLines(Fixture(run.SameGroupsAs));
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      const std::vector<std::string> g = SplitText(got[k], "|"), w = SplitText(want[k], "|");
+      ASSERT_EQ(g.size(), w.size());
+      EXPECT_EQ(g[108], run.Grouper);       // field 109: the grouper version
+      EXPECT_EQ(g[111], run.Cw);            // field 112: the cost-weight version
+      EXPECT_EQ(g[112], w[112]) << got[k];  // field 113: the final group
+      EXPECT_EQ(g[125], w[125]) << got[k];  // field 126: the trace
+    }
+  }
+}

@@ -241,12 +241,35 @@ TEST_F(TResultRun, RunStopsAtTheFirstCaseLineWithoutARecord) {
   }
 }
 
-TEST_F(TResultRun, RecordsWithoutACaseLineAreCountedAndTheRunFails) {
-  WriteFileBytes(Dir / "cases.spi", Join(Lines(Fixture("cases.spi")), 2));
-  const TRunResult r = Kormil("5.1", "1.7");
-  EXPECT_EQ(r.ExitCode, 1);
-  EXPECT_NE(r.Stderr.find("4 whole records for 2 case lines"), std::string::npos) << r.Stderr;
-  EXPECT_EQ(Result(), Join(Lines(Fixture("cases_cw5.1_drg.txt")), 2));
+// Once every case line has its record, more records and a trailing piece
+// are not grouped: the run stands, with one warning line.
+TEST_F(TResultRun, RecordsAfterTheLastCaseLineAreLeftWithAWarning) {
+  const std::string records = GroupedRecords(0, 4);
+  const struct {
+    std::size_t Lines;
+    std::string Gro, Held;
+  } cases[] = {
+      {2, records, "4 whole records for 2 case lines"},
+      {4, records + std::string(100, ' '),
+       "4 whole records and a trailing piece of 100 bytes for 4 case lines"},
+      {4, records + records.substr(0, 550), "5 whole records for 4 case lines"},
+  };
+  const std::vector<std::string> golden = Lines(Fixture("cases_cw5.1_drg.txt"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Held);
+    WriteFileBytes(Dir / "cases.spi", Join(Lines(Fixture("cases.spi")), c.Lines));
+    WriteFileBytes(Dir / "cases.gro", c.Gro);
+    const TRunResult r = Kormil("5.1", "1.7");
+    EXPECT_EQ(r.ExitCode, 0);
+    // The warning, then the notice of the cases' findings, if any.
+    EXPECT_TRUE(
+        r.Stderr.starts_with("kormil: warning: the grouper result file holds " + c.Held +
+                             "; what follows the record of the last case line was not grouped\n"))
+        << r.Stderr;
+    EXPECT_EQ(std::count(r.Stderr.begin(), r.Stderr.end(), '\n'),
+              r.Stderr.find("findings") == std::string::npos ? 1 : 2);
+    EXPECT_EQ(Result(), Join(golden, c.Lines));
+  }
 }
 
 // A grouper result file left by a run over other cases, or a case line
@@ -387,17 +410,15 @@ TEST_F(TRecordPath, EachFormatWritesItsLayoutFullThenShort) {
   }
 }
 
-TEST_F(TRecordPath, TrailingPieceIsReportedAfterTheWholeRecords) {
-  EXPECT_EQ(Run("MEDSTATDRG", ""), "");
-  try {
-    Run("MEDSTATDRG", TwoRecords() + std::string(549, ' '));
-    ADD_FAILURE() << "no failure for a trailing piece of 549 bytes";
-  } catch (const TKormilError& e) {
-    EXPECT_NE(std::string(e.what()).find("2 whole records and a trailing piece of 549 bytes"),
-              std::string::npos)
-        << e.what();
-  }
-  EXPECT_EQ(ReadFileBytes(Dir / "case_drg.txt"),
+// A piece shorter than a record after the records of the case is not
+// grouped; the run stands, with a warning that says what was left.
+TEST_F(TRecordPath, TrailingPieceIsLeftWithAWarning) {
+  ::testing::internal::CaptureStderr();
+  const std::string result = Run("MEDSTATDRG", TwoRecords() + std::string(549, ' '));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "kormil: warning: the grouper result file holds 2 whole records and a trailing piece "
+            "of 549 bytes; the trailing piece was not grouped\n");
+  EXPECT_EQ(result,
             "M-1|5.1|1.7||05|209|Gelenkersatz|5|99|I|5.3|2|12|24|1.250|1.250|209|\r\n"
             "373|I|0.600|373|\r\n");
 }

@@ -103,7 +103,7 @@ TEST(DrgAttributes, SameKeyInTwoIndexesGivesEachItsOwnRow) {
   }
 }
 
-TEST(RuleSetChoice, FollowsCostWeightAndGrouperVersionsComparedAsWholeTexts) {
+TEST(RuleSetChoice, ProfileRowsFirstThenCharacterCodeOrder) {
   struct {
     const char *Cw, *Grouper;
     TRuleSetChoice Choice;
@@ -118,14 +118,19 @@ TEST(RuleSetChoice, FollowsCostWeightAndGrouperVersionsComparedAsWholeTexts) {
       {"5.1", "", TRuleSetChoice::FixedC},
       {"6.0", "1.2", TRuleSetChoice::ListDriven},
       {"6.0", "1.8", TRuleSetChoice::ListDriven},
-      // Versions without a profile select no rules, wherever they would sort.
+      // A version without a row is placed by character code: below "5.1"
+      // set A, with its 903 rule from grouper "1.7" on; above, no rules.
+      {"4.0", "1.6", TRuleSetChoice::FixedA},
+      {"4.0", "1.7", TRuleSetChoice::FixedA17},
+      {"3.0", "1.8", TRuleSetChoice::FixedA17},
+      {"3.0", "1.70", TRuleSetChoice::FixedA17},
+      {"2.0", "1.2b", TRuleSetChoice::FixedA},
+      {"10.0", "1.8", TRuleSetChoice::FixedA17},
+      {"5.0", "", TRuleSetChoice::FixedA},
       {"5.2", "1.8", TRuleSetChoice::None},
       {"6.1", "1.8", TRuleSetChoice::None},
       {"CH6.0", "1.8", TRuleSetChoice::None},
-      {"10.0", "1.8", TRuleSetChoice::None},
-      {"", "1.8", TRuleSetChoice::None},
-      {"4.0", "1.6", TRuleSetChoice::None},
-      // Grouper versions are whole texts too.
+      // A row's grouper versions are whole texts.
       {"3.1", "1.70", TRuleSetChoice::FixedA},
       {"5.1", "1.8 ", TRuleSetChoice::FixedC},
   };

@@ -1,16 +1,12 @@
 // "kormil.ini" of any content, read by FindIniText, ReadIniText and
 // ReadGrouperSettings. Whatever the bytes: a file is refused only for a CR
-// without LF, a NUL byte or a line longer than the limit its message names,
-// always as TKormilError naming the file and the first such line; the values
-// read do not change when every line is indented or ends in CR LF, nor when
-// the same key follows again (the first occurrence counts); names match
-// without regard to case; a value enclosed in double quotes loses them; and
-// the grouper settings are the file's "Path" (a relative one taken from the
-// directory of the file) and "AppName", or the defaults.
+// without LF or a NUL byte, always as TKormilError naming the file and the first such line; the
+// values read do not change when every line is indented or ends in CR LF, nor when the same key
+// follows again (the first occurrence counts); names match without regard to case; a value enclosed
+// in double quotes loses them; and the grouper settings are the file's "Path" (a relative one taken
+// from the directory of the file) and "AppName", or the defaults.
 //
 // Input: the bytes of the file.
-#include <ini.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,9 +19,6 @@
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
-
-// The longest line the refusal message allows, leading blanks not counted.
-constexpr std::size_t kLongestLine = INI_MAX_LINE - 3;
 
 struct TQuery {
   const char* Section;
@@ -45,8 +38,6 @@ std::size_t RefusedLine(std::string_view text) {
     text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
     if (lf != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
     if (line.find_first_of(std::string_view("\r\0", 2)) != std::string_view::npos) return number;
-    const std::size_t start = line.find_first_not_of(" \t\v\f");
-    if (start != std::string_view::npos && line.size() - start > kLongestLine) return number;
   }
   return 0;
 }
@@ -98,8 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& o : outcome) {
     if (refused == 0) {
       Check(!o.starts_with("refused: "), "a file without a faulty line is read");
-      Check(o.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos &&
-                o.size() <= kLongestLine + 1,
+      Check(o.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos,
             "a value lies within one line");
     } else {
       Check(o.starts_with("refused: " + where + ":") || o.starts_with("refused: " + where + " "),

@@ -12,7 +12,8 @@
 // input order, up to where the run stopped; the failure says where that
 // was: the record number with its case id, or the case line without a
 // record. A record that echoes its case unchanged is never refused, a
-// changed echo always is.
+// changed echo always is. Records after those of the cases, and a trailing
+// piece, are left without failing the run.
 //
 // Input: byte 0 chooses cost-weight version, grouper version and language;
 // byte 1 the layout (bits 0-1: case line, A, B, C), the MEDSTAT variant
@@ -192,7 +193,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (countMode == 3) gro.append(data[2] % (kResultSize - 1) + 1, 'x');
   WriteBytes(s.Files.GrouperOut, gro);
   const std::size_t records = count;
-  const bool trailing = countMode == 3;
 
   std::string failure;
   bool failed = false;
@@ -218,8 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Where the run stopped, as its message says.
   const std::int64_t atRecord = NumberAfter(failure, "result run stopped at record ");
   const std::int64_t atLine = NumberAfter(failure, "result run stopped at case line ");
-  const bool mismatch = failure.starts_with("the grouper result file holds ");
-  Check(!failed || atRecord > 0 || atLine > 0 || mismatch, "a failure says where it stopped");
+  Check(!failed || atRecord > 0 || atLine > 0, "a failure says where it stopped");
   if (atRecord > 0) {
     Check(written == std::size_t(atRecord) - 1, "the lines before the record that stopped the run");
     Check(std::size_t(atRecord) <= records, "the run stopped at a record of the file");
@@ -237,11 +236,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::size_t n = lines.size();
     if (!failed)
-      Check(written == n && records == n && !trailing && bad == 0 && damaged == 0,
-            "a run completes only with one record per case line");
-    if (mismatch)
-      Check(written == n && bad == 0 && damaged == 0 && (records > n || trailing),
-            "surplus records are reported after all lines");
+      Check(written == n && records >= n && bad == 0 && damaged == 0,
+            "a run completes only when every case line has its record");
     if (atLine > 0)
       Check(std::size_t(atLine) == records + 1 && written == records && records < n &&
                 damaged == 0 && (bad == 0 || std::size_t(atLine) <= bad),
@@ -269,8 +265,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "the fields of a result line");
     const std::size_t sent = inputRecords.size();
     Check(!failed || atLine < 0, "the single case has no case lines");
-    if (!failed || mismatch)
-      Check(written == records && records <= sent && trailing == mismatch && damaged == 0,
+    if (!failed)
+      Check(written == records && records <= sent && damaged == 0,
             "one line per record of the case");
     if (atRecord > 0) {
       Check(std::size_t(atRecord) <= sent + 1, "records beyond the case's are refused");

@@ -1,9 +1,8 @@
 // The grouper's settings, command line and argument list.
 #include <gtest/gtest.h>
 
-#include "common/errors.h"
-
 #include "batch/grouper_run.h"
+#include "common/errors.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -109,25 +108,15 @@ TEST(GrouperSettings, ReadFromSectionWithDefaults) {
   EXPECT_EQ(s.AppName, "CMExpert");
 }
 
-// A settings line too long for the INI reader, or lines ending in a lone CR,
-// would be read cut or glued together: both are refused with the file and
-// line. Lines up to the limit are read whole.
-TEST(GrouperSettings, RefusesLinesTheReaderWouldCut) {
+// Settings lines are read whole, however long; lines ending in a lone CR
+// would be read glued together and are refused.
+TEST(GrouperSettings, ReadsLongLinesWholeAndRefusesLoneCr) {
   TTempDir dir;
-  const std::string path = "/opt/" + std::string(187, 'g');  // "Path=" + 192 = 197
+  const std::string path = "/opt/" + std::string(295, 'g');
   WriteFileBytes(dir / "kormil.ini", "[3MGROUPER]\r\nPath=" + path + "\r\nAppName=kg\r\n");
   EXPECT_EQ(ReadGrouperSettings(dir / "kormil.ini").Path, path);
   EXPECT_EQ(ReadGrouperSettings(dir / "kormil.ini").AppName, "kg");
 
-  WriteFileBytes(dir / "kormil.ini", "[3MGROUPER]\r\nPath=" + path + "g\r\n");
-  try {
-    ReadGrouperSettings(dir / "kormil.ini");
-    FAIL();
-  } catch (const TKormilError& e) {
-    EXPECT_NE(std::string(e.what()).find("kormil.ini line 2 is longer than 197 characters"),
-              std::string::npos)
-        << e.what();
-  }
   WriteFileBytes(dir / "kormil.ini", "[3MGROUPER]\rPath=/g\rAppName=kg\r");
   EXPECT_THROW(ReadGrouperSettings(dir / "kormil.ini"), TKormilError);
 }
