@@ -12,9 +12,15 @@
 #include "common/errors.h"
 #include "common/file_tool.h"
 #include "common/number_format.h"
+#include "common/option_names.h"
 #include "common/text_file.h"
 
 namespace {
+
+// Every option name kormil knows.
+constexpr std::string_view kOptionNames[] = {
+    "-auto",     "-infile", "-indata",  "-outfile", "-informat", "-outformat", "-cw",    "-grouper",
+    "-language", "-hide",   "-timeout", "-no3m",    "-summary",  "-quality",   "-report"};
 
 [[noreturn]] void Abort(bool visible, const char* message, std::string reason) {
   if (visible) std::printf("%s\nProgramm aborted.\n", message);
@@ -55,11 +61,23 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
   TRunVersions& v = s.Versions;
 
   for (const std::string& arg : args) {
-    if (arg == "-auto") s.AutoMode = true;
+    if (arg == "-auto") {
+      s.AutoMode = true;
+      continue;
+    }
     const auto eq = arg.find('=');
-    if (eq == std::string::npos) continue;  // no name: matches no option
     const std::string_view name = std::string_view(arg).substr(0, eq);
-    const std::string value = arg.substr(eq + 1);
+    const std::string value = eq == std::string::npos ? std::string() : arg.substr(eq + 1);
+    // A misspelt option would run without what it asks for (a summary, the
+    // texts): it is refused. Any other unknown argument is ignored with a
+    // warning; one without "=" matches no option.
+    if (const std::string_view near = NearMissOf(name, kOptionNames); !near.empty())
+      throw TProgramExit{1, "unknown option \"" + arg + "\"; did you mean \"" + std::string(near) +
+                                (near == "-auto" ? "" : "=") + "\"?"};
+    if (eq == std::string::npos) {
+      s.IgnoredArguments.push_back(arg);
+      continue;
+    }
     if (name == "-infile") {
       f.In = value;
     } else if (name == "-indata") {
@@ -92,6 +110,8 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
       f.Quality = value;
     } else if (name == "-report") {
       f.Report = value;
+    } else {
+      s.IgnoredArguments.push_back(arg);
     }
   }
 

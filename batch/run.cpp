@@ -76,6 +76,9 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     const std::string dir = ProgramDirOrDefault(std::move(programDir));
     TOpenIndexes indexes(dir);
     TRunSettings s = ReadCommandLine(args, dir);
+    for (const std::string& arg : s.IgnoredArguments)
+      std::fprintf(stderr, "kormil: warning: \"%s\" matches no option; it is ignored\n",
+                   arg.c_str());
     const TInputFormat* format = FindInputFormat(s.InFormat);  // known: checked above
     // A quality file that cannot be created refuses the run before the old
     // result file is deleted.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The program's name, version and date as the version line shows them; the
 // name and version also fill the first two result fields of every case.
@@ -52,6 +53,9 @@ struct TRunSettings {
   bool NoGrouperRun = false;      // "-no3m": read the grouper result file already there
   std::int32_t Timeout = -1;      // "-timeout": read, not used
   std::string DateSchema = "CH";  // "DateSchema" of "kormil.ini": read, not used
+  // The arguments that matched no option, in command-line order: each gets
+  // a warning line.
+  std::vector<std::string> IgnoredArguments;
 };
 
 #endif

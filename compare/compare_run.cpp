@@ -1,11 +1,13 @@
 #include "compare/compare_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
 #include "common/errors.h"
 #include "common/file_tool.h"
 #include "common/number_format.h"
+#include "common/option_names.h"
 #include "common/text_file.h"
 #include "compare/changes_file.h"
 #include "compare/compare_report.h"
@@ -135,9 +137,14 @@ TCompareOptions ParseCompareArgs(const std::vector<std::string>& args) {
     const std::size_t eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
     const std::string value = eq == std::string::npos ? std::string() : arg.substr(eq + 1);
-    const bool known =
-        name == "-changes" || name == "-summary" || name == "-report" || name == "-language";
-    if (!known) throw TProgramExit{1, "unknown option " + Quoted(arg)};
+    static constexpr std::string_view kNames[] = {"-changes", "-summary", "-report", "-language"};
+    const bool known = std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+    if (!known) {
+      const std::string_view near = NearMissOf(name, kNames);
+      throw TProgramExit{
+          1, "unknown option " + Quoted(arg) +
+                 (near.empty() ? "" : "; did you mean \"" + std::string(near) + "=\"?")};
+    }
     if (eq == std::string::npos)
       throw TProgramExit{1, "the option " + Quoted(arg) + " needs a value: " + name + "=..."};
     if (name == "-changes") {

@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/option_names.h"
 #include "lookup/index_build.h"
 #include "lookup/lookup.h"
 
@@ -66,8 +67,13 @@ int Main(int argc, char** argv) {
     std::vector<std::string> paths;
     for (int i = 2; i < argc; ++i) {
       const std::string_view arg = argv[i];
+      static constexpr std::string_view kOptions[] = {"--allow-empty"};
       if (arg == "--allow-empty") {
         options.allow_empty = true;
+      } else if (const std::string_view near = NearMissOf(arg, kOptions); !near.empty()) {
+        // A misspelt option would be taken for a source file.
+        return Fail("unknown option \"" + std::string(arg) + "\"; did you mean \"" +
+                    std::string(near) + "\"?");
       } else if (arg.starts_with("--")) {
         std::fprintf(stderr, "kormil-index: unknown option \"%s\"\n", argv[i]);
         return Usage();

@@ -19,6 +19,10 @@ set(_folders common lookup casedata spg results batch compare grouper frontend b
 # comparison program too): it may include common/ only.
 set(_narrow_files "results/html_page.h;results/html_page.cpp")
 set(_allowed_narrow "results;common")
+# The index tool is a program: it may use the header-only helpers of common/;
+# the library beside it may not.
+set(_tool_files "lookup/index_tool.cpp")
+set(_allowed_tool "lookup;common")
 
 set(_faults "")
 foreach(_folder IN LISTS _folders)
@@ -28,6 +32,9 @@ foreach(_folder IN LISTS _folders)
     set(_allowed "${_allowed_${_folder}}")
     if(_name IN_LIST _narrow_files)
       set(_allowed "${_allowed_narrow}")
+    endif()
+    if(_name IN_LIST _tool_files)
+      set(_allowed "${_allowed_tool}")
     endif()
     file(STRINGS "${_file}" _lines REGEX "^#include \"[a-z]+/")
     foreach(_line IN LISTS _lines)

@@ -51,7 +51,7 @@ TEST_F(TCommandLineTest, ReadsEachOptionAsItsNameUpToTheFirstEquals) {
       {{"-hide=1"}, "3_1", 0, false},
       {{"-hide=0"}, "3_1", 0, true},
       {{"-hide="}, "3_1", 0, true},
-      {{"-HIDE=0", "-Cw=6.0", "-unknown=1", "plain"}, "3_1", 0, false},  // case-sensitive names
+      {{"-unknown=1", "plain"}, "3_1", 0, false},  // match no option
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"-infile=a.dat", "-informat=DRG", "-grouper=1.8"};
@@ -116,4 +116,55 @@ TEST_F(TCommandLineTest, ReadsTheDateSchemaWithoutRegardToCase) {
   TRunSettings s = Read({"-infile=a", "-informat=DRG", "-grouper=1.8"});
   ReadKormilanSettings(s);
   EXPECT_EQ(s.DateSchema, "DE");
+}
+
+// A name that is nearly one of kormil's options (another case, a letter or
+// two off) would run without what it asks for: it is refused before
+// anything is touched, naming the option meant. Other unknown arguments are
+// kept for a warning; the exact names work as ever.
+TEST_F(TCommandLineTest, MisspeltOptionsAreRefusedAndUnknownOnesKept) {
+  WriteFileBytes(Dir / "x_drg.txt", "old");
+  const std::vector<std::string> base = {"-infile=" + Dir / "x.spi", "-informat=DRG",
+                                         "-grouper=1.8"};
+  const struct {
+    std::string Arg, Meant;
+  } typos[] = {
+      {"-sumary=s.csv", "-summary="},
+      {"-Summary=s.csv", "-summary="},
+      {"-lanugage=D", "-language="},
+      {"-lang=D", ""},
+      {"-infiel=a", "-infile="},
+      {"-CW=6.0", "-cw="},
+      {"-Auto", "-auto"},
+      {"-quallity=q.csv", "-quality="},
+      {"-hid=0", "-hide="},
+      {"-no3M=", "-no3m="},
+      {"-reprot=r.html", "-report="},
+      {"-timeuot=5", "-timeout="},
+  };
+  for (const auto& t : typos) {
+    SCOPED_TRACE(t.Arg);
+    std::vector<std::string> args = base;
+    args.push_back(t.Arg);
+    if (t.Meant.empty()) {
+      EXPECT_EQ(Read(args).IgnoredArguments, std::vector<std::string>{t.Arg});
+      continue;
+    }
+    try {
+      Read(args);
+      ADD_FAILURE() << "not refused";
+    } catch (const TProgramExit& e) {
+      EXPECT_EQ(e.Code, 1);
+      EXPECT_EQ(e.Reason, "unknown option \"" + t.Arg + "\"; did you mean \"" + t.Meant + "\"?");
+    }
+  }
+  std::vector<std::string> args = base;
+  for (const char* stray : {"-?", "-h", "--version", "-no3m", "-auto=1", "-x=1", "-colour=red"})
+    args.push_back(stray);
+  const TRunSettings s = Read(args);
+  EXPECT_EQ(s.IgnoredArguments, (std::vector<std::string>{"-?", "-h", "--version", "-no3m",
+                                                          "-auto=1", "-x=1", "-colour=red"}));
+  EXPECT_FALSE(s.NoGrouperRun);
+  EXPECT_FALSE(s.AutoMode);
+  EXPECT_EQ(ReadFileBytes(Dir / "x_drg.txt"), "old");
 }

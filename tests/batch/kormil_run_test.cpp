@@ -112,7 +112,9 @@ TEST_F(TKormilRun, HelpAndVersion) {
         Kormil({"-infile=x.spi", stray, "-informat=DRG", "-cw=6.0", "-grouper=1.8", "-no3m="});
     EXPECT_EQ(r.ExitCode, 0) << stray << r.Stderr;
     EXPECT_EQ(r.Stdout, "") << stray;
-    EXPECT_EQ(r.Stderr.find("usage"), std::string::npos) << stray << r.Stderr;
+    EXPECT_TRUE(r.Stderr.starts_with("kormil: warning: \"" + std::string(stray) +
+                                     "\" matches no option; it is ignored\n"))
+        << r.Stderr;
     EXPECT_TRUE(FileExists(Dir / "x_drg.txt")) << stray;
   }
   // No arguments: nothing on standard output, the short usage on standard error.

@@ -264,6 +264,15 @@ TEST(CompareRun, BadInputs) {
                        "[-summary=FILE.csv] [-report=FILE.html] [-language=D|F]\n"
                        "kormil-compare -h lists the options.\n"),
        {}},
+      {"misspelt option",
+       fixture,
+       fixture,
+       {"-sumary=s.csv", outputs[1]},
+       "unknown option \"-sumary=s.csv\"; did you mean \"-summary=\"?\n" +
+           std::string("usage: kormil-compare OLD_RESULT NEW_RESULT [-changes=FILE.csv] "
+                       "[-summary=FILE.csv] [-report=FILE.html] [-language=D|F]\n"
+                       "kormil-compare -h lists the options.\n"),
+       {}},
       {"unknown language",
        fixture,
        fixture,

@@ -149,10 +149,15 @@ TEST_F(IndexToolTest, AnEmptyIndexIsBuiltWhenAskedFor) {
   WriteBytes(File("s.src"), "k|v|\n");
   ASSERT_EQ(Tool({"build", "--allow-empty", File("s.inx"), File("s.src")}).exit_code, 0);
   EXPECT_EQ(Tool({"get", File("s.inx"), "k", "1"}).out, "v\n");
-  const RunResult r = Tool({"build", "--allow-emty", File("x.inx"), File("s.src")});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.err.find("unknown option \"--allow-emty\""), std::string::npos) << r.err;
-  EXPECT_FALSE(std::filesystem::exists(File("x.inx")));
+  // A misspelt option is refused with the option meant, never read as a
+  // source file.
+  for (const char* typo : {"--allow-emty", "-allow-empty", "--Allow-Empty"}) {
+    const RunResult r = Tool({"build", typo, File("x.inx"), File("s.src")});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "kormil-index: unknown option \"" + std::string(typo) +
+                         "\"; did you mean \"--allow-empty\"?\n");
+    EXPECT_FALSE(std::filesystem::exists(File("x.inx")));
+  }
 }
 
 TEST_F(IndexToolTest, BuildRefusesItsOutputAsASource) {
