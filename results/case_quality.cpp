@@ -26,6 +26,7 @@ enum TFinding : std::size_t {
   kPrincipalDiagnosisMissing,
   kGrouperDrgInvalid,
   kGrouperDrgNotInCatalogue,
+  kCostWeightZero,
 };
 
 constexpr bool kError = true;
@@ -63,10 +64,18 @@ constexpr TFindingKind kKinds[kFindingKinds] = {
    "the grouper gave no DRG or one that is not digits"},
   {"GROUPER_DRG_NOT_IN_CATALOGUE", kWarning, "grouper DRG",
    "the catalogue holds no row for the grouper's DRG under the run's cost-weight version"},
+  {"COST_WEIGHT_ZERO", kError, "cost weight",
+   "the catalogue weighs the group with zero (an error group of the grouper, a case carried over from the previous year): the case adds nothing to the case mix"},
 };
 // clang-format on
 
 bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+// A cost weight written as zero ("0", "0.000").
+bool ZeroWeight(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0.") == std::string_view::npos &&
+         text.find('0') != std::string_view::npos;
+}
 
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
@@ -180,6 +189,13 @@ void CheckCaseQuality(const TCaseRecord& c, const TWeighing& w, const TGroupingR
   else if (c.LowTrimDays.empty())
     f.Add(kGroupWithoutStayLimits, c.FinalGroup);
   if (w.FormulaFailed) f.Add(kWeightFormulaFailed, c.EffectiveCostWeight);
+  // A group weighed with zero: the final group's, or the grouper's DRG when
+  // the rules replaced an error group.
+  if (w.GroupRowFound && ZeroWeight(c.CostWeight))
+    f.Add(kCostWeightZero, c.FinalGroup);
+  else if (scope == TCheckScope::Case && c.GrouperDrg.View() != c.FinalGroup.View() &&
+           ZeroWeight(GroupRowWeight(run.Indexes.Drg, run.Versions.CwVersion, c.GrouperDrg)))
+    f.Add(kCostWeightZero, c.GrouperDrg);
 
   if (firstOfCase) {
     ++part.Counts.Cases;

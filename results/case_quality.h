@@ -28,7 +28,7 @@ struct TFindingKind {
 };
 
 // Every kind of finding, in the order of results/QUALITY.md.
-constexpr std::size_t kFindingKinds = 15;
+constexpr std::size_t kFindingKinds = 16;
 std::span<const TFindingKind, kFindingKinds> FindingKinds();
 
 // The figures of the findings of a part of the run. Merged in input order,

@@ -14,8 +14,8 @@ struct TWords {
   std::string_view Run, Program, InputFormat, CwVersion, GrouperVersion, AutoList, Language,
       NoLanguage, InputFile, GrouperResultFile, ResultFile, StartedAt, Duration, Status, Complete,
       FailedStatus;
-  std::string_view Totals, Cases, ResultLines, CaseMix, CaseMixIndex, WithoutWeight, Changed,
-      WithFindings, Errors, Warnings;
+  std::string_view Totals, Cases, ResultLines, CaseMix, CaseMixIndex, WithoutWeight, ZeroWeight,
+      Changed, WithFindings, Errors, Warnings;
   std::string_view PerMdc, Mdc, Outliers, OutlierCaption, OutlierClass, NoClass;
   std::array<std::string_view, 4> ClassNames;
   std::string_view Stay, StayCaption, StayDays, LowLimit, HighLimit, LimitsOf, Days, NoLimits;
@@ -50,6 +50,7 @@ constexpr TWords kGerman = {
     "Casemix",
     "Casemix-Index",
     "F\xE4lle ohne Kostengewicht",
+    "F\xE4lle mit Kostengewicht null",
     "Umgruppierte F\xE4lle",
     "F\xE4lle mit Qualit\xE4tsbefunden",
     "Fehler",
@@ -120,6 +121,7 @@ constexpr TWords kFrench = {
     "Casemix",
     "Indice de casemix",
     "Cas sans co\xFBt relatif",
+    "Cas de co\xFBt relatif nul",
     "Cas regroup\xE9s",
     "Cas avec constats de qualit\xE9",
     "Erreurs",
@@ -293,6 +295,7 @@ std::string FormatRunReport(const TRunSummary& summary, const TQualityCounts& qu
       {str(w.CaseMix), CaseMixText(summary.CaseMixMillionths())},
       {str(w.CaseMixIndex), CaseMixIndexText(summary.CaseMixMillionths(), cases)},
       {str(w.WithoutWeight), FormatInteger(summary.CasesWithoutWeight())},
+      {str(w.ZeroWeight), FormatInteger(summary.CasesWithZeroWeight())},
       {str(w.Changed), FormatInteger(summary.ChangedCases())},
       {str(w.WithFindings), FormatInteger(quality.CasesWithFindings)},
       {str(w.Errors), FormatInteger(quality.Errors)},

@@ -83,6 +83,7 @@ void TRunSummary::Add(const TCaseRecord& c, std::int32_t recordIndex) {
   ++CaseCount;
   const std::optional<std::int64_t> w = WeightMillionths(c.EffectiveCostWeight.View());
   if (!w) ++WithoutWeight;
+  if (w == 0) ++ZeroWeight;
   const std::int64_t weight = w.value_or(0);
   CaseMix += weight;
   Count(Groups, c.FinalGroup.View(), weight);
@@ -109,6 +110,7 @@ void TRunSummary::Merge(const TRunSummary& other) {
   CaseCount += other.CaseCount;
   CaseMix += other.CaseMix;
   WithoutWeight += other.WithoutWeight;
+  ZeroWeight += other.ZeroWeight;
   Changed += other.Changed;
   MergeTable(Groups, other.Groups);
   MergeTable(Mdcs, other.Mdcs);
@@ -139,6 +141,7 @@ std::string TRunSummary::Format(const TRunSettings& s, const TRunVersions& v,
   AppendRow(out, "total", "case mix", CaseMixText(CaseMix));
   AppendRow(out, "total", "case mix index", CaseMixIndexText(CaseMix, CaseCount));
   AppendRow(out, "total", "cases without a cost weight", FormatInteger(WithoutWeight));
+  AppendRow(out, "total", "cases with cost weight zero", FormatInteger(ZeroWeight));
   AppendRow(out, "total", "changed cases", FormatInteger(Changed));
 
   auto table = [&out](std::string_view section, const auto& t) {

@@ -70,6 +70,8 @@ class TRunSummary {
   std::int64_t ResultLines() const { return LineCount; }
   std::int64_t CaseMixMillionths() const { return CaseMix; }
   std::int64_t CasesWithoutWeight() const { return WithoutWeight; }
+  // Cases whose effective cost weight is zero.
+  std::int64_t CasesWithZeroWeight() const { return ZeroWeight; }
   std::int64_t ChangedCases() const { return Changed; }
   const TTable& GroupFigures() const { return Groups; }
   const TTable& MdcFigures() const { return Mdcs; }
@@ -94,6 +96,7 @@ class TRunSummary {
   std::int64_t LineCount = 0;
   std::int64_t CaseMix = 0;
   std::int64_t WithoutWeight = 0;
+  std::int64_t ZeroWeight = 0;
   std::int64_t Changed = 0;
   TTable Groups, Mdcs, OutlierClasses;
   TLabelTable ChangedBy;

@@ -25,6 +25,11 @@ bool HasGroupRow(std::int32_t drgIndex, std::string_view cwVersion, std::string_
   return RowIsThere(GroupRowOf(drgIndex, cwVersion, code));
 }
 
+std::string_view GroupRowWeight(std::int32_t drgIndex, std::string_view cwVersion,
+                                std::string_view code) {
+  return GroupRowOf(drgIndex, cwVersion, code)[8];
+}
+
 bool LoadDrgAttributes(TCaseRecord& c, std::int32_t drgIndex, std::string_view cwVersion,
                        char language, bool useFinalGroup) {
   const TGroupRow& row =

@@ -22,4 +22,9 @@ bool LoadDrgAttributes(TCaseRecord& c, std::int32_t drgIndex, std::string_view c
 // True when the DRG index `drgIndex` holds the row cwVersion + "#" + code.
 bool HasGroupRow(std::int32_t drgIndex, std::string_view cwVersion, std::string_view code);
 
+// The cost weight of that row as written (column 8); empty when the row is
+// absent or has none.
+std::string_view GroupRowWeight(std::int32_t drgIndex, std::string_view cwVersion,
+                                std::string_view code);
+
 #endif

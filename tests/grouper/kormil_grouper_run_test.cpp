@@ -53,9 +53,10 @@ TEST_F(TKormilWithGrouper, SpgCaseFile) {
   const TRunResult r =
       Kormil({"-hide=0", "-infile=" + base + ".spi", "-informat=DRG", "-grouper=1.8", "-cw=5.2"});
   EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
-  // The test catalogue lacks the row of one case's group.
+  // The test catalogue lacks the row of one case's group; case C-4 has the
+  // error group 470, which weighs zero.
   EXPECT_EQ(r.Stderr,
-            "kormil: 1 of 6 cases have findings (1 error, 0 warnings); write them with "
+            "kormil: 2 of 6 cases have findings (2 errors, 0 warnings); write them with "
             "-quality=FILE\n");
   std::string call = "\"";
   call += Dir / "kormil-grouper\" -i \"";
@@ -74,9 +75,10 @@ TEST_F(TKormilWithGrouper, BfsFile) {
   const TRunResult r =
       Kormil({"-infile=" + Dir / "bfs cases.dat", "-informat=MS", "-grouper=1.8", "-cw=5.2"});
   EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
-  // The test catalogue lacks the row of one case's group.
+  // Case FALL-3 of group 471, which the test catalogue weighs zero, has two
+  // findings.
   EXPECT_EQ(r.Stdout + r.Stderr,
-            "kormil: 1 of 3 cases have findings (1 error, 0 warnings); write them with "
+            "kormil: 1 of 3 cases have findings (2 errors, 0 warnings); write them with "
             "-quality=FILE\n");
   EXPECT_EQ(ReadFileBytes(Dir / "bfs cases.txt"), Fixture("kormil_bfs.txt"));
   EXPECT_EQ(ReadFileBytes(Dir / "bfs cases.gri"), Fixture("kormil_bfs.gri"));

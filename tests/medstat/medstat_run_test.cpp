@@ -107,9 +107,10 @@ TEST_F(TMedstatRun, EachFormatFromAFileAndFromInData) {
     for (const auto& [args, base] : {std::pair{fromFile, Dir / "case"}, {fromInData, Dir.Path()}}) {
       const TRunResult r = Kormil(args);
       EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
-      // The test catalogue has no row for group 469 of the last record.
+      // The test catalogue has no row for group 469 of the last record, and
+      // weighs another record's group zero.
       EXPECT_EQ(r.Stdout + r.Stderr,
-                "kormil: 1 of 1 case has findings (1 error, 0 warnings); write them with "
+                "kormil: 1 of 1 case has findings (2 errors, 0 warnings); write them with "
                 "-quality=FILE\n");
       EXPECT_EQ(ReadFileBytes(base + ".gri"), Fixture("case.gri"));
       EXPECT_EQ(ReadFileBytes(base + ".gro"), Fixture("case.gro"));

@@ -163,7 +163,12 @@ struct TQualityFixture : ::testing::Test {
 
 }  // namespace
 
-TEST(QualityOfSample, CleanSampleGivesTheHeaderAlone) {
+// The message of a case weighed zero.
+#define kZeroWeight                                                                          \
+  "the catalogue weighs the group with zero (an error group of the grouper, a case carried " \
+  "over from the previous year): the case adds nothing to the case mix"
+
+TEST(QualityOfSample, OnlyTheCasesWeighedZero) {
   TTempDir dir("kormil-quality");
   MakeProgramDir(dir.Path(),
                  {Catalogue([](std::vector<std::string>&) {}), SampleLists60(), "", ""});
@@ -171,9 +176,16 @@ TEST(QualityOfSample, CleanSampleGivesTheHeaderAlone) {
   WriteFileBytes(input, ReadFileBytes(SourceDir() + "/data/examples/sample.spi"));
   const TRunResult r = Kormil(dir.Path(), input, {"-quality=" + dir / "q.csv"});
   ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
-  // The sample is clean: the header alone, and nothing on standard error.
-  EXPECT_EQ(ReadFileBytes(dir / "q.csv"), "record;case id;severity;code;field;value;message\r\n");
-  EXPECT_EQ(r.Stderr, "");
+  // The sample is clean but for C02, carried over from the previous year
+  // (908), and C65, whose principal diagnosis the grouper does not know
+  // (469): both groups weigh zero.
+  EXPECT_EQ(ReadFileBytes(dir / "q.csv"),
+            "record;case id;severity;code;field;value;message\r\n"
+            "2;C02;error;COST_WEIGHT_ZERO;cost weight;908;" kZeroWeight
+            "\r\n"
+            "65;C65;error;COST_WEIGHT_ZERO;cost weight;469;" kZeroWeight "\r\n");
+  EXPECT_EQ(r.Stderr, "kormil: 2 of 65 cases have findings (2 errors, 0 warnings); see " +
+                          dir / "q.csv" + "\n");
 }
 
 // The quality file the fixture must give: one line per finding, in input
@@ -186,13 +198,19 @@ const char kExpectedQuality[] =
     "no outlier class was set and the effective cost weight is empty\r\n"
     "4;C33;error;GROUP_NOT_IN_CATALOGUE;final group;221;the catalogue holds no row for this "
     "group under the run's cost-weight version: the case has no cost weight\r\n"
+    "5;C65;error;COST_WEIGHT_ZERO;cost weight;469;" kZeroWeight
+    "\r\n"
     "6;C64;warning;WEIGHT_FORMULA_FAILED;effective cost weight;1.096;the cost-weight formula "
     "failed (a division by zero or an overflow): the effective cost weight is the catalogue "
     "weight, not adjusted for the stay\r\n"
     "7;Q07;error;ADMISSION_DATE_INVALID;admission date;200813100800;not a valid date "
     "(YYYYMMDD): the stay could not be computed and is 0 days and 0 hours\r\n"
+    "7;Q07;error;COST_WEIGHT_ZERO;cost weight;470;" kZeroWeight
+    "\r\n"
     "8;Q08;error;DISCHARGE_DATE_INVALID;discharge date;2008031X1000;not a valid date "
     "(YYYYMMDD): the stay could not be computed and is 0 days and 0 hours\r\n"
+    "8;Q08;error;COST_WEIGHT_ZERO;cost weight;470;" kZeroWeight
+    "\r\n"
     "9;Q09;warning;ADMISSION_TIME_INVALID;admission time;200803102500;not a valid time (hhmm "
     "after the date): the stay in hours is 0, or counted in whole hours when only the minutes "
     "are wrong\r\n"
@@ -201,15 +219,23 @@ const char kExpectedQuality[] =
     "are wrong\r\n"
     "11;Q11;error;DISCHARGE_BEFORE_ADMISSION;discharge date;200803091000;the discharge lies "
     "before the admission: the stay is negative and was left empty\r\n"
+    "11;Q11;error;COST_WEIGHT_ZERO;cost weight;470;" kZeroWeight
+    "\r\n"
     "12;Q12;warning;LEAVE_LONGER_THAN_STAY;leave hours;100;the leave is longer than the stay: "
     "the stay after leave is negative and was left empty\r\n"
     "13;Q13;warning;AGE_MISSING;birth date;;neither an age nor a valid birth date (YYYYMMDD): "
     "the case was grouped without an age\r\n"
+    "13;Q13;error;COST_WEIGHT_ZERO;cost weight;470;" kZeroWeight
+    "\r\n"
     "14;Q14;warning;AGE_OUT_OF_RANGE;age;130;the age lies outside 0 to 124 years\r\n"
     "15;Q15;warning;SEX_NOT_CODED;sex;5;not one of the codes 1 (male), 2 (female) or 9 "
     "(unknown)\r\n"
+    "15;Q15;error;COST_WEIGHT_ZERO;cost weight;470;" kZeroWeight
+    "\r\n"
     "16;Q16;error;PRINCIPAL_DIAGNOSIS_MISSING;principal diagnosis;;no principal diagnosis: the "
     "case could not be grouped by its diagnoses\r\n"
+    "16;Q16;error;COST_WEIGHT_ZERO;cost weight;469;" kZeroWeight
+    "\r\n"
     "17;Q17;error;GROUPER_DRG_INVALID;grouper DRG;ABC;the grouper gave no DRG or one that is not "
     "digits\r\n"
     "17;Q17;error;GROUP_NOT_IN_CATALOGUE;final group;ABC;the catalogue holds no row for this "
@@ -232,7 +258,7 @@ TEST_F(TQualityFixture, OneLineForEachFindingInInputOrder) {
   // Without the option the findings are counted, and the notice says how to
   // list them.
   EXPECT_EQ(plain.Stderr,
-            "kormil: 15 of 18 cases have findings (8 errors, 8 warnings); write them with "
+            "kormil: 16 of 18 cases have findings (15 errors, 8 warnings); write them with "
             "-quality=FILE\n");
 
   const std::string quality = Dir / "q.csv";
@@ -240,7 +266,7 @@ TEST_F(TQualityFixture, OneLineForEachFindingInInputOrder) {
   ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
   EXPECT_EQ(ReadFileBytes(quality), kExpectedQuality);
   EXPECT_EQ(r.Stderr,
-            "kormil: 15 of 18 cases have findings (8 errors, 8 warnings); see " + quality + "\n");
+            "kormil: 16 of 18 cases have findings (15 errors, 8 warnings); see " + quality + "\n");
   EXPECT_EQ(r.Stdout, plain.Stdout);
   EXPECT_TRUE(Result() == plainResult);
 
@@ -260,7 +286,7 @@ TEST_F(TQualityFixture, OneLineForEachFindingInInputOrder) {
   EXPECT_EQ(section["cases with findings"], std::to_string(cases.size()));
   EXPECT_EQ(section["errors"], std::to_string(errors));
   EXPECT_EQ(section["warnings"], std::to_string(warnings));
-  EXPECT_EQ(section.size(), 3u + 15u);  // the three totals and every code
+  EXPECT_EQ(section.size(), 3u + 16u);  // the three totals and every code
   for (const auto& [key, value] : section) {
     if (key != "cases with findings" && key != "errors" && key != "warnings") {
       EXPECT_EQ(value, std::to_string(perCode[key])) << key;
@@ -312,11 +338,11 @@ TEST(QualityOfManyCases, SameOnOneThreadAndOnSeveral) {
   EXPECT_TRUE(ReadFileBytes(dir / "many_drg.txt") == plainResult);
   const std::string lines = ReadFileBytes(dir / "several.csv");
   EXPECT_TRUE(ReadFileBytes(dir / "one.csv") == lines);
-  // 100 copies of 11 findings: here only group 221 lacks its row, and Q17
-  // keeps its DRG.
-  EXPECT_EQ(TextLines(lines).size(), 1u + 100u * 11u);
+  // 100 copies of 18 findings: here only group 221 lacks its row, Q17 keeps
+  // its DRG, and seven cases weigh zero.
+  EXPECT_EQ(TextLines(lines).size(), 1u + 100u * 18u);
   EXPECT_EQ(several.Stderr.substr(0, several.Stderr.find(';')),
-            "kormil: 1100 of 1800 cases have findings (500 errors, 600 warnings)");
+            "kormil: 1200 of 1800 cases have findings (1200 errors, 600 warnings)");
 }
 
 // The sample file grouped with a catalogue from which three group rows were
@@ -350,6 +376,9 @@ TEST(QualityOfSample, ListsTheCasesOfTheRemovedGroups) {
                   group +
                   ";the catalogue holds no row for this group under the run's cost-weight "
                   "version: the case has no cost weight\r\n";
+    else if (f[113] == "0.000")
+      expected += std::to_string(record) + ";" + id + ";error;COST_WEIGHT_ZERO;cost weight;" +
+                  group + ";" kZeroWeight "\r\n";
   }
   EXPECT_EQ(ReadFileBytes(dir / "q.csv"), expected);
   EXPECT_GE(TextLines(expected).size(), 1u + 5u);  // the three groups do occur
@@ -371,7 +400,8 @@ TEST(QualityOfSingleCases, RecordIsTheTurnOfTheDiagnosis) {
   } const cases[] = {
       {"MEDSTAT", "medstat.txt",
        "2;M2007-0815;error;GROUP_NOT_IN_CATALOGUE;final group;320;the catalogue holds no row for "
-       "this group under the run's cost-weight version: the case has no cost weight\r\n"},
+       "this group under the run's cost-weight version: the case has no cost weight\r\n"
+       "3;M2007-0815;error;COST_WEIGHT_ZERO;cost weight;469;" kZeroWeight "\r\n"},
       {"MEDSTATFAC", "medstatfac.txt",
        "0;;error;GROUP_NOT_IN_CATALOGUE;final group;936;the catalogue holds no row for this group "
        "under the run's cost-weight version: the case has no cost weight\r\n"},
@@ -388,7 +418,9 @@ TEST(QualityOfSingleCases, RecordIsTheTurnOfTheDiagnosis) {
               "record;case id;severity;code;field;value;message\r\n" + std::string(c.Expected))
         << c.Format;
     EXPECT_EQ(r.Stderr,
-              "kormil: 1 of 1 case has findings (1 error, 0 warnings); see " + dir / "q.csv" + "\n")
+              "kormil: 1 of 1 case has findings (" +
+                  std::string(c.Format == std::string("MEDSTAT") ? "2 errors" : "1 error") +
+                  ", 0 warnings); see " + dir / "q.csv" + "\n")
         << c.Format;
   }
 }

@@ -34,7 +34,11 @@ struct TProgress : ::testing::Test {
 TEST_F(TProgress, VisibleRunOnATerminalShowsOneLineUpdatedInPlace) {
   const TRunResult plain = RunProgram(Argv("0"), Dir.Path());
   ASSERT_EQ(plain.ExitCode, 0);
-  EXPECT_EQ(plain.Stderr, "");  // no terminal: no progress
+  // No terminal: no progress; only the notice of the sample's two cases
+  // weighed zero.
+  const std::string notice =
+      "kormil: 2 of 65 cases have findings (2 errors, 0 warnings); write them with -quality=FILE";
+  EXPECT_EQ(plain.Stderr, notice + "\n");
   const std::string result = Result();
 
   const TRunResult shown = RunUnderTerminal(Argv("0"), Dir.Path());
@@ -43,8 +47,10 @@ TEST_F(TProgress, VisibleRunOnATerminalShowsOneLineUpdatedInPlace) {
   // the line end (the terminal shows it as CR LF).
   EXPECT_TRUE(std::regex_match(
       shown.Stderr,
-      std::regex("(\rkormil: [^\r\n]*)*\rkormil: 65 cases in [0-9:]+, [0-9]+ cases/s\r\n")))
-      << shown.Stderr;
+      std::regex("(\rkormil: [^\r\n]*)*\rkormil: 65 cases in [0-9:]+, [0-9]+ cases/s\r\n"
+                 "kormil: 2 of 65 cases have findings \\(2 errors, 0 warnings\\); write them "
+                 "with -quality=FILE\r\n")))
+      << ::testing::PrintToString(shown.Stderr);
   EXPECT_EQ(shown.Stdout, plain.Stdout);
   EXPECT_TRUE(Result() == result);
 }
@@ -53,7 +59,10 @@ TEST_F(TProgress, HiddenRunShowsNothingOnATerminal) {
   const TRunResult r = RunUnderTerminal(Argv("1"), Dir.Path());
   EXPECT_EQ(r.ExitCode, 0);
   EXPECT_EQ(r.Stdout, "");
-  EXPECT_EQ(r.Stderr, "");
+  // The notice of the sample's two cases weighed zero, and nothing else.
+  EXPECT_EQ(r.Stderr,
+            "kormil: 2 of 65 cases have findings (2 errors, 0 warnings); write them with "
+            "-quality=FILE\r\n");
 }
 
 }  // namespace

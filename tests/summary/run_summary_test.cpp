@@ -64,8 +64,10 @@ TEST(RunSummary, FiguresAndLayout) {
   s.Add(Graded("9", "907", "PRE", "9.000", "1", "3M:9^spg:907^Exit"), 1);
   // No weight: a case without a cost weight, case mix 0.
   s.Add(Graded("8", "901", "", "", "", "3M:8^Tab;le:901^Exit"), 0);
-  EXPECT_EQ(s.Cases(), 4);
-  EXPECT_EQ(s.ResultLines(), 5);
+  // An error group weighed zero: counted with its weight, and apart.
+  s.Add(Graded("470", "470", "PRE", "0.000", "1", "3M:470^"), 0);
+  EXPECT_EQ(s.Cases(), 5);
+  EXPECT_EQ(s.ResultLines(), 6);
 
   TRunSettings run;
   run.InFormat = "DRG";
@@ -93,21 +95,23 @@ TEST(RunSummary, FiguresAndLayout) {
             "run;result file;\"say \"\"x\"\".txt\";\r\n"
             "run;status;failed;\r\n"
             "fault;error;\"stopped at \"\"3\"\"; bad\r\nline\";\r\n"
-            "total;cases;4;\r\n"
-            "total;result lines;5;\r\n"
+            "total;cases;5;\r\n"
+            "total;result lines;6;\r\n"
             "total;case mix;1.8756;\r\n"
-            "total;case mix index;0.4689;\r\n"
+            "total;case mix index;0.3751;\r\n"
             "total;cases without a cost weight;1;\r\n"
+            "total;cases with cost weight zero;1;\r\n"
             "total;changed cases;2;\r\n"
             "group;9;1;0.5000\r\n"
             "group;10;1;1.2500\r\n"
+            "group;470;1;0.0000\r\n"
             "group;901;1;0.0000\r\n"
             "group;907;1;0.1256\r\n"
             "mdc;;1;0.0000\r\n"
             "mdc;01;1;1.2500\r\n"
-            "mdc;PRE;2;0.6256\r\n"
+            "mdc;PRE;3;0.6256\r\n"
             "outlier;;1;0.0000\r\n"
-            "outlier;1;2;1.3756\r\n"
+            "outlier;1;3;1.3756\r\n"
             "outlier;2;1;0.5000\r\n"
             "changed;\"Tab;le\";1;0.0000\r\n"
             "changed;spg;1;0.1256\r\n"
@@ -128,7 +132,8 @@ TEST(RunSummary, FiguresAndLayout) {
             "quality;SEX_NOT_CODED;0;\r\n"
             "quality;PRINCIPAL_DIAGNOSIS_MISSING;0;\r\n"
             "quality;GROUPER_DRG_INVALID;0;\r\n"
-            "quality;GROUPER_DRG_NOT_IN_CATALOGUE;0;\r\n");
+            "quality;GROUPER_DRG_NOT_IN_CATALOGUE;0;\r\n"
+            "quality;COST_WEIGHT_ZERO;0;\r\n");
 }
 
 TEST(RunSummary, MergedPartsGiveTheFiguresOfTheWhole) {

@@ -125,7 +125,7 @@ TEST_P(TSummaryOfSample, AgreesWithTheResultFileWhichStaysTheSame) {
   const TRunResult withSummary = RunProgram(argv, dir.Path());
   ASSERT_EQ(withSummary.ExitCode, 0) << withSummary.Stderr;
   EXPECT_EQ(withSummary.Stdout, plain.Stdout);
-  EXPECT_EQ(withSummary.Stderr, "");
+  EXPECT_EQ(withSummary.Stderr, plain.Stderr);
   ASSERT_FALSE(plainResult.empty());
   EXPECT_TRUE(ReadFileBytes(resultName) == plainResult);
 
@@ -230,8 +230,10 @@ TEST_F(TFailedRun, SummaryListsTheFaultAndTheLinesWritten) {
       }
       fault = plain;
     }
+    // The fault is the last line on standard error, after the notice of
+    // the cases' findings, if any.
     if (!r.Stderr.empty()) {
-      EXPECT_EQ(r.Stderr, "kormil: " + fault + "\n");
+      EXPECT_TRUE(r.Stderr.ends_with("kormil: " + fault + "\n")) << r.Stderr;
     }
     const std::string lines = std::to_string(Lines(ReadFileBytes(Dir / "sample_drg.txt")).size());
     EXPECT_EQ(s["total"]["result lines"].first, lines);
@@ -262,7 +264,7 @@ TEST_F(TFailedRun, SummaryThatCannotBeWrittenFailsTheRunAndSparesTheRunsFiles) {
     SCOPED_TRACE(c.Summary);
     const TRunResult r = Kormil({"-summary=" + c.Summary});
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Stderr.substr(0, 8 + c.Message.size()), "kormil: " + c.Message);
+    EXPECT_NE(r.Stderr.find("kormil: " + c.Message), std::string::npos) << r.Stderr;
     EXPECT_TRUE(ReadFileBytes(Input) == input);
     EXPECT_TRUE(ReadFileBytes(Dir / "sample_drg.txt") == result);
   }
