@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/input_formats.h"
+#include "common/auto_list.h"
 #include "common/run_settings.h"
 
 // Section "3MGROUPER" of "kormil.ini".
@@ -52,14 +54,25 @@ std::optional<TGrouperCall> BuildGrouperCall(
     const TGrouperSettings& settings, std::string_view inFile, std::string_view outFile,
     std::string_view grouperVersion, const std::function<bool(const std::string&)>& fileExists);
 
+// Refuses a run in `format` before any file is touched (TProgramExit{1},
+// with the messages of the grouper run when visible) when a grouper version
+// it uses is not one of GrouperVersionNames() — "-grouper", or in auto mode
+// for a single case every row of `autoList` — or, when the grouper runs,
+// when the program named in "kormil.ini" is not an executable file.
+void CheckGrouperOfRun(const TRunSettings& s, const TInputFormat& format,
+                       const TAutoList& autoList);
+
 // Builds the grouper call of the run's grouper input and result files for
 // `grouperVersion`, with the grouper named in "kormil.ini" of the program
 // directory, starts the grouper and waits for it; an earlier result file is
 // deleted first. A "-timeout" above 0 limits the grouper run: past it the
-// grouper is ended. An unknown version, a grouper that cannot be started or
-// did not finish in time, or a result file of less than 128 bytes ends the
-// run (TProgramExit{1}) after its messages; a result file that is missing or
-// not a regular file throws TKormilError.
-void RunGrouper(const TRunSettings& s, std::string_view grouperVersion);
+// grouper and the programs it started are ended. An unknown version, a
+// grouper that cannot be started, did not finish in time or was ended by a
+// signal, or a result file of less than 128 bytes ends the run
+// (TProgramExit{1}) after its messages; a result file that is missing or not
+// a regular file throws TKormilError. Returns the grouper's exit code: one
+// other than 0 is also told on standard error, and the result run's checks
+// of the records decide whether the run can go on.
+int RunGrouper(const TRunSettings& s, std::string_view grouperVersion);
 
 #endif

@@ -5,6 +5,7 @@
 
 #include "batch/catalogue_check.h"
 #include "batch/command_line.h"
+#include "batch/grouper_run.h"
 #include "batch/input_formats.h"
 #include "batch/run_files.h"
 #include "batch/usage.h"
@@ -82,6 +83,7 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     indexes.Check();
     TAutoList autoList;
     if (s.AutoMode) LoadAutoList(s.ProgramDir + "auto.txt", autoList);
+    CheckGrouperOfRun(s, *format, autoList);
     CheckCatalogueOfRun(indexes.Handles, s, autoList);
     // A quality file that cannot be created refuses the run before the old
     // result file is deleted.

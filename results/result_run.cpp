@@ -83,6 +83,11 @@ std::string RunRecords(const TGroupingRun& run, TResultLayout layout, TCaseRecor
       reports.NoteResultRecord(c, recordIndex, quality);
       ++recordIndex;
     }
+    // Each grouper input record of the case must have its result: a record
+    // left out would drop one diagnosis's turn without a word.
+    if (recordIndex < sent)
+      return "the grouper result file holds " + RecordCount(number, n) + " for the " +
+             std::to_string(sent) + " grouper input records of the case";
     if (n != 0)
       return "the grouper result file holds " + RecordCount(number, n) +
              "; the trailing piece was ignored";

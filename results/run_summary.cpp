@@ -130,6 +130,7 @@ std::string TRunSummary::Format(const TRunSettings& s, const TRunVersions& v,
   AppendRow(out, "run", "language", s.Language ? std::string_view(&s.Language, 1) : "");
   AppendRow(out, "run", "input file", s.Files.In);
   AppendRow(out, "run", "grouper result file", s.Files.GrouperOut);
+  if (GrouperExit != 0) AppendRow(out, "run", "grouper exit code", FormatInteger(GrouperExit));
   AppendRow(out, "run", "result file", s.Files.Out);
   AppendRow(out, "run", "status", fault.empty() ? "complete" : "failed");
   if (!fault.empty()) AppendRow(out, "fault", "error", fault);

@@ -217,11 +217,12 @@ TEST_P(TKormilBadFile, EndsWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Files, TKormilBadFile,
     ::testing::Values(
-        // BFS file: nothing in it is validated, short lines leave fields empty.
+        // BFS file: its values are not validated, short lines leave fields
+        // empty; a line that is no record stops the conversion.
         TKormilCase{"cases.dat", TDamage::Missing, 1, "Can not open inputfile: "},
-        TKormilCase{"cases.dat", TDamage::Empty, 0, ""},
+        TKormilCase{"cases.dat", TDamage::Empty, 1, "cases.dat holds no MB line"},
         TKormilCase{"cases.dat", TDamage::Directory, 1, "Can not open inputfile: "},
-        TKormilCase{"cases.dat", TDamage::Binary, 0, ""},
+        TKormilCase{"cases.dat", TDamage::Binary, 1, "is not a BFS record"},
         TKormilCase{"cases.dat", TDamage::HugeLine, 0, ""},
         TKormilCase{"cases.dat", TDamage::Cut, 0, ""},
         TKormilCase{"cases.dat", TDamage::CrOnly, 1,

@@ -139,17 +139,18 @@ TEST_F(TKormilRun, EveryAbortGivesItsReasonOnStandardError) {
        "MEDSTATDRG17, MEDSTAT2007, DRGPRF, MEDSTATFAC"},
       {{"-infile=x.spi", "-informat=DRG", "-grouper=1.9"},
        "",
-       "unknown grouper version \"1.9\": use one of 1.2, 1.2b, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8"},
+       "unknown grouper version \"1.9\" (-grouper): use one of 1.2, 1.2b, 1.3, 1.4, 1.5, 1.6, "
+       "1.7, 1.8; nothing was changed"},
       {{"-infile=x.spi", "-informat=DRG", "-grouper=1.8"},
        "[3MGROUPER]\r\nPath=" + Dir / "nowhere" + "\r\nAppName=grouper\r\n",
-       "cannot start the grouper \"" + Dir / "nowhere/grouper" +
-           "\": No such file or directory (set Path and AppName of [3MGROUPER] in " +
-           Dir / "kormil.ini" + ")"},
+       "cannot start the grouper \"" + Dir / "nowhere/grouper" + "\": the folder " +
+           Dir / "nowhere" + " does not exist (set Path and AppName of [3MGROUPER] in " +
+           Dir / "kormil.ini" + "); nothing was changed"},
       {{"-infile=x.spi", "-informat=DRG", "-grouper=1.8"},
        "-",
-       "cannot start the grouper \"c:\\Programme\\3MCME\\3M CaseMix Expert/CMExpert\": No such "
-       "file or directory (" +
-           Dir / "kormil.ini is missing)"},
+       "cannot start the grouper \"c:\\Programme\\3MCME\\3M CaseMix Expert/CMExpert\": the folder "
+       "c:\\Programme\\3MCME\\3M CaseMix Expert does not exist (" +
+           Dir / "kormil.ini is missing); nothing was changed"},
       {{"-infile=missing.spi", "-informat=DRG", "-grouper=1.8"},
        "",
        "cannot open the input file \"missing.spi\": no such file"},
