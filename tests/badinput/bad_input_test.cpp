@@ -463,7 +463,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TToolCase{TDamage::Missing, 1, "rows.txt: cannot open"},
                       // An empty source is refused unless --allow-empty says so.
                       TToolCase{TDamage::Empty, 1, "no rows"},
-                      TToolCase{TDamage::Directory, 1, "rows.txt: read error"},
+                      TToolCase{TDamage::Directory, 1, "rows.txt: not a regular file"},
                       TToolCase{TDamage::Binary, 1, "kormil-index: "},
                       TToolCase{TDamage::HugeLine, 0, ""}, TToolCase{TDamage::Cut, 0, ""},
                       TToolCase{TDamage::CrOnly, 1,
