@@ -11,6 +11,7 @@
 #include "batch/usage.h"
 #include "common/errors.h"
 #include "common/number_format.h"
+#include "common/text_helpers.h"
 #include "lookup/lookup.h"
 
 namespace {
@@ -53,7 +54,7 @@ class TOpenIndexes {
 void ReportFailure(const std::string& failure) {
   if (failure.empty()) return;
   std::fflush(stdout);
-  std::fprintf(stderr, "kormil: %s\n", failure.c_str());
+  std::fprintf(stderr, "kormil: %s\n", ShownBytes(failure).c_str());
 }
 
 }  // namespace
@@ -85,6 +86,10 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     if (s.AutoMode) LoadAutoList(s.ProgramDir + "auto.txt", autoList);
     CheckGrouperOfRun(s, *format, autoList);
     CheckCatalogueOfRun(indexes.Handles, s, autoList);
+    // A second run writing the same summary, quality or report file stops
+    // here, before it starts any of them.
+    TReportLocks reportLocks;
+    LockReportFiles(s, reportLocks);
     // A quality file that cannot be created refuses the run before the old
     // result file is deleted.
     TRunReports reports(s, s.Visible && format->ShowsProgress, indexes.Handles);
@@ -118,11 +123,11 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     return 0;
   } catch (const TProgramExit& e) {
     std::fflush(stdout);
-    if (!e.Reason.empty()) std::fprintf(stderr, "kormil: %s\n", e.Reason.c_str());
+    if (!e.Reason.empty()) std::fprintf(stderr, "kormil: %s\n", ShownBytes(e.Reason).c_str());
     return e.Code;
   } catch (const std::exception& e) {
     std::fflush(stdout);
-    std::fprintf(stderr, "kormil: %s\n", e.what());
+    std::fprintf(stderr, "kormil: %s\n", ShownBytes(e.what()).c_str());
     return 1;
   }
 }

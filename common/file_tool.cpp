@@ -208,6 +208,14 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
   return true;
 }
 
+std::string CloseStandardOutput() {
+  std::string problem;
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) problem = std::strerror(errno ? errno : EIO);
+  if (std::fclose(stdout) != 0 && problem.empty()) problem = std::strerror(errno);
+  return problem;
+}
+
 std::string SignalName(int number) {
   const char* name = ::strsignal(number);
   return name ? name : "unknown signal";

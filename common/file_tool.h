@@ -68,6 +68,11 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
 // The system's name of signal `number` ("Killed", "Segmentation fault").
 std::string SignalName(int number);
 
+// Flushes and closes standard output, as the last step of a program: a full
+// disk or a closed pipe must not pass as success. Empty when all went out;
+// else the reason ("No space left on device").
+std::string CloseStandardOutput();
+
 // Renames `from` to `to`, replacing `to`. False on failure.
 bool ReplaceFile(const std::string& from, const std::string& to);
 
