@@ -211,7 +211,10 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
 std::string CloseStandardOutput() {
   std::string problem;
   errno = 0;
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) problem = std::strerror(errno ? errno : EIO);
+  if (std::fflush(stdout) != 0)
+    problem = std::strerror(errno);
+  else if (std::ferror(stdout))
+    problem = "an earlier write failed";  // its reason is gone
   if (std::fclose(stdout) != 0 && problem.empty()) problem = std::strerror(errno);
   return problem;
 }

@@ -751,3 +751,10 @@ TEST_F(TKormilDir, SecondRunOnTheSameReportFilesIsRefused) {
     EXPECT_FALSE(FileExists(Dir / "cases_drg.txt"));
   }
 }
+
+// A visible run whose standard output cannot be written fails.
+TEST_F(TKormilDir, FullStandardOutput) {
+  TRunOptions full;
+  full.StdoutFile = "/dev/full";
+  ExpectEnded(RunDrg({}, full), 1, "kormil: cannot write standard output: ");
+}
