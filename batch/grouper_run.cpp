@@ -138,7 +138,43 @@ std::optional<TGrouperCall> BuildGrouperCall(
   return call;
 }
 
-void RunGrouper(const TRunSettings& s, std::string_view grouperVersion) {
+void CheckGrouperVersionOfRun(const TRunSettings& s, const TInputFormat& format) {
+  if (!format.RunsGrouper) return;
+  // The version also chooses the rule set when "-no3m" reads an earlier
+  // result file, so it is checked with and without the grouper run.
+  auto checkVersion = [&](const std::string& version, const std::string& origin) {
+    if (!GrouperVersionCode(version).empty()) return;
+    Abort(s.Visible, "Unknown Grouperversion: " + version + "\n",
+          "unknown grouper version \"" + version + "\" (" + origin + "): use one of " +
+              GrouperVersionNames() + "; nothing was changed");
+  };
+  if (!format.SingleCase) {
+    checkVersion(s.Versions.GrouperVersion, "-grouper");
+  } else if (!s.AutoMode) {
+    // A single case takes its versions from auto.txt by its discharge year.
+    checkVersion({}, "a single case takes its versions from auto.txt: give -auto");
+  }
+  // In auto mode a single case uses the one row of auto.txt its year
+  // selects; the grouper run checks that row's version.
+}
+
+void CheckGrouperProgramOfRun(const TRunSettings& s, const TInputFormat& format) {
+  if (!GrouperRuns(s, format)) return;
+  // The program the call would start, whatever the version.
+  const std::string ini = s.ProgramDir + "kormil.ini";
+  const std::string program = BuildGrouperCall(ReadGrouperSettings(ini), {}, {},
+                                               kVersionCodes[0].Version, RegularFileExists)
+                                  ->Argv[0];
+  if (ProgramFileExists(program)) return;
+  Abort(s.Visible, "\n\nError calling the grouper!\n",
+        "cannot start the grouper \"" + program + "\": " +
+            (RegularFileExists(program) ? "it is not executable" : FileProblem(program)) + " (" +
+            (RegularFileExists(ini) ? "set Path and AppName of [3MGROUPER] in " + ini
+                                    : ini + " is missing") +
+            ")");
+}
+
+int RunGrouper(const TRunSettings& s, std::string_view grouperVersion) {
   const TRunFiles& f = s.Files;
   const std::optional<TGrouperCall> call =
       BuildGrouperCall(ReadGrouperSettings(s.ProgramDir + "kormil.ini"), f.GrouperIn, f.GrouperOut,
@@ -157,7 +193,8 @@ void RunGrouper(const TRunSettings& s, std::string_view grouperVersion) {
   const int slot = RegisterFileToRemove(f.GrouperOut);
   std::string failure;
   bool timedOut = false;
-  const bool started = RunAndWait(call->Argv, s.Visible, &failure, s.Timeout, &timedOut);
+  TProcessEnd end;
+  const bool started = RunAndWait(call->Argv, s.Visible, &failure, s.Timeout, &timedOut, &end);
   UnregisterFileToRemove(slot);
   if (timedOut) {
     DeleteFileIfExists(f.GrouperOut);  // whatever the ended grouper left is partial
@@ -174,9 +211,25 @@ void RunGrouper(const TRunSettings& s, std::string_view grouperVersion) {
               ")");
   }
   if (s.Visible) std::printf("\n\n");
+  if (end.Signaled) {
+    // A grouper killed in mid-run leaves its result file partial, if any.
+    DeleteFileIfExists(f.GrouperOut);
+    Abort(s.Visible, "",
+          "the grouper was ended by signal " + std::to_string(end.Code) + " (" +
+              SignalName(end.Code) + "); its result file was removed");
+  }
+  // A grouper that ends with an error code may still have grouped every
+  // case: the result run's checks of the records decide; the code is told.
+  const std::string exitNote =
+      end.Code != 0 ? " (the grouper ended with exit code " + std::to_string(end.Code) + ")" : "";
+  if (!exitNote.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "kormil: the grouper ended with exit code %d\n", end.Code);
+  }
 
   if (const std::int64_t size = ResultFileSize(f.GrouperOut); size / kResultUnit == 0)
     Abort(s.Visible, "",
           "the grouper left no result: its result file \"" + f.GrouperOut + "\" holds " +
-              std::to_string(size) + " bytes");
+              std::to_string(size) + " bytes" + exitNote);
+  return end.Code;
 }

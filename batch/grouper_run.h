@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/input_formats.h"
 #include "common/run_settings.h"
 
 // Section "3MGROUPER" of "kormil.ini".
@@ -52,14 +53,30 @@ std::optional<TGrouperCall> BuildGrouperCall(
     const TGrouperSettings& settings, std::string_view inFile, std::string_view outFile,
     std::string_view grouperVersion, const std::function<bool(const std::string&)>& fileExists);
 
+// Refuses a run in `format` before any file is touched (TProgramExit{1},
+// with the messages of the grouper run when visible) when the grouper
+// version of its command line is not one of GrouperVersionNames(), also with
+// "-no3m", or when a single case is run without "-auto" (it would have no
+// versions). In auto mode the row of auto.txt that the case selects is
+// checked by the grouper run.
+void CheckGrouperVersionOfRun(const TRunSettings& s, const TInputFormat& format);
+
+// Refuses a run whose grouper runs when the program that "kormil.ini" names
+// is not an executable file (TProgramExit{1}, the messages of the grouper
+// run when visible). Reads "kormil.ini": call it with the later checks.
+void CheckGrouperProgramOfRun(const TRunSettings& s, const TInputFormat& format);
+
 // Builds the grouper call of the run's grouper input and result files for
 // `grouperVersion`, with the grouper named in "kormil.ini" of the program
 // directory, starts the grouper and waits for it; an earlier result file is
 // deleted first. A "-timeout" above 0 limits the grouper run: past it the
-// grouper is ended. An unknown version, a grouper that cannot be started or
-// did not finish in time, or a result file of less than 128 bytes ends the
-// run (TProgramExit{1}) after its messages; a result file that is missing or
-// not a regular file throws TKormilError.
-void RunGrouper(const TRunSettings& s, std::string_view grouperVersion);
+// grouper and the programs it started are ended. An unknown version, a
+// grouper that cannot be started, did not finish in time or was ended by a
+// signal, or a result file of less than 128 bytes ends the run
+// (TProgramExit{1}) after its messages; a result file that is missing or not
+// a regular file throws TKormilError. Returns the grouper's exit code: one
+// other than 0 is also told on standard error, and the result run's checks
+// of the records decide whether the run can go on.
+int RunGrouper(const TRunSettings& s, std::string_view grouperVersion);
 
 #endif

@@ -19,7 +19,7 @@ void RunBfsFile(TRun& r) {
   const bool extended = IsExtendedBfsFile(r.Settings);
   ConvertBfsToSpg(r.Settings, extended);
   WriteGrouperInput(r.Settings);
-  RunGrouper(r.Settings, r.Versions.GrouperVersion);
+  r.Reports.NoteGrouperExit(RunGrouper(r.Settings, r.Versions.GrouperVersion));
   GroupResults(r);
 }
 
@@ -28,7 +28,7 @@ void RunBfsFile(TRun& r) {
 void RunCaseFile(TRun& r) {
   if (GrouperRuns(r.Settings, r.Format)) {
     WriteGrouperInput(r.Settings);
-    RunGrouper(r.Settings, r.Versions.GrouperVersion);
+    r.Reports.NoteGrouperExit(RunGrouper(r.Settings, r.Versions.GrouperVersion));
   }
   GroupResults(r);
 }
@@ -38,7 +38,7 @@ void RunCaseFile(TRun& r) {
 void RunSingleCase(TRun& r, std::string_view variant) {
   ConvertMedstat(r.Settings, r.AutoList, variant, r.Case, r.Versions);
   CheckCatalogueOfCase(r.Indexes, r.Settings, r.Versions);
-  RunGrouper(r.Settings, r.Versions.GrouperVersion);
+  r.Reports.NoteGrouperExit(RunGrouper(r.Settings, r.Versions.GrouperVersion));
   GroupResults(r);
 }
 void RunMedstat(TRun& r) { RunSingleCase(r, {}); }

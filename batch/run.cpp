@@ -5,11 +5,13 @@
 
 #include "batch/catalogue_check.h"
 #include "batch/command_line.h"
+#include "batch/grouper_run.h"
 #include "batch/input_formats.h"
 #include "batch/run_files.h"
 #include "batch/usage.h"
 #include "common/errors.h"
 #include "common/number_format.h"
+#include "common/text_helpers.h"
 #include "lookup/lookup.h"
 
 namespace {
@@ -52,7 +54,7 @@ class TOpenIndexes {
 void ReportFailure(const std::string& failure) {
   if (failure.empty()) return;
   std::fflush(stdout);
-  std::fprintf(stderr, "kormil: %s\n", failure.c_str());
+  std::fprintf(stderr, "kormil: %s\n", ShownBytes(failure).c_str());
 }
 
 }  // namespace
@@ -80,6 +82,13 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
       std::fprintf(stderr, "kormil: warning: \"%s\" matches no option; it is ignored\n",
                    arg.c_str());
     const TInputFormat* format = FindInputFormat(s.InFormat);  // known: checked above
+    // The grouper version is a setting of the command line: a wrong one is
+    // refused before any file is touched.
+    CheckGrouperVersionOfRun(s, *format);
+    // A second run writing the same summary, quality or report file stops
+    // here, before it starts any of them.
+    TReportLocks reportLocks;
+    LockReportFiles(s, reportLocks);
     // A quality file that cannot be created refuses the run before the old
     // result file is deleted.
     TRunReports reports(s, s.Visible && format->ShowsProgress, indexes.Handles);
@@ -98,6 +107,7 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
       ReadKormilanSettings(s);
       indexes.Check();
       if (s.AutoMode) LoadAutoList(s.ProgramDir + "auto.txt", autoList);
+      CheckGrouperProgramOfRun(s, *format);
       CheckCatalogueOfRun(indexes.Handles, s);
       if (s.Visible) std::printf("%s\n", VersionLine().c_str());
       TRun run{s, *format, indexes.Handles, autoList, versions, c, reports};
@@ -121,11 +131,11 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     return 0;
   } catch (const TProgramExit& e) {
     std::fflush(stdout);
-    if (!e.Reason.empty()) std::fprintf(stderr, "kormil: %s\n", e.Reason.c_str());
+    if (!e.Reason.empty()) std::fprintf(stderr, "kormil: %s\n", ShownBytes(e.Reason).c_str());
     return e.Code;
   } catch (const std::exception& e) {
     std::fflush(stdout);
-    std::fprintf(stderr, "kormil: %s\n", e.what());
+    std::fprintf(stderr, "kormil: %s\n", ShownBytes(e.what()).c_str());
     return 1;
   }
 }

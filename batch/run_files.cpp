@@ -74,3 +74,26 @@ void PrepareRunFiles(const TRunSettings& s, const TInputFormat& format, TRunLock
     if (file.Written && file.Role != "lock file") RemoveStaleTempFiles(file.Name);
   DeleteFileIfExists(s.Files.Out);
 }
+
+void LockReportFiles(const TRunSettings& s, TReportLocks& locks) {
+  const struct {
+    std::string_view Role;
+    const std::string& Name;
+    TRunLock& Lock;
+  } files[] = {{"summary file", s.Files.Summary, locks.Summary},
+               {"quality file", s.Files.Quality, locks.Quality},
+               {"report file", s.Files.Report, locks.Report}};
+  for (const auto& f : files) {
+    if (f.Name.empty()) continue;
+    const std::string name = f.Name + ".kormil-lock";
+    if (f.Lock.Acquire(name)) continue;
+    // A lock file that cannot be created (a missing folder) leaves the
+    // file to say itself why it cannot be written.
+    if (f.Lock.HolderPid() == 0 && !RegularFileExists(name)) continue;
+    throw TProgramExit{
+        1, "the " + std::string(f.Role) + " \"" + f.Name + "\" is in use by another kormil run" +
+               (f.Lock.HolderPid() ? " (process " + std::to_string(f.Lock.HolderPid()) + ")"
+                                   : std::string()) +
+               "; nothing was changed"};
+  }
+}

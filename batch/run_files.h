@@ -49,4 +49,19 @@ std::string FindFileClash(const std::vector<TRunFile>& files);
 // then.
 void PrepareRunFiles(const TRunSettings& s, const TInputFormat& format, TRunLock& lock);
 
+// The locks of the files a run writes beside its result: its summary,
+// quality and report files. Two runs on different inputs have different
+// lock files for their intermediate files, so these files have lock files
+// of their own ("s.csv.kormil-lock" for "s.csv"), held while the run lives.
+struct TReportLocks {
+  TRunLock Summary, Quality, Report;
+};
+
+// Takes the locks of the summary, quality and report files the settings
+// name, before any of them is started. Throws TProgramExit{1} naming the
+// file and the other process when another run holds one; nothing is changed
+// then. A lock file that cannot be created is passed over: the file itself
+// then cannot be written either, and its writer says why.
+void LockReportFiles(const TRunSettings& s, TReportLocks& locks);
+
 #endif

@@ -6,6 +6,7 @@
 #include "casedata/case_line.h"
 #include "casedata/grouper_record.h"
 #include "casedata/stage_files.h"
+#include "common/errors.h"
 #include "common/file_tool.h"
 #include "common/text_file.h"
 #include "common/text_helpers.h"
@@ -17,7 +18,28 @@ constexpr int kExtendedLayoutBars = 90;
 // layout has all 30 of each.
 constexpr int kBasicCodeCount = 10;
 
+// The start of `line` as a message shows it: at most 40 bytes, quoted.
+std::string LineStart(std::string_view line) {
+  constexpr std::size_t kShown = 40;
+  std::string shown = "\"" + std::string(line.substr(0, kShown)) + "\"";
+  if (line.size() > kShown) shown += "...";
+  return shown;
+}
+
+// What a line that cannot be a BFS record looks like it is.
+std::string KindHint(std::string_view line) {
+  if (line.starts_with("DRG|"))
+    return "it looks like an SPG case line: give such a file as -informat=DRG";
+  return "is this a BFS file (-informat=MS)?";
+}
+
 }  // namespace
+
+bool IsBfsRecordType(std::string_view line) {
+  auto typeCharacter = [](char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'); };
+  return line.size() >= 2 && typeCharacter(line[0]) && typeCharacter(line[1]) &&
+         (line.size() == 2 || line[2] == '|');
+}
 
 bool IsExtendedBfsLayout(std::string_view secondLine) {
   return std::count(secondLine.begin(), secondLine.end(), '|') == kExtendedLayoutBars;
@@ -79,7 +101,8 @@ void ReadMfLine(TCaseRecord& c, std::string_view line) {
 bool IsExtendedBfsFile(const TRunSettings& s) {
   TLineReader in;
   if (!in.Open(s.Files.In))
-    AbortStage(s.Visible, "Can not open inputfile: ", s.Files.In, CannotOpen("input file", s.Files.In));
+    AbortStage(s.Visible, "Can not open inputfile: ", s.Files.In,
+               CannotOpen("input file", s.Files.In));
   in.ReadLine();
   // A file of fewer than two lines reads as an empty second line.
   const bool extended = IsExtendedBfsLayout(in.ReadLine());
@@ -91,7 +114,8 @@ void ConvertBfsToSpg(const TRunSettings& s, bool extended) {
   Report(s.Visible, "Createing SPGInputFile...");
   TLineReader in;
   if (!in.Open(s.Files.In))
-    AbortStage(s.Visible, "Can not open inputfile: ", s.Files.In, CannotOpen("input file", s.Files.In));
+    AbortStage(s.Visible, "Can not open inputfile: ", s.Files.In,
+               CannotOpen("input file", s.Files.In));
   TLineWriter out;
   if (!out.Create(s.Files.SpgIn))
     AbortStage(s.Visible, "Can not write SpgInputFile: ", s.Files.SpgIn,
@@ -105,9 +129,16 @@ void ConvertBfsToSpg(const TRunSettings& s, bool extended) {
     out.WriteLine(echo);
   };
   // An MB line writes the case before it; MN and MF lines add to the case in
-  // hand (before the first MB line they are lost with its reset).
+  // hand. A line that is no record, or an MN or MF line that is not of the
+  // case in hand, would put its case's data on another case or lose it: the
+  // conversion stops there.
   bool pending = false;
+  std::string caseOfMb;  // field 5 of the last MB line
   try {
+    auto refuse = [&](std::string_view line, const std::string& why) {
+      throw TKormilError(s.Files.In + " line " + std::to_string(in.LineNumber()) + ": " +
+                         LineStart(line) + " " + why);
+    };
     while (!in.AtEnd()) {
       const std::string_view line = in.ReadLine();
       const std::string_view type = line.substr(0, 2);
@@ -115,13 +146,36 @@ void ConvertBfsToSpg(const TRunSettings& s, bool extended) {
         if (pending) writeCase();
         pending = true;
         ReadMbLine(c, s.Versions, line, extended);
-      } else if (type == "MN") {
-        ReadMnLine(c, line);
-      } else if (type == "MF") {
-        ReadMfLine(c, line);
+        std::string_view rest = line;
+        for (int k = 1; k < 5; ++k) SplitField(rest);
+        caseOfMb = SplitField(rest);
+      } else if (type == "MN" || type == "MF") {
+        if (!pending)
+          refuse(line, "comes before the first MB line: it belongs to no case; " + KindHint(line));
+        if (type == "MN") {
+          // An MN line names its case in field 5, as the MB line does.
+          std::string_view rest = line;
+          for (int k = 1; k < 5; ++k) SplitField(rest);
+          if (const std::string_view id = SplitField(rest); id != caseOfMb)
+            refuse(line, "is of the case \"" + std::string(id) + "\", not of the case \"" +
+                             caseOfMb +
+                             "\" of the MB line before it; is an MB line missing or damaged?");
+          ReadMnLine(c, line);
+        } else {
+          ReadMfLine(c, line);
+        }
+      } else if (!line.empty() && !IsBfsRecordType(line)) {
+        // Empty lines hold nothing; other record types (a header line) are
+        // not read.
+        refuse(
+            line,
+            "is not a BFS record (a record type of two capital letters or digits, then \"|\"); " +
+                KindHint(line));
       }
     }
-    // The case in hand, even when no MB line was read.
+    if (!pending)
+      throw TKormilError(s.Files.In + " holds no MB line, so no case: nothing was grouped; " +
+                         KindHint({}));
     writeCase();
     out.Close();
   } catch (...) {

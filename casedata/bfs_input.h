@@ -11,6 +11,10 @@
 // The producer that converted cases name in their case lines.
 inline constexpr std::string_view kBfsProducer = "Kormilan_6.0/1.8/10";
 
+// True when `line` starts with a record type: two capital letters or digits
+// followed by "|" or the end of the line ("MB|...", a header line "KH|...").
+bool IsBfsRecordType(std::string_view line);
+
 // True when the second line of a BFS file marks the extended layout (30
 // diagnoses and 30 procedures per MB line): exactly 90 "|".
 bool IsExtendedBfsLayout(std::string_view secondLine);
@@ -33,9 +37,13 @@ void ReadMfLine(TCaseRecord& c, std::string_view line);
 bool IsExtendedBfsFile(const TRunSettings& s);
 
 // Converts the run's BFS input file into its SPG input file: one case line
-// per MB line with the MN and MF lines after it. A file that cannot be
-// opened or created ends the run (TProgramExit{1}) after its message; a
-// failure while converting throws and leaves no SPG input file.
+// per MB line with the MN and MF lines after it; empty lines and records of
+// other types are passed over. A file that cannot be opened or created ends
+// the run (TProgramExit{1}) after its message. A line that is no record, an
+// MN or MF line before the first MB line, an MN line whose case (field 5)
+// is not that of the MB line before it, and a file without an MB line throw
+// TKormilError naming the file and line; so does a failure while converting.
+// No SPG input file is left then.
 void ConvertBfsToSpg(const TRunSettings& s, bool extended);
 
 #endif

@@ -6,6 +6,7 @@
 #include "casedata/code_mapping.h"
 #include "casedata/field_line.h"
 #include "common/byte_scan.h"
+#include "common/errors.h"
 
 namespace {
 
@@ -93,4 +94,14 @@ void AppendCaseEcho(const TCaseRecord& c, std::string& line) {
 void AppendVerbatimEcho(std::string_view caseLine, const TCaseLineShape& shape, std::string& line) {
   line.append(caseLine);
   line.append(static_cast<std::size_t>(shape.MissingSeparators), '|');
+}
+
+void CheckIsCaseLine(std::string_view line, const std::string& file, std::int64_t lineNumber) {
+  const std::string_view type = line.substr(0, 3);
+  if (type != "MB|" && type != "MN|" && type != "MF|") return;
+  constexpr std::size_t kShown = 40;
+  std::string shown = "\"" + std::string(line.substr(0, kShown)) + "\"";
+  if (line.size() > kShown) shown += "...";
+  throw TKormilError(file + " line " + std::to_string(lineNumber) + ": " + shown +
+                     " is a BFS record, not an SPG case line; give a BFS file as -informat=MS");
 }

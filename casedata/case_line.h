@@ -4,6 +4,7 @@
 #ifndef KORMILAN_CASEDATA_CASE_LINE_H
 #define KORMILAN_CASEDATA_CASE_LINE_H
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,12 @@ struct TCaseLineShape {
 // 105th are ignored. A case whose CodingVariant is exactly "P" then has its
 // codes mapped (MapCodes).
 TCaseLineShape ParseCaseLine(TCaseRecord& c, const TRunVersions& v, std::string_view line);
+
+// Throws TKormilError when `line`, line `lineNumber` of the case line file
+// `file`, is a BFS record ("MB|", "MN|" or "MF|" at its start): a BFS file
+// read as case lines would give each of its records as a case of its own.
+// Any other line is a case line, however short.
+void CheckIsCaseLine(std::string_view line, const std::string& file, std::int64_t lineNumber);
 
 // Appends the 105 fields of the case line, from RecordTag to ExtraText[5],
 // each followed by "|" (no line end), to `line`.

@@ -25,6 +25,7 @@ void WriteGrouperInput(const TRunSettings& s) {
   try {
     do {
       const std::string_view line = in.ReadLine();
+      CheckIsCaseLine(line, f.SpgIn, in.LineNumber());
       ParseCaseLine(c, s.Versions, line);
       BuildGrouperRecord(c, record);
       out.WriteBytes(std::string_view(record, grouper_records::kInputSize));

@@ -4,7 +4,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +30,10 @@ void DeleteFileIfExists(const std::string& name) {
 bool RegularFileExists(const std::string& name) {
   struct stat st;
   return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ProgramFileExists(const std::string& name) {
+  return RegularFileExists(name) && ::access(name.c_str(), X_OK) == 0;
 }
 
 std::int64_t FileSizeOf(const std::string& name) {
@@ -102,8 +106,9 @@ std::string CreateProblem(const std::string& name) {
 }
 
 bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* failure,
-                int timeoutSeconds, bool* timedOut) {
+                int timeoutSeconds, bool* timedOut, TProcessEnd* end) {
   if (timedOut) *timedOut = false;
+  if (end) *end = TProcessEnd{};
   if (argv.empty()) {
     if (failure) *failure = "no program given";
     return false;
@@ -112,12 +117,16 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
   args.reserve(argv.size() + 1);
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  // Hidden, the program's standard output is dropped; its standard error
-  // stays the caller's, so that its own reasons reach the user.
-  if (!show) posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  // Opened before the fork: the child makes only async-signal-safe calls.
+  const int devNull = show ? -1 : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  // The child reports a failed exec through this pipe; a successful exec
+  // closes it.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    if (failure) *failure = std::strerror(errno);
+    if (devNull >= 0) ::close(devNull);
+    return false;
+  }
   std::fflush(stdout);
   std::fflush(stderr);
   // The interrupt signals wait until the child is known to the interrupt
@@ -127,26 +136,55 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
   sigemptyset(&interrupts);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupts, signal);
   sigemptyset(&none);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &interrupts);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pthread_sigmask(SIG_BLOCK, &interrupts, &before);
-  pid_t pid = 0;
-  const int rc = ::posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
-  if (rc == 0) SetChildToEnd(pid);
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // The program leads a process group of its own, so that a timeout or an
+    // interrupt ends whatever it started too; and it dies with this process
+    // even when this one is killed outright (its helpers then live on).
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // Hidden, the program's standard output is dropped; its standard error
+    // stays the caller's, so that its own reasons reach the user.
+    if (devNull >= 0) ::dup2(devNull, STDOUT_FILENO);
+    ::execve(args[0], args.data(), environ);
+    const int error = errno;
+    (void)!::write(report[1], &error, sizeof error);
+    ::_exit(127);
+  }
+  const int forkError = errno;
+  if (pid > 0) {
+    ::setpgid(pid, pid);  // also here, so the group exists before any kill
+    SetChildToEnd(pid);
+  }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    if (failure) *failure = std::strerror(rc);
+  ::close(report[1]);
+  if (devNull >= 0) ::close(devNull);
+  if (pid < 0) {
+    ::close(report[0]);
+    if (failure) *failure = std::strerror(forkError);
     return false;
   }
+  int execError = 0;
+  ssize_t got;
+  while ((got = ::read(report[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
+  }
+  ::close(report[0]);
   int status = 0;
+  if (got == sizeof execError) {
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    SetChildToEnd(0);
+    if (failure) *failure = std::strerror(execError);
+    return false;
+  }
   if (timeoutSeconds > 0) {
     // Looked at ten times a second until the time is up; then the program
-    // is asked to end, and after a second made to.
+    // and what it started are asked to end, and after a second made to.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     pid_t done;
     while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 &&
@@ -154,9 +192,7 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
       ::usleep(100000);
     if (done == 0) {
       if (timedOut) *timedOut = true;
-      ::kill(pid, SIGTERM);
-      for (int k = 0; k < 10 && ::waitpid(pid, &status, WNOHANG) == 0; ++k) ::usleep(100000);
-      ::kill(pid, SIGKILL);
+      EndProcessGroup(pid, &status);
       while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
     }
@@ -165,7 +201,27 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
     }
   }
   SetChildToEnd(0);
+  if (end) {
+    end->Signaled = WIFSIGNALED(status);
+    end->Code = end->Signaled ? WTERMSIG(status) : WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+  }
   return true;
+}
+
+std::string CloseStandardOutput() {
+  std::string problem;
+  errno = 0;
+  if (std::fflush(stdout) != 0)
+    problem = std::strerror(errno);
+  else if (std::ferror(stdout))
+    problem = "an earlier write failed";  // its reason is gone
+  if (std::fclose(stdout) != 0 && problem.empty()) problem = std::strerror(errno);
+  return problem;
+}
+
+std::string SignalName(int number) {
+  const char* name = ::strsignal(number);
+  return name ? name : "unknown signal";
 }
 
 bool ReplaceFile(const std::string& from, const std::string& to) {

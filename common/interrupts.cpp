@@ -1,6 +1,7 @@
 #include "common/interrupts.h"
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -31,7 +32,9 @@ void WriteAll(const char* text, std::size_t n) {
 }
 
 extern "C" void OnInterrupt(int signal) {
-  if (const long pid = Child.load(); pid > 0) ::kill(static_cast<pid_t>(pid), SIGTERM);
+  // The child and what it started end before the files are removed, so
+  // that nothing writes them after this run has ended.
+  if (const long pid = Child.load(); pid > 0) EndProcessGroup(pid, nullptr);
   for (TSlot& slot : Slots)
     if (slot.Used.load()) ::unlink(slot.Name);
   const char* name = signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
@@ -73,3 +76,14 @@ void UnregisterFileToRemove(int slot) {
 }
 
 void SetChildToEnd(long pid) { Child.store(pid); }
+
+void EndProcessGroup(long group, int* status) {
+  const pid_t leader = static_cast<pid_t>(group);
+  ::kill(-leader, SIGTERM);
+  int ignored = 0;
+  for (int k = 0; k < 10 && ::waitpid(leader, status ? status : &ignored, WNOHANG) == 0; ++k) {
+    const timespec tenth{0, 100000000};
+    ::nanosleep(&tenth, nullptr);
+  }
+  ::kill(-leader, SIGKILL);
+}

@@ -1,7 +1,8 @@
 // What an interrupted run leaves behind: nothing under a final name. A run
 // registers the temporary files it is writing and the child process it
-// waits for; SIGINT, SIGTERM and SIGHUP then end the child, remove those
-// files, say so on standard error and end the program with exit code 1.
+// waits for; SIGINT, SIGTERM and SIGHUP then end the child with every
+// process it started, remove those files, say so on standard error and end
+// the program with exit code 1.
 //
 // Thread safety: registering and unregistering are meant for one thread at
 // a time (the run's main thread); the handler may run on any thread and only
@@ -22,7 +23,13 @@ int RegisterFileToRemove(const std::string& name);
 // Forgets the file of `slot` (-1: nothing).
 void UnregisterFileToRemove(int slot);
 
-// The child process an interrupt ends with SIGTERM (0: none).
+// The child process an interrupt ends (0: none): the leader of a process
+// group of its own, which EndProcessGroup ends as a whole.
 void SetChildToEnd(long pid);
+
+// Ends the process group led by `group`: SIGTERM to every member, up to a
+// second for the leader to end (reaped into `status` when given, else
+// dropped), then SIGKILL to every member still there. Async-signal-safe.
+void EndProcessGroup(long group, int* status);
 
 #endif

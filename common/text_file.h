@@ -22,6 +22,8 @@ class TInputBuffer {
   bool Open(const std::string& name);
   bool IsOpen() const { return Fd >= 0; }
   void Close();
+  // The name given to Open.
+  const std::string& FileName() const { return Name; }
 
  protected:
   // Reads more bytes behind the unread ones; false at the end of the file.

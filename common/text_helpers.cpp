@@ -98,3 +98,20 @@ std::int32_t DateToDayNumber(std::string_view text) {
 std::int32_t HourOf(std::string_view text) { return TwoDigitsInRange(text, 9, 0, 23); }
 
 std::int32_t MinuteOf(std::string_view text) { return TwoDigitsInRange(text, 11, 0, 59); }
+
+std::string ShownBytes(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte >= 32 && byte <= 126) {
+      shown += ch;
+    } else {
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    }
+  }
+  return shown;
+}

@@ -3,6 +3,7 @@
 #define KORMILAN_COMMON_TEXT_HELPERS_H
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Takes the next "|"-separated field off the front of `line`: the text before
@@ -21,5 +22,11 @@ std::int32_t HourOf(std::string_view text);
 
 // Minute (characters 11-12, 0 to 59) of a date-time text YYYYMMDDhhmm, or -1.
 std::int32_t MinuteOf(std::string_view text);
+
+// `text` as a message shows it on a terminal: every byte below 32 and above
+// 126 written as "\xNN" (two uppercase hexadecimal digits), the rest as it
+// stands. Bytes from files (a case id, a grouper result record) then cannot
+// move the cursor or change the terminal. Files keep their bytes.
+std::string ShownBytes(std::string_view text);
 
 #endif

@@ -33,8 +33,12 @@ void AppendChangeLine(std::string& out, std::int64_t lineNumber, const TCaseSide
   const TResultLineFields& n = *newSide.Fields;
   const std::string difference =
       WeightText(newSide.Weight.value_or(0) - oldSide.Weight.value_or(0));
-  AppendCsvLine(out, {FormatInteger(lineNumber), o.CaseId, o.FinalGroup, n.FinalGroup, o.Mdc, n.Mdc,
-                      o.EffectiveCostWeight, n.EffectiveCostWeight, difference, o.OutlierClass,
-                      n.OutlierClass, DecidingLabel(o.SpgTrace, o.FinalGroup),
-                      DecidingLabel(n.SpgTrace, n.FinalGroup)});
+  // Everything but the line number and the difference is read from the
+  // result files.
+  AppendCsvLine(out, {FormatInteger(lineNumber), CsvInput(o.CaseId), CsvInput(o.FinalGroup),
+                      CsvInput(n.FinalGroup), CsvInput(o.Mdc), CsvInput(n.Mdc),
+                      CsvInput(o.EffectiveCostWeight), CsvInput(n.EffectiveCostWeight), difference,
+                      CsvInput(o.OutlierClass), CsvInput(n.OutlierClass),
+                      CsvInput(DecidingLabel(o.SpgTrace, o.FinalGroup)),
+                      CsvInput(DecidingLabel(n.SpgTrace, n.FinalGroup))});
 }

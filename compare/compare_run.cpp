@@ -1,7 +1,10 @@
 #include "compare/compare_run.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <string>
 #include <string_view>
 
 #include "common/errors.h"
@@ -9,6 +12,7 @@
 #include "common/number_format.h"
 #include "common/option_names.h"
 #include "common/text_file.h"
+#include "common/text_helpers.h"
 #include "compare/changes_file.h"
 #include "compare/compare_report.h"
 #include "compare/compare_sums.h"
@@ -87,6 +91,12 @@ std::string SurplusFault(TSide& longer, const TSide& shorter, std::int64_t pairs
 // writing `changes` throws.
 std::string CompareLines(TSide& o, TSide& n, TCompareSums& sums, TLineWriter* changes) {
   std::string changeLine;
+  // Every sum is one of a part of the weights of a side, and the reports
+  // subtract the old sums from the new: while the magnitudes of each side's
+  // weights add up to no more than half the range, no sum and no difference
+  // overflows.
+  constexpr std::int64_t kSumLimit = std::numeric_limits<std::int64_t>::max() / 2;
+  std::int64_t magnitude[2] = {0, 0};
   for (std::int64_t lineNumber = 1;; ++lineNumber) {
     bool oldEnd = false, newEnd = false;
     std::string_view oldLine, newLine;
@@ -110,6 +120,18 @@ std::string CompareLines(TSide& o, TSide& n, TCompareSums& sums, TLineWriter* ch
              Quoted(oldFields.CaseId) + " in the old result file and " + Quoted(newFields.CaseId) +
              " in the new one; the comparison stops there";
     const TCaseSide oldSide = CaseSide(oldFields), newSide = CaseSide(newFields);
+    const TCaseSide* sides[2] = {&oldSide, &newSide};
+    for (int k = 0; k < 2; ++k) {
+      const std::int64_t w = sides[k]->Weight.value_or(0);
+      const std::int64_t size = w < 0 ? -w : w;  // |w| < 10^15: no overflow
+      if (size > kSumLimit - magnitude[k])
+        return "line " + FormatInteger(lineNumber) + ": the cost weight " +
+               Quoted(sides[k]->Fields->EffectiveCostWeight) + " in the " +
+               (k == 0 ? "old" : "new") +
+               " result file takes the sums of the cost weights past what they hold; the "
+               "comparison stops there";
+      magnitude[k] += size;
+    }
     const unsigned kinds = ChangeKinds(oldSide, newSide);
     AddPair(sums, oldSide, newSide, kinds);
     if (kinds && changes) {
@@ -224,7 +246,7 @@ std::string FindOutputClash(const TCompareOptions& o) {
 
 int RunCompare(const std::vector<std::string>& args) {
   auto fail = [](const std::string& reason) {
-    WriteOut(stderr, std::string(kProgram) + ": " + reason + "\n");
+    WriteOut(stderr, std::string(kProgram) + ": " + ShownBytes(reason) + "\n");
     return 1;
   };
   TCompareOptions opts;

@@ -1,6 +1,8 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "common/file_tool.h"
 #include "common/interrupts.h"
 #include "compare/compare_run.h"
 
@@ -8,5 +10,11 @@ int main(int argc, char** argv) {
   // An interrupted comparison removes the files it was writing.
   InstallInterruptHandlers("kormil-compare");
   std::vector<std::string> args(argv + 1, argv + argc);
-  return RunCompare(args);
+  int code = RunCompare(args);
+  // What could not be written to standard output was lost: not a success.
+  if (const std::string problem = CloseStandardOutput(); !problem.empty()) {
+    std::fprintf(stderr, "kormil-compare: cannot write standard output: %s\n", problem.c_str());
+    code = 1;
+  }
+  return code;
 }

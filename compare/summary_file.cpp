@@ -9,15 +9,15 @@ namespace {
 
 constexpr std::string_view kNoText;
 
-void AppendRow(std::string& out, std::string_view section, std::string_view key,
-               std::string_view value = {}, std::string_view oldCases = {},
+void AppendRow(std::string& out, std::string_view section, TCsvCell key,
+               TCsvCell value = std::string_view(), std::string_view oldCases = {},
                std::string_view newCases = {}, std::string_view oldMix = {},
                std::string_view newMix = {}, std::string_view difference = {}) {
   AppendCsvLine(out, {section, key, value, oldCases, newCases, oldMix, newMix, difference});
 }
 
-void AppendFigures(std::string& out, std::string_view section, std::string_view key,
-                   std::string_view value, const TCompareFigures& f) {
+void AppendFigures(std::string& out, std::string_view section, TCsvCell key, TCsvCell value,
+                   const TCompareFigures& f) {
   AppendRow(out, section, key, value, FormatInteger(f.OldCases), FormatInteger(f.NewCases),
             CaseMixText(f.OldCaseMix), CaseMixText(f.NewCaseMix),
             CaseMixText(f.NewCaseMix - f.OldCaseMix));
@@ -39,11 +39,12 @@ std::string FormatCompareSummary(const TCompareSums& sums, const TCompareRun& ru
                       "new case mix", "case mix difference"});
   AppendRow(out, "run", "program",
             "kormil-compare " + std::string(kProgramName) + " " + std::string(kProgramVersion));
-  AppendRow(out, "run", "old result file", run.OldFile);
-  AppendRow(out, "run", "new result file", run.NewFile);
-  AppendRow(out, "run", "language", run.Language ? std::string_view(&run.Language, 1) : kNoText);
+  AppendRow(out, "run", "old result file", CsvInput(run.OldFile));
+  AppendRow(out, "run", "new result file", CsvInput(run.NewFile));
+  AppendRow(out, "run", "language",
+            CsvInput(run.Language ? std::string_view(&run.Language, 1) : kNoText));
   AppendRow(out, "run", "status", run.Fault.empty() ? "complete" : "failed");
-  if (!run.Fault.empty()) AppendRow(out, "fault", "error", run.Fault);
+  if (!run.Fault.empty()) AppendRow(out, "fault", "error", CsvInput(run.Fault));
 
   const TCompareFigures& t = sums.Total;
   AppendFigures(out, "total", "cases", kNoText, t);
@@ -60,9 +61,9 @@ std::string FormatCompareSummary(const TCompareSums& sums, const TCompareRun& ru
   AppendFigures(out, "change", "outlier class", kNoText, sums.OutlierClassChanged);
   AppendFigures(out, "change", "unchanged cases", kNoText, sums.Unchanged);
 
-  for (const auto& [mdc, f] : sums.Mdcs) AppendFigures(out, "mdc", mdc, kNoText, f);
+  for (const auto& [mdc, f] : sums.Mdcs) AppendFigures(out, "mdc", CsvInput(mdc), kNoText, f);
   for (const auto& [key, f] : FlowsInOrder(sums))
-    AppendFigures(out, "flow", key->first, key->second, *f);
+    AppendFigures(out, "flow", CsvInput(key->first), CsvInput(key->second), *f);
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/interrupts.h"
+#include "common/text_helpers.h"
 #include "grouper/arguments.h"
 #include "grouper/dictionary.h"
 #include "grouper/record_file.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     GroupFile(tables, a->InputFile, a->ResultFile);
     return 0;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "kormil-grouper: %s\n", e.what());
+    std::fprintf(stderr, "kormil-grouper: %s\n", ShownBytes(e.what()).c_str());
     return kFailureExit;
   }
 }

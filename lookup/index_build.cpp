@@ -23,6 +23,14 @@ struct Row {
 };
 
 bool ReadFile(const std::string& path, std::string* text, std::string* error) {
+  // A FIFO would hold the build up and a device such as /dev/zero would be
+  // read until memory runs out: a source is a regular file.
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(path, ec);
+  if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
+    *error = path + ": not a regular file";
+    return false;
+  }
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) {
     *error = path + ": cannot open";

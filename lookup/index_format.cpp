@@ -164,6 +164,59 @@ bool ParseChecksum(std::string_view text, uint64_t* value) {
   return true;
 }
 
+namespace {
+
+// Empty when nothing in the schema of `db` runs SQL of its own (a view, a
+// view named "rows" above all, would run its query on every lookup; a
+// trigger) and the tables "meta" and "rows", where they are, have the
+// columns of kCreateSchemaSql. Else the reason.
+std::string SchemaProblem(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_schema", -1, &stmt, nullptr);
+  std::string problem;
+  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+    if ((rc = sqlite3_step(stmt)) != SQLITE_ROW) break;
+    const auto text = [stmt](int k) {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, k));
+      return std::string(p ? p : "");
+    };
+    const std::string type = text(0), name = text(1);
+    if (type == "view" || type == "trigger") {
+      if (problem.empty())
+        problem = "not an index file (it holds the " + type + " " + Quoted(name) + ")";
+    }
+  }
+  if (rc != SQLITE_DONE) problem = IndexReadError(db, rc);
+  sqlite3_finalize(stmt);
+  if (!problem.empty()) return problem;
+  // The columns, in order, of each table.
+  const struct {
+    const char* Table;
+    const char* Columns;
+  } expected[] = {{"meta", "name,value"}, {"rows", "key,cols"}};
+  for (const auto& e : expected) {
+    const std::string sql =
+        std::string("SELECT group_concat(name) FROM pragma_table_info('") + e.Table + "')";
+    rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+    std::string columns;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      columns = p ? p : "";
+      rc = SQLITE_DONE;
+    }
+    if (rc != SQLITE_DONE) problem = IndexReadError(db, rc);
+    sqlite3_finalize(stmt);
+    if (!problem.empty()) return problem;
+    // A missing table is reported by the reads that need it.
+    if (!columns.empty() && columns != e.Columns)
+      return std::string("not an index file (table \"") + e.Table + "\" has the columns " +
+             Quoted(columns) + ")";
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string IndexReadError(sqlite3* db, int rc) {
   const std::string detail = sqlite3_errmsg(db);
   switch (rc & 0xFF) {
@@ -193,10 +246,23 @@ sqlite3* OpenIndexDatabase(const std::string& path, std::string* error, IndexMet
     *error = "is a directory";
     return nullptr;
   }
+  // A FIFO or a device would hold the open up or feed it without end.
+  if (!S_ISREG(st.st_mode)) {
+    *error = "not an index file (not a regular file)";
+    return nullptr;
+  }
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   if (rc != SQLITE_OK) {
     *error = "cannot open (" + std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + ")";
+    sqlite3_close(db);
+    return nullptr;
+  }
+  // The file is outside input: its schema must not run SQL of its own.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  if (const std::string wrong = SchemaProblem(db); !wrong.empty()) {
+    *error = wrong;
     sqlite3_close(db);
     return nullptr;
   }

@@ -97,9 +97,14 @@ int Main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  int code = 0;
   try {
-    return Main(argc, argv);
+    code = Main(argc, argv);
   } catch (const std::exception& e) {
-    return Fail(e.what());
+    code = Fail(e.what());
   }
+  // What could not be written to standard output was lost: not a success.
+  if ((std::fflush(stdout) != 0 || std::ferror(stdout) || std::fclose(stdout) != 0) && code == 0)
+    code = Fail("cannot write standard output");
+  return code;
 }

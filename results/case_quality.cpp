@@ -103,8 +103,9 @@ class TFindings {
     ++Found;
     if (!Part.KeepLines) return;
     char number[24];
-    AppendCsvLine(Part.Lines, {FormatIntegerTo(number, Record), Case.CaseId.View(),
-                               k.Error ? "error" : "warning", k.Code, k.Field, value, k.Message});
+    AppendCsvLine(Part.Lines,
+                  {FormatIntegerTo(number, Record), CsvInput(Case.CaseId.View()),
+                   k.Error ? "error" : "warning", k.Code, k.Field, CsvInput(value), k.Message});
   }
   int Count() const { return Found; }
 

@@ -287,7 +287,7 @@ void AppendHistogramFigures(std::string& out, const THistogram& h, const TTexts&
   const std::vector<THistogramMarker> markers = SortedMarkers(h);
   if (!markers.empty()) {
     out += "<p class=\"note\">";
-    out += texts.Markers;
+    AppendHtmlText(out, texts.Markers);
     out += ": ";
     for (std::size_t i = 0; i < markers.size(); ++i) {
       if (i > 0) out += "; ";
@@ -375,7 +375,7 @@ void THtmlPage::BarChart(const TBarChart& chart) {
   const TTexts& texts = TextsFor(Lang);
   AppendFigureStart(Body, ++Charts, chart.Title, chart.Caption);
   if (chart.Rows.empty() || chart.Series.empty()) {
-    Body += "<p class=\"note\">" + std::string(texts.NoFigures) + "</p></figure>" + kLineEnd;
+    Body += "<p class=\"note\">" + HtmlText(texts.NoFigures) + "</p></figure>" + kLineEnd;
     return;
   }
   const bool twoSeries = chart.Series.size() > 1;
@@ -435,7 +435,7 @@ void THtmlPage::Histogram(const THistogram& h) {
   const TTexts& texts = TextsFor(Lang);
   AppendFigureStart(Body, ++Charts, h.Title, h.Caption);
   if (h.Counts.empty()) {
-    Body += "<p class=\"note\">" + std::string(texts.NoFigures) + "</p></figure>" + kLineEnd;
+    Body += "<p class=\"note\">" + HtmlText(texts.NoFigures) + "</p></figure>" + kLineEnd;
     return;
   }
   const std::size_t bins = h.Counts.size();

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "casedata/case_line.h"
 #include "common/errors.h"
 #include "common/file_tool.h"
 #include "common/number_format.h"
@@ -55,7 +56,9 @@ class TPairedInput {
                       ", none for this line or any after it";
           return false;
         }
-        b.AddLine(CaseLines.ReadLine());
+        const std::string_view line = CaseLines.ReadLine();
+        CheckIsCaseLine(line, CaseLines.FileName(), Lines + 1);
+        b.AddLine(line);
         ++Lines;
       } while (!b.Full() && !CaseLines.AtEnd());
       return !CaseLines.AtEnd();

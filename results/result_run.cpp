@@ -70,6 +70,7 @@ std::string RunRecords(const TGroupingRun& run, TResultLayout layout, TCaseRecor
   // diagnoses, or as one record when none rotates.
   const int rotations = CountRotatedDiagnoses(c);
   const int sent = rotations > 0 ? rotations : 1;
+  std::string fewer;  // set when records of the case are missing
   try {
     std::size_t n;
     while ((n = groupedRecords.Read(record, kRecordSize)) == kRecordSize) {
@@ -88,11 +89,17 @@ std::string RunRecords(const TGroupingRun& run, TResultLayout layout, TCaseRecor
       reports.NoteResultRecord(c, recordIndex, quality);
       ++recordIndex;
     }
-    if (n != 0)
+    // Each grouper input record of the case must have its result: a record
+    // left out would drop one diagnosis's turn without a word.
+    if (recordIndex < sent)
+      fewer = "the grouper result file holds " + RecordCount(number, n) + " for the " +
+              std::to_string(sent) + " grouper input records of the case";
+    else if (n != 0)
       return "the grouper result file holds " + RecordCount(number, n) +
              "; the trailing piece was not grouped";
   } catch (const std::exception& e) {
     throw TKormilError(StoppedAt(number, c.CaseId.View(), e.what()));
   }
+  if (!fewer.empty()) throw TKormilError(fewer);
   return {};
 }

@@ -48,6 +48,12 @@ class TRunReports {
   // (may be null when no summary is kept) and `quality` their findings.
   void NoteResultLines(std::int64_t lines, const TRunSummary* part, const TQualityPart& quality);
 
+  // The grouper ended with exit code `code`; one other than 0 goes into the
+  // summary.
+  void NoteGrouperExit(int code) {
+    if (Summary) Summary->NoteGrouperExit(code);
+  }
+
   // Ends the progress line, closes the quality file, writes the summary and
   // the report of the run with its versions `v` and `fault` (empty: the run
   // completed) and, when cases had findings, their notice on standard error.

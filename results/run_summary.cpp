@@ -9,8 +9,8 @@
 
 namespace {
 
-void AppendRow(std::string& out, std::string_view section, std::string_view key,
-               std::string_view value, std::string_view caseMix = {}) {
+void AppendRow(std::string& out, std::string_view section, TCsvCell key, TCsvCell value,
+               std::string_view caseMix = {}) {
   AppendCsvLine(out, {section, key, value, caseMix});
 }
 
@@ -125,16 +125,17 @@ std::string TRunSummary::Format(const TRunSettings& s, const TRunVersions& v,
   const std::string program = std::string(kProgramName) + " " + std::string(kProgramVersion);
   AppendRow(out, "section", "key", "value", "case mix");
   AppendRow(out, "run", "program", program);
-  AppendRow(out, "run", "input format", s.InFormat);
-  AppendRow(out, "run", "cost-weight version", v.CwVersion);
-  AppendRow(out, "run", "grouper version", v.GrouperVersion);
-  AppendRow(out, "run", "auto-list label", v.AutoListLabel);
-  AppendRow(out, "run", "language", s.Language ? std::string_view(&s.Language, 1) : "");
-  AppendRow(out, "run", "input file", s.Files.In);
-  AppendRow(out, "run", "grouper result file", s.Files.GrouperOut);
-  AppendRow(out, "run", "result file", s.Files.Out);
+  AppendRow(out, "run", "input format", CsvInput(s.InFormat));
+  AppendRow(out, "run", "cost-weight version", CsvInput(v.CwVersion));
+  AppendRow(out, "run", "grouper version", CsvInput(v.GrouperVersion));
+  AppendRow(out, "run", "auto-list label", CsvInput(v.AutoListLabel));
+  AppendRow(out, "run", "language", CsvInput(s.Language ? std::string_view(&s.Language, 1) : ""));
+  AppendRow(out, "run", "input file", CsvInput(s.Files.In));
+  AppendRow(out, "run", "grouper result file", CsvInput(s.Files.GrouperOut));
+  if (GrouperExit != 0) AppendRow(out, "run", "grouper exit code", FormatInteger(GrouperExit));
+  AppendRow(out, "run", "result file", CsvInput(s.Files.Out));
   AppendRow(out, "run", "status", fault.empty() ? "complete" : "failed");
-  if (!fault.empty()) AppendRow(out, "fault", "error", fault);
+  if (!fault.empty()) AppendRow(out, "fault", "error", CsvInput(fault));
 
   AppendRow(out, "total", "cases", FormatInteger(CaseCount));
   AppendRow(out, "total", "result lines", FormatInteger(LineCount));
@@ -146,7 +147,7 @@ std::string TRunSummary::Format(const TRunSettings& s, const TRunVersions& v,
 
   auto table = [&out](std::string_view section, const auto& t) {
     for (const auto& [key, f] : t)
-      AppendRow(out, section, key, FormatInteger(f.Cases), CaseMixText(f.CaseMix));
+      AppendRow(out, section, CsvInput(key), FormatInteger(f.Cases), CaseMixText(f.CaseMix));
   };
   table("group", Groups);
   table("mdc", Mdcs);

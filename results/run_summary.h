@@ -66,6 +66,10 @@ class TRunSummary {
   // Adds the figures of `other`, as if its lines had been added here.
   void Merge(const TRunSummary& other);
 
+  // The grouper ended with exit code `code` (0: nothing to tell); the run
+  // section then names it.
+  void NoteGrouperExit(int code) { GrouperExit = code; }
+
   std::int64_t Cases() const { return CaseCount; }
   std::int64_t ResultLines() const { return LineCount; }
   std::int64_t CaseMixMillionths() const { return CaseMix; }
@@ -92,6 +96,7 @@ class TRunSummary {
   template <class Table>
   static void MergeTable(Table& table, const Table& other);
 
+  int GrouperExit = 0;
   std::int64_t CaseCount = 0;
   std::int64_t LineCount = 0;
   std::int64_t CaseMix = 0;

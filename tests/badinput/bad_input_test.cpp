@@ -6,14 +6,19 @@
 // leaves no partial line and no half-written file that looks complete; the
 // files a failed run must not touch stay as they were.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "common/run_lock.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -217,11 +222,12 @@ TEST_P(TKormilBadFile, EndsWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Files, TKormilBadFile,
     ::testing::Values(
-        // BFS file: nothing in it is validated, short lines leave fields empty.
+        // BFS file: its values are not validated, short lines leave fields
+        // empty; a line that is no record stops the conversion.
         TKormilCase{"cases.dat", TDamage::Missing, 1, "Can not open inputfile: "},
-        TKormilCase{"cases.dat", TDamage::Empty, 0, ""},
+        TKormilCase{"cases.dat", TDamage::Empty, 1, "cases.dat holds no MB line"},
         TKormilCase{"cases.dat", TDamage::Directory, 1, "Can not open inputfile: "},
-        TKormilCase{"cases.dat", TDamage::Binary, 0, ""},
+        TKormilCase{"cases.dat", TDamage::Binary, 1, "is not a BFS record"},
         TKormilCase{"cases.dat", TDamage::HugeLine, 0, ""},
         TKormilCase{"cases.dat", TDamage::Cut, 0, ""},
         TKormilCase{"cases.dat", TDamage::CrOnly, 1,
@@ -469,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TToolCase{TDamage::Missing, 1, "rows.txt: cannot open"},
                       // An empty source is refused unless --allow-empty says so.
                       TToolCase{TDamage::Empty, 1, "no rows"},
-                      TToolCase{TDamage::Directory, 1, "rows.txt: read error"},
+                      TToolCase{TDamage::Directory, 1, "rows.txt: not a regular file"},
                       TToolCase{TDamage::Binary, 1, "kormil-index: "},
                       TToolCase{TDamage::HugeLine, 0, ""}, TToolCase{TDamage::Cut, 0, ""},
                       TToolCase{TDamage::CrOnly, 1,
@@ -624,4 +630,141 @@ TEST_F(TKormilDir, FaultsDeepInALargeFile) {
   const std::string summary = ReadFileBytes(Dir / "summary.csv");
   EXPECT_NE(summary.find("total;cases;3000;\r\ntotal;result lines;3000;\r\n"), std::string::npos)
       << summary;
+}
+
+namespace {
+
+// A grouper in the program directory: a script that runs `body` (the
+// arguments of kormil's call in "$@", the result file in "$4").
+void UseScriptGrouper(const TKormilDir& d, const std::string& body) {
+  WriteFileBytes(d.Dir / "script-grouper", "#!/bin/sh\n" + body);
+  fs::permissions(d.Dir / "script-grouper", fs::perms::owner_all);
+  WriteFileBytes(d.Dir / "kormil.ini",
+                 "[3MGROUPER]\r\nPath=" + d.Dir.Path() + "\r\nAppName=script-grouper\r\n");
+}
+
+}  // namespace
+
+// A damaged MB line ("mB"), a line starting with a blank, and a file of
+// another kind lost a case or grouped an empty one with exit code 0: now
+// the conversion stops at the line, says what the file looks like, and
+// nothing is grouped. Bytes of the line reach the terminal as \xNN.
+TEST_F(TKormilDir, BfsLinesThatWouldLoseACase) {
+  const std::string bfs = ReadFileBytes(Dir / "cases.dat");
+  const struct {
+    std::string Input;
+    std::string Message;
+  } cases[] = {
+      {Replaced(bfs, "\nMB|612345678X|10001|04|FALL-2|", "\nmB|\x1B[2J|10001|04|FALL-2|"),
+       "cases.dat line 5: \"mB|\\x1B[2J|10001|04|FALL-2|A|||||2|19800000\"... is not a BFS "
+       "record"},
+      {Replaced(bfs, "\nMB|612345678X|10001|04|FALL-2|", "\n MB|612345678X|10001|04|FALL-2|"),
+       "cases.dat line 5: \" MB|612345678X|10001|04|FALL-2|A|||||2|1\"... is not a BFS record"},
+      {Fixture("kormil_cases.spi"),
+       "cases.dat line 1: \"DRG|C-1|B||Kormilan_6.0/1.8/10||||C-1|A|\"... "
+       "is not a BFS record (a record type of two capital letters or "
+       "digits, then \"|\"); it looks like an SPG case line"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Message);
+    WriteFileBytes(Dir / "cases.dat", c.Input);
+    const TRunResult r = RunBfs();
+    ExpectEnded(r, 1, c.Message);
+    EXPECT_EQ(r.Stderr.find('\x1B'), std::string::npos);
+    for (const char* left : {"cases.txt", "cases.gri", "cases_drg.txt"})
+      EXPECT_FALSE(FileExists(Dir / left)) << left;
+  }
+}
+
+// The grouper's end: an exit code other than 0 is told (and kept in the
+// summary) while its records still pair with the cases; a grouper killed by
+// a signal fails the run and leaves no result file.
+TEST_F(TKormilDir, TheGroupersEndIsRead) {
+  UseScriptGrouper(*this, "\"$(dirname \"$0\")/kormil-grouper\" \"$@\"\nexit 3\n");
+  TRunResult r = RunDrg({"-summary=" + Dir / "s.csv"});
+  ExpectEnded(r, 0, "");
+  EXPECT_NE(r.Stderr.find("kormil: the grouper ended with exit code 3\n"), std::string::npos)
+      << r.Stderr;
+  EXPECT_NE(ReadFileBytes(Dir / "s.csv").find("run;grouper exit code;3;\r\n"), std::string::npos);
+
+  UseScriptGrouper(*this, "\"$(dirname \"$0\")/kormil-grouper\" \"$@\"\nkill -KILL $$\n");
+  r = RunDrg();
+  ExpectEnded(r, 1,
+              "kormil: the grouper was ended by signal 9 (Killed); its result file was removed");
+  EXPECT_FALSE(FileExists(Dir / "cases.gro"));
+  EXPECT_FALSE(FileExists(Dir / "cases_drg.txt"));
+
+  // Exit code and a short result file: the reason names both.
+  UseScriptGrouper(*this, ": > \"$4\"\nexit 3\n");
+  r = RunDrg();
+  ExpectEnded(r, 1,
+              "its result file \"" + Dir / "cases.gro" +
+                  "\" holds 0 bytes (the grouper ended with exit code 3)");
+}
+
+// A grouper started through a wrapper that leaves a helper behind: past
+// "-timeout" the whole process group is ended, so nothing writes the result
+// file after kormil has ended and released its lock.
+TEST_F(TKormilDir, TimeoutEndsWhatTheGrouperStarted) {
+  UseScriptGrouper(*this, "(sleep 2; echo late > \"$4.late\") &\nsleep 30\n");
+  const TRunResult r = RunDrg({"-timeout=1"});
+  ExpectEnded(r, 1, "the grouper did not finish within 1 seconds (-timeout); it was ended");
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  EXPECT_FALSE(FileExists(Dir / "cases.gro.late"));
+}
+
+// The grouper version is checked with the command line, before any file is
+// deleted or written, "-no3m" included; the grouper program of "kormil.ini"
+// with the later checks, once the old result file is gone, before any stage
+// writes a file.
+TEST_F(TKormilDir, GrouperVersionAndProgramCheckedFirst) {
+  WriteFileBytes(Dir / "cases_drg.txt", "old result\r\n");
+  const std::string gro = ReadFileBytes(Dir / "cases.gro");
+  TRunResult r = Kormil(
+      {"-infile=" + Dir / "cases.spi", "-informat=DRG", "-grouper=18", "-no3m=1", "-cw=5.2"});
+  ExpectEnded(r, 1, "kormil: unknown grouper version \"18\" (-grouper): use one of 1.2, 1.2b");
+  r = Kormil(
+      {"-hide=0", "-infile=" + Dir / "cases.dat", "-informat=MS", "-grouper=1.9", "-cw=5.2"});
+  ExpectEnded(r, 1, "Unknown Grouperversion: 1.9\nProgram aborted.\n");
+  EXPECT_EQ(ReadFileBytes(Dir / "cases_drg.txt"), "old result\r\n");
+  WriteFileBytes(Dir / "kormil.ini", "[3MGROUPER]\r\nPath=" + Dir / "nowhere" + "\r\n");
+  r = RunBfs();
+  ExpectEnded(r, 1, "Error calling the grouper!\nProgram aborted.\n");
+  EXPECT_NE(r.Stderr.find("the folder " + Dir / "nowhere" + " does not exist"), std::string::npos);
+  for (const char* left : {"cases.txt", "cases.gri"}) EXPECT_FALSE(FileExists(Dir / left)) << left;
+  EXPECT_FALSE(FileExists(Dir / "cases_drg.txt"));
+  EXPECT_EQ(ReadFileBytes(Dir / "cases.gro"), gro);
+}
+
+// An index file that is a FIFO would hold the run up.
+TEST_F(TKormilDir, IndexFileThatIsAFifo) {
+  fs::remove(Dir / "drg.inx");
+  ASSERT_EQ(::mkfifo((Dir / "drg.inx").c_str(), 0600), 0);
+  ExpectEnded(
+      RunDrg(), 1,
+      "Cannot open index file " + Dir / "drg.inx" + ": not an index file (not a regular file)");
+}
+
+// Two runs on different inputs writing the same summary, quality or report
+// file: the second is refused while the first holds the file's lock.
+TEST_F(TKormilDir, SecondRunOnTheSameReportFilesIsRefused) {
+  for (const std::string option : {"-summary=", "-quality=", "-report="}) {
+    SCOPED_TRACE(option);
+    const std::string file = Dir / "shared.out";
+    TRunLock first;
+    ASSERT_TRUE(first.Acquire(file + ".kormil-lock"));
+    const TRunResult r = RunDrg({option + file});
+    ExpectEnded(r, 1,
+                "file \"" + file + "\" is in use by another kormil run (process " +
+                    std::to_string(::getpid()) + "); nothing was changed");
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_FALSE(FileExists(Dir / "cases_drg.txt"));
+  }
+}
+
+// A visible run whose standard output cannot be written fails.
+TEST_F(TKormilDir, FullStandardOutput) {
+  TRunOptions full;
+  full.StdoutFile = "/dev/full";
+  ExpectEnded(RunDrg({}, full), 1, "kormil: cannot write standard output: ");
 }

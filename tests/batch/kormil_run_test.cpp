@@ -84,11 +84,11 @@ TEST_F(TKormilRun, RefusesToRunWithoutItsIndexFiles) {
 
 TEST_F(TKormilRun, BadAutoListEndsWithExitCodeOne) {
   WriteFileBytes(Dir / "auto.txt", "h\r\nabc|2000|6.0|1.8|x\r\n");
-  const TRunResult r = Kormil({"-infile=x.spi", "-informat=DRG", "-auto"});
+  const TRunResult r = Kormil({"-infile=x.spi", "-informat=DRG", "-grouper=1.8", "-auto"});
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_NE(r.Stderr.find("auto.txt"), std::string::npos);
   std::remove((Dir / "auto.txt").c_str());
-  EXPECT_EQ(Kormil({"-infile=x.spi", "-informat=DRG", "-auto"}).ExitCode, 1);
+  EXPECT_EQ(Kormil({"-infile=x.spi", "-informat=DRG", "-grouper=1.8", "-auto"}).ExitCode, 1);
 }
 
 TEST_F(TKormilRun, HelpAndVersion) {
@@ -152,16 +152,17 @@ TEST_F(TKormilRun, EveryAbortGivesItsReasonOnStandardError) {
        "MEDSTATDRG17, MEDSTAT2007, DRGPRF, MEDSTATFAC"},
       {{"-infile=x.spi", "-informat=DRG", "-grouper=1.9"},
        "",
-       "unknown grouper version \"1.9\": use one of 1.2, 1.2b, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8"},
+       "unknown grouper version \"1.9\" (-grouper): use one of 1.2, 1.2b, 1.3, 1.4, 1.5, 1.6, "
+       "1.7, 1.8; nothing was changed"},
       {{"-infile=x.spi", "-informat=DRG", "-grouper=1.8"},
        "[3MGROUPER]\r\nPath=" + Dir / "nowhere" + "\r\nAppName=grouper\r\n",
-       "cannot start the grouper \"" + Dir / "nowhere/grouper" +
-           "\": No such file or directory (set Path and AppName of [3MGROUPER] in " +
+       "cannot start the grouper \"" + Dir / "nowhere/grouper" + "\": the folder " +
+           Dir / "nowhere" + " does not exist (set Path and AppName of [3MGROUPER] in " +
            Dir / "kormil.ini" + ")"},
       {{"-infile=x.spi", "-informat=DRG", "-grouper=1.8"},
        "-",
-       "cannot start the grouper \"c:\\Programme\\3MCME\\3M CaseMix Expert/CMExpert\": No such "
-       "file or directory (" +
+       "cannot start the grouper \"c:\\Programme\\3MCME\\3M CaseMix Expert/CMExpert\": the folder "
+       "c:\\Programme\\3MCME\\3M CaseMix Expert does not exist (" +
            Dir / "kormil.ini is missing)"},
       {{"-infile=missing.spi", "-informat=DRG", "-grouper=1.8"},
        "",

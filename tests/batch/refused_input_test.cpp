@@ -124,7 +124,8 @@ TEST_F(TRefusedInput, AutoListOutOfOrderIsRefusedWithFileAndLine) {
   WriteFileBytes(Dir / "auto.txt",
                  "header\r\n2007|9999|6.0|1.8|B\r\n# old\r\n2000|2006|5.1|1.7|A\r\n");
   WriteFileBytes(Dir / "x.spi", "DRG|C1|\r\n");
-  const TRunResult r = Kormil({"-auto", "-infile=" + Dir / "x.spi", "-informat=DRG"});
+  const TRunResult r =
+      Kormil({"-auto", "-infile=" + Dir / "x.spi", "-informat=DRG", "-grouper=1.8"});
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_EQ(r.Stderr, "kormil: Auto list " + Dir / "auto.txt" +
                           " line 4: last year 2006 is not after 9999 of the row before; rows "

@@ -54,18 +54,56 @@ TEST_F(TConversionRun, BfsFilesBecomeSpgAndGrouperInputFiles) {
   }
 }
 
-TEST_F(TConversionRun, BfsFileWithoutCasesGivesOneEmptyCase) {
-  const std::string emptyLine(105, '|');
-  for (const std::string input : {"", "header|\r\nmb|lower|\r\n"}) {
-    WriteFileBytes(Dir / "none.dat", input);
-    Kormil({"-infile=" + (Dir / "none.dat"), "-informat=MS", "-grouper=1.8"});
-    EXPECT_EQ(ReadFileBytes(Dir / "none.txt"), emptyLine + "\r\n");
-    const std::string gri = ReadFileBytes(Dir / "none.gri");
-    ASSERT_EQ(gri.size(), 390u);
-    EXPECT_EQ(gri.substr(61, 20), "//        //        ");
-    EXPECT_EQ(gri.substr(85, 10), "//        ");
-    EXPECT_EQ(gri.substr(104, 4), "0000");
+// A line that is no BFS record, or an MN or MF line that is not of the case
+// of the MB line before it, would lose its case or put its data on another
+// case: the conversion stops at that line, and nothing is grouped from a
+// file without an MB line. No SPG input or grouper input file is left.
+TEST_F(TConversionRun, BfsLinesThatWouldLoseACaseStopTheConversion) {
+  const std::string mb1 = "MB|71234567|12|1|C01|A|0||||2|20080115|0|8706|CH|\r\n";
+  const std::string mn1 = "MN|71234567|12|1|C01||0640|\r\n";
+  const std::string mb2 = "MB|71234567|12|1|C02|A|0||||1|19290704|78|8706|CH|\r\n";
+  const std::string mn2 = "MN|71234567|12|1|C02|||\r\n";
+  const struct {
+    std::string Input;
+    std::string Message;
+  } cases[] = {
+      {"", "none.dat holds no MB line, so no case: nothing was grouped"},
+      {"KH|71234567|2008|\r\n\r\nXX|x|\r\n", "holds no MB line"},
+      {mb1 + mn1 + "mB|71234567|12|1|C02|A|\r\n" + mn2,
+       "none.dat line 3: \"mB|71234567|12|1|C02|A|\" is not a BFS record"},
+      {mb1 + " " + mb2, "none.dat line 2: \" MB|71234567|12|1|C02|A|0||||1|19290704|\"... is not"},
+      {mb1 + mn2,
+       "line 2: \"MN|71234567|12|1|C02|||\" is of the case \"C02\", not of the case "
+       "\"C01\" of the MB line before it"},
+      {mn1 + mb1, "line 1: \"MN|71234567|12|1|C01||0640|\" comes before the first MB line"},
+      {"MF|STAT-C01|\r\n" + mb1, "line 1: \"MF|STAT-C01|\" comes before the first MB line"},
+      {"DRG|C01|B||sample|71234567|\r\n",
+       "line 1: \"DRG|C01|B||sample|71234567|\" is not a BFS record (a record type of two "
+       "capital letters or digits, then \"|\"); it looks like an SPG case line: give such a file "
+       "as -informat=DRG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Input);
+    WriteFileBytes(Dir / "none.dat", c.Input);
+    const TRunResult r = Kormil({"-infile=" + (Dir / "none.dat"), "-informat=MS", "-grouper=1.8"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_NE(r.Stderr.find(c.Message), std::string::npos) << r.Stderr;
+    for (const char* left : {"none.txt", "none.gri", "none_drg.txt"})
+      EXPECT_FALSE(FileExists(Dir / left)) << left;
   }
+}
+
+// A BFS file given as a file of SPG case lines would give each of its
+// records as a case.
+TEST_F(TConversionRun, BfsRecordsAreNoCaseLines) {
+  WriteFileBytes(Dir / "bfs.spi", Fixture("bfs_basic.dat"));
+  const TRunResult r = Kormil({"-infile=" + (Dir / "bfs.spi"), "-informat=DRG", "-grouper=1.8"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Stderr.find("bfs.spi line 2: \"MB|612345678X|10001|04|FALL-0001|A|x7|x8\"... is "
+                          "a BFS record, not an SPG case line; give a BFS file as -informat=MS"),
+            std::string::npos)
+      << r.Stderr;
+  EXPECT_FALSE(FileExists(Dir / "bfs.gri"));
 }
 
 TEST_F(TConversionRun, HugeValuesAndNulBytesAreCutLikeAnyOther) {

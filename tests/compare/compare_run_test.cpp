@@ -415,6 +415,37 @@ TEST(CompareRun, AFullDiskLeavesNoOutputFile) {
   EXPECT_EQ(files, (std::vector<std::string>{"new_drg.txt", "old_drg.txt"}));
 }
 
+// What could not be written to standard output is a failure; so are
+// weights that would carry the sums past what they hold (10,000 weights of
+// 999999999.999999 once gave a negative case mix).
+TEST(CompareRun, FullStandardOutputAndWeightsPastTheSums) {
+  TTempDir dir("kormil-compare");
+  WriteFileBytes(dir / "old_drg.txt", Fixture("old_drg.txt"));
+  WriteFileBytes(dir / "new_drg.txt", Fixture("new_drg.txt"));
+  TRunOptions full;
+  full.StdoutFile = "/dev/full";
+  TRunResult r = RunProgram({BinDir() + "kormil-compare", "old_drg.txt", "new_drg.txt"},
+                            dir.Path(), full);
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Stderr.rfind("kormil-compare: cannot write standard output: ", 0), 0u) << r.Stderr;
+
+  std::vector<std::string> fields = SplitText(Lines(Fixture("old_drg.txt"))[0], "|");
+  fields[115] = "999999999.999999";  // the effective cost weight
+  std::string line;
+  for (std::size_t k = 0; k + 1 < fields.size(); ++k) line += fields[k] + "|";
+  std::string big;
+  for (int k = 0; k < 10000; ++k) big += line + "\r\n";
+  WriteFileBytes(dir / "old_drg.txt", big);
+  WriteFileBytes(dir / "new_drg.txt", big);
+  r = Compare(dir.Path(), {"old_drg.txt", "new_drg.txt", "-summary=sums.csv"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Stderr,
+            "kormil-compare: line 4612: the cost weight \"999999999.999999\" in the old result "
+            "file takes the sums of the cost weights past what they hold; the comparison stops "
+            "there\n");
+  EXPECT_EQ(ReadFileBytes(dir / "sums.csv").find(";-"), std::string::npos);
+}
+
 // The report page of the fixture pair shows the figures of the summary
 // file: the totals, and per MDC both sides and their difference; the
 // labels follow the language.

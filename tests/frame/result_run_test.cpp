@@ -486,6 +486,15 @@ TEST_F(TResultRun, SingleCaseRecordsFollowTheTurnsOfItsDiagnoses) {
     EXPECT_EQ(r.Stderr, c.Notice + "kormil: result run stopped at " + c.Stop + "\n");
     EXPECT_EQ(ReadFileBytes(Dir / "case_drg.txt"), Join(good, c.Kept));
   }
+  // Fewer records than turns: a grouper that wrote one record for three
+  // would drop two turns without a word.
+  r = run({0});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_TRUE(
+      r.Stderr.ends_with("kormil: the grouper result file holds 1 whole record for the "
+                         "3 grouper input records of the case\n"))
+      << r.Stderr;
+  EXPECT_EQ(ReadFileBytes(Dir / "case_drg.txt"), Join(good, 1));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
-// The BFS conversion on any file: it either refuses the file (and leaves no
-// SPG input file) or writes one whole SPG case line per MB line (at least
-// one), each of 105 fields, ending in CR LF, that reads back as written.
+// The BFS conversion on any file: it refuses the file (and leaves no SPG
+// input file) exactly when a model of the line kinds says so — a lone CR, a
+// line that is no record, an MN or MF line that is not of the case of the MB
+// line before it, no MB line at all — and otherwise writes one whole SPG
+// case line per MB line, each of 105 fields, ending in CR LF, that reads
+// back as written.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -25,6 +28,39 @@ std::size_t MbLines(std::string_view bytes) {
   return n;
 }
 
+// The model: whether the conversion must refuse `bytes`.
+bool MustRefuse(std::string_view bytes) {
+  for (std::size_t k = 0; k < bytes.size(); ++k)
+    if (bytes[k] == '\r' && (k + 1 == bytes.size() || bytes[k + 1] != '\n')) return true;
+  auto typeCharacter = [](char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'); };
+  auto field5 = [](std::string_view line) {
+    for (int k = 1; k < 5; ++k) {
+      const std::size_t bar = line.find('|');
+      line = bar == std::string_view::npos ? std::string_view() : line.substr(bar + 1);
+    }
+    return line.substr(0, line.find('|'));
+  };
+  bool mb = false;
+  std::string_view caseOfMb;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const std::size_t lf = std::min(bytes.find('\n', pos), bytes.size());
+    std::string_view line = bytes.substr(pos, lf - pos);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    pos = lf + 1;
+    const std::string_view type = line.substr(0, 2);
+    if (type == "MB") {
+      mb = true;
+      caseOfMb = field5(line);
+    } else if (type == "MN" || type == "MF") {
+      if (!mb || (type == "MN" && field5(line) != caseOfMb)) return true;
+    } else if (!line.empty() && !(line.size() >= 2 && typeCharacter(line[0]) &&
+                                  typeCharacter(line[1]) && (line.size() == 2 || line[2] == '|'))) {
+      return true;
+    }
+  }
+  return !mb;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -36,13 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteBytes(s.Files.In, bytes);
   std::filesystem::remove(s.Files.SpgIn);
 
+  const bool refuse = MustRefuse(bytes);
   try {
     ConvertBfsToSpg(s, IsExtendedBfsFile(s));
   } catch (const TKormilError&) {
-    Check(bytes.find('\r') != std::string_view::npos, "only a lone CR is refused");
+    Check(refuse, "refused only as the model says");
     Check(!std::filesystem::exists(s.Files.SpgIn), "no SPG input file after a failure");
     return 0;
   }
+  Check(!refuse, "converted only as the model says");
 
   const std::string out = ReadBytes(s.Files.SpgIn);
   Check(out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0, "ends with CR LF");
@@ -62,6 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++lines;
     pos = end + 2;
   }
-  Check(lines == std::max<std::size_t>(1, MbLines(bytes)), "one line per MB line");
+  Check(lines == MbLines(bytes), "one line per MB line");
   return 0;
 }

@@ -19,7 +19,7 @@ seed="${KORMIL_FUZZ_SEED:-1}"
 build="$(realpath -m "${2:-build-fuzz}")"
 jobs="${KORMIL_JOBS:-2}"
 targets=(case_line bfs rules command_line index_source grouper grouper_dictionary result_run
-  medstat_line kormil_ini auto_list)
+  medstat_line kormil_ini auto_list index_schema)
 
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORMIL_FUZZ=ON -DKORMIL_BUILD_TESTS=OFF \

@@ -1,6 +1,7 @@
 // kormil-index run as a program on real files.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -112,7 +113,7 @@ TEST_F(IndexToolTest, FailedBuildLeavesNoFileAndTheOldIndexIntact) {
        File("self.src") + ":2: duplicate key \"x\" (first in " + File("self.src") + ":1)"},
       {{File("bad.src")}, File("bad.src") + ":2: empty key"},
       {{File("a.src"), File("missing.src")}, File("missing.src") + ": cannot open"},
-      {{File("a.src"), dir_.path().string()}, dir_.path().string() + ": read error"},
+      {{File("a.src"), dir_.path().string()}, dir_.path().string() + ": not a regular file"},
       {{File("empty.src")},
        File("empty.src") + ": no rows (an empty index is built only with --allow-empty)"},
       {{File("empty.src"), File("comments.src")},
@@ -349,6 +350,19 @@ TEST_F(IndexToolTest, UsageAndInputErrors) {
   }
   EXPECT_FALSE(std::filesystem::exists(File("o.inx")));
   EXPECT_FALSE(std::filesystem::exists(File("missing.inx")));
+}
+
+// A FIFO would hold the build up and /dev/zero would be read until memory
+// runs out: a source must be a regular file.
+TEST_F(IndexToolTest, BuildRefusesSourcesThatAreNoRegularFiles) {
+  ASSERT_EQ(::mkfifo(File("fifo.src").c_str(), 0600), 0);
+  for (const std::string& source : {File("fifo.src"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(source);
+    const RunResult r = Tool({"build", File("o.inx"), source});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "kormil-index: " + source + ": not a regular file\n");
+    EXPECT_FALSE(std::filesystem::exists(File("o.inx")));
+  }
 }
 
 }  // namespace

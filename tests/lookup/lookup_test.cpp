@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -352,6 +353,42 @@ void FlipByteOf(const std::string& path, std::string_view marker) {
   ASSERT_EQ(at, bytes.rfind(marker)) << marker << " is in the file twice";
   bytes[at + marker.size() - 1] ^= 1;
   WriteBytes(path, bytes);
+}
+
+// An index file is outside input: one whose schema would run SQL of its own
+// (a view in place of "rows", a trigger) or whose tables are not those of an
+// index is refused with the reason, and so is a file that is no regular file
+// (a FIFO would hold the open up).
+TEST(LookupOpen, RefusesSchemasThatRunSqlAndFilesThatAreNotRegular) {
+  ScratchDir dir;
+  const struct {
+    const char* Sql;
+    std::string Reason;
+  } cases[] = {
+      {"DROP TABLE rows; CREATE VIEW rows(key, cols) AS WITH RECURSIVE r(n) AS (SELECT 1 UNION "
+       "ALL SELECT n + 1 FROM r) SELECT x'41', x'42' FROM r;",
+       "not an index file (it holds the view \"rows\")"},
+      {"CREATE TABLE log(x); CREATE TRIGGER t AFTER INSERT ON meta BEGIN INSERT INTO log "
+       "VALUES(1); END;",
+       "not an index file (it holds the trigger \"t\")"},
+      {"DROP TABLE rows; CREATE TABLE rows(key BLOB PRIMARY KEY, cols BLOB, more BLOB);",
+       "not an index file (table \"rows\" has the columns \"key,cols,more\")"},
+      {"DROP TABLE rows; CREATE TABLE other(key BLOB, cols BLOB);",
+       "not an index file (no such table: rows)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Sql);
+    const std::string path = BuildFrom(dir, "schema", "6.0#637|A|\n");
+    RunSql(path, c.Sql);
+    EXPECT_EQ(ReadMPIndex_Open(path.c_str()), 0);
+    EXPECT_EQ(ReadMPIndex_LastOpenError(), c.Reason);
+  }
+  ASSERT_EQ(::mkfifo(dir.File("fifo.inx").c_str(), 0600), 0);
+  for (const std::string& path : {dir.File("fifo.inx"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ReadMPIndex_Open(path.c_str()), 0);
+    EXPECT_STREQ(ReadMPIndex_LastOpenError(), "not an index file (not a regular file)");
+  }
 }
 
 const char kChecksumSource[] = "6.0#637|A|MARKERVALUE|\nKEYMARKER#1|x|\n6.0#638|B|\n";

@@ -20,6 +20,15 @@ foreach(_cw 5.1 6.0)
     message(FATAL_ERROR "kormil -cw=${_cw} ended with ${_rc}")
   endif()
 endforeach()
+# The run report in French too: its texts are Windows-1252 like the German.
+file(COPY_FILE ${SAMPLE} ${OUT_DIR}/sample_fr.dat)
+execute_process(
+  COMMAND ${KORMIL} -infile=${OUT_DIR}/sample_fr.dat -informat=MS -cw=6.0 -grouper=1.8
+          -language=F -report=${OUT_DIR}/sample_report_fr.html
+  RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "kormil -language=F ended with ${_rc}")
+endif()
 execute_process(
   COMMAND ${COMPARE} ${OUT_DIR}/sample_5.1_drg.txt ${OUT_DIR}/sample_6.0_drg.txt
           -report=${OUT_DIR}/sample_compare.html

@@ -33,6 +33,12 @@ TRunResult RunProgram(const std::vector<std::string>& argv, const std::string& c
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(out[1], 1);
+    if (!options.StdoutFile.empty()) {
+      const int fd = open(options.StdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0) _exit(127);
+      dup2(fd, 1);
+      close(fd);
+    }
     dup2(err[1], 2);
     close(out[0]);
     close(err[0]);

@@ -27,6 +27,9 @@ struct TRunOptions {
   // Standard error on a pseudo-terminal instead of a pipe; Stderr is then
   // what the terminal showed.
   bool StderrOnTerminal = false;
+  // Standard output into this file instead of a pipe ("/dev/full": a full
+  // disk); Stdout then stays empty.
+  std::string StdoutFile = {};
 };
 
 // Runs argv[0] (a path) with `argv` in directory `cwd`, without a shell,
