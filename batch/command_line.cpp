@@ -7,10 +7,11 @@
 #include "batch/file_names.h"
 #include "batch/input_formats.h"
 #include "batch/run_files.h"
-#include "batch/settings.h"
+#include "common/ini_file.h"
 #include "common/errors.h"
 #include "common/file_tool.h"
 #include "common/number_format.h"
+#include "common/path_names.h"
 #include "common/text_file.h"
 
 namespace {
@@ -44,7 +45,7 @@ void CheckSingleCase(const TRunSettings& s) {
 
 std::string ProgramDirOrDefault(std::string programDir) {
   if (programDir.empty()) programDir = ProgramDirectory();
-  if (programDir.empty() || programDir.back() != '/') programDir += '/';
+  if (!EndsInSeparator(programDir)) programDir += kDirSeparator;
   return programDir;
 }
 

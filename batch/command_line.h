@@ -8,11 +8,12 @@
 #include "common/run_settings.h"
 
 // The program directory: `programDir`, or the directory of the running
-// executable when it is empty; always ending in "/".
+// executable when it is empty; always ending in a separator ("/"; "\" on
+// Windows).
 std::string ProgramDirOrDefault(std::string programDir);
 
 // Reads the arguments (without the program name) and "kormil.ini" of the
-// program directory `programDir` (ending in "/") into the settings of a run,
+// program directory `programDir` (ending in a separator) into the settings of a run,
 // derives the file names and checks them; it changes no file (the driver
 // then calls PrepareRunFiles of batch/run_files.h). An
 // option is "-name=value" with a case-sensitive name ("-auto" stands alone);

@@ -1,11 +1,15 @@
 // An advisory lock that keeps two runs from sharing their intermediate
 // files: a lock file beside them, locked while the run lives, holding the
 // process id of its holder. The system releases the lock when the process
-// ends, however it ends.
+// ends, however it ends. On Linux an open-file-description lock (fcntl); on
+// Windows an exclusive LockFileEx of a byte far past the holder's id, which
+// then stays readable for a second run.
 #ifndef KORMILAN_COMMON_RUN_LOCK_H
 #define KORMILAN_COMMON_RUN_LOCK_H
 
 #include <string>
+
+#include "common/raw_file.h"
 
 class TRunLock {
  public:
@@ -23,7 +27,7 @@ class TRunLock {
   const std::string& Problem() const { return Why; }
 
  private:
-  int Fd = -1;
+  TRawFile Fd = kNoFile;
   int Slot = -1;  // the lock file's slot in the interrupt table
   std::string Name;
   long Holder = 0;

@@ -1,6 +1,6 @@
 // "kormil.ini" read as Windows reads INI files, and the grouper directory it
 // names.
-#include "batch/settings.h"
+#include "common/ini_file.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "batch/grouper_run.h"
-#include "batch/settings.h"
+#include "common/ini_file.h"
 #include "common/errors.h"
 #include "tests/fuzz/fuzz_support.h"
 

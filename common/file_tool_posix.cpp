@@ -172,6 +172,13 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+long CurrentProcessId() { return static_cast<long>(::getpid()); }
+
+bool ProcessIsGone(long pid) {
+  // ESRCH: no such process; EPERM: one that runs under another user.
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 unsigned UsableProcessors() {
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) == 0) {

@@ -78,9 +78,9 @@ bool TRunLock::Acquire(const std::string& name) {
 }
 
 TRunLock::~TRunLock() {
-  if (Fd < 0) return;
+  if (Fd == kNoFile) return;
   // Removed while still held, so no other run locks the old file.
   UnregisterFileToRemove(Slot);
   ::unlink(Name.c_str());
-  ::close(Fd);
+  ::close(static_cast<int>(Fd));
 }
