@@ -163,7 +163,7 @@ std::string FileProblem(const std::string& name) {
 std::string CreateProblem(const std::string& name) {
   if (TQueryHandle(name).IsDirectory()) return "it is a directory";
   std::string folder = FolderOf(name);
-  if (folder.empty()) folder = ".";
+  if (folder.empty()) folder.assign(1, '.');
   const TQueryHandle q(folder);
   if (!q.Open()) return "the folder " + folder + " does not exist";
   if (!q.IsDirectory()) return folder + " is not a folder";

@@ -22,7 +22,7 @@ DEPS=${KORMIL_WINDOWS_DEPS:-$OUT/deps}
 TESTS=${KORMIL_WINDOWS_TESTS:-OFF}
 JOBS=${KORMIL_JOBS:-$(nproc)}
 TRIPLE=x86_64-w64-mingw32
-VERSION=$(sed -n 's/^set(CPACK_PACKAGE_VERSION \(.*\))$/\1/p' "$SRC/packaging/CMakeLists.txt")
+RELEASE=$(sed -n 's/^set(CPACK_PACKAGE_VERSION \(.*\))$/\1/p' "$SRC/packaging/CMakeLists.txt")
 mkdir -p "$OUT" "$DEPS"
 
 SUDO=()
@@ -45,15 +45,17 @@ fi
 # From Debian's source package of the suite this machine runs (apt checks it
 # against the signed archive), so Linux and Windows use the same SQLite and
 # build the same index bytes. Its single-file source is made with the
-# package's own configure; the library is compiled with the cross compiler.
+# package's own configure; the library is compiled with the cross compiler
+# and the SQLITE_ options of Debian's own build (debian/rules): they decide
+# the bytes of a database file too (SQLITE_SECURE_DELETE, for one).
 SQLITE=$DEPS/sqlite
 if [ ! -f "$SQLITE/bin/sqlite3.dll" ]; then
   if ! apt-get source --print-uris sqlite3 >/dev/null 2>&1; then
-    . /etc/os-release
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
     uri=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -1)
     [ -n "$uri" ] || uri=$(awk '$1 == "deb" { print $2; exit }' /etc/apt/sources.list)
     printf 'Types: deb-src\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-      "$uri" "$VERSION_CODENAME" "$VERSION_CODENAME" |
+      "$uri" "$codename" "$codename" |
       "${SUDO[@]}" tee /etc/apt/sources.list.d/kormilan-deb-src.sources >/dev/null
     "${SUDO[@]}" apt-get update
   fi
@@ -63,8 +65,46 @@ if [ ! -f "$SQLITE/bin/sqlite3.dll" ]; then
   src=$(find "$DEPS/src" -mindepth 1 -maxdepth 1 -type d -name 'sqlite3-*' | head -1)
   (cd "$src" && ./configure --disable-tcl >/dev/null && make sqlite3.c >/dev/null)
   mkdir -p "$SQLITE/include" "$SQLITE/lib" "$SQLITE/bin"
-  "$TRIPLE-gcc-posix" -O2 -DSQLITE_THREADSAFE=1 -c "$src/sqlite3.c" -o "$DEPS/src/sqlite3.o"
+  options=$(cd "$src" && make -s -f debian/rules --eval 'kormil-cflags: ; @echo $(CFLAGS)' kormil-cflags |
+    tr ' ' '\n' | grep '^-DSQLITE_' | tr '\n' ' ')
+  # shellcheck disable=SC2086 # one option a word
+  "$TRIPLE-gcc-posix" -O2 $options -c "$src/sqlite3.c" -o "$DEPS/src/sqlite3.o"
   "$TRIPLE-gcc-posix" -shared -static-libgcc -o "$SQLITE/bin/sqlite3.dll" "$DEPS/src/sqlite3.o" \
     -Wl,--out-implib,"$SQLITE/lib/libsqlite3.dll.a"
   cp "$src/sqlite3.h" "$src/sqlite3ext.h" "$SQLITE/include/"
 fi
+
+# --- The programs -------------------------------------------------------------
+# Wine runs the index tool during the build, in a prefix of its own.
+export WINEPREFIX=${WINEPREFIX:-$OUT/wine}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+LAUNCHER=()
+if command -v ccache >/dev/null 2>&1; then
+  LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$SRC" -B "$OUT/build" --toolchain "$SRC/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DKORMIL_BUILD_FRONTEND=OFF -DKORMIL_BUILD_TESTS=OFF \
+  -DKORMIL_WINDOWS_TESTS="$TESTS" \
+  -DSQLite3_INCLUDE_DIR="$SQLITE/include" -DSQLite3_LIBRARY="$SQLITE/lib/libsqlite3.dll.a" \
+  -DKORMIL_SQLITE3_DLL="$SQLITE/bin/sqlite3.dll" "${LAUNCHER[@]}" >/dev/null
+cmake --build "$OUT/build" -j"$JOBS"
+
+# --- The program directory, the zip and the setup -----------------------------
+# The same files as the program directory on Linux: the programs and their
+# libraries, the settings (the grouper beside kormil: Path=.), the auto
+# list, the index files and the stand-in grouper's dictionaries.
+BIN=$OUT/build/bin
+DIR=$OUT/Kormilan
+rm -rf "$DIR"
+mkdir -p "$DIR"
+for f in kormil.exe liblookup.dll sqlite3.dll kormil-index.exe kormil-compare.exe \
+  kormil-grouper.exe kormil.ini auto.txt drg.inx dom.inx swissin.dic swissout.dic; do
+  cp "$BIN/$f" "$DIR/"
+done
+ZIP=$OUT/Kormilan-$RELEASE-win64.zip
+rm -f "$ZIP"
+(cd "$OUT" && zip -qrX "$ZIP" Kormilan)
+makensis -V2 -DVERSION="$RELEASE" -DPROGRAM_DIR="$DIR" \
+  -DOUT_FILE="$OUT/Kormilan-Setup-$RELEASE.exe" "$SRC/packaging/windows/kormilan.nsi"
+echo "build-windows: $DIR, $ZIP, $OUT/Kormilan-Setup-$RELEASE.exe"
