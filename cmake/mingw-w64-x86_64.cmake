@@ -16,8 +16,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# binmode.o: standard input, output and error in binary mode too, as every
-# file the programs open is: bytes in, bytes out.
+# binmode.o: a file opened without "b" is binary too (the standard streams
+# are set by common/binary_stdio_windows.cpp): bytes in, bytes out.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static /usr/${_triple}/lib/binmode.o")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
