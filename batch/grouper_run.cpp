@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "common/ini_file.h"
 #include "common/errors.h"
 #include "common/file_tool.h"
+#include "common/ini_file.h"
 #include "common/interrupts.h"
 #include "common/path_names.h"
 
@@ -100,7 +100,8 @@ std::optional<TGrouperCall> BuildGrouperCall(
   if (quotedDir.empty() || quotedDir.front() != '"') quotedDir.insert(0, 1, '"');
   if (!EndsInSeparator(quotedDir)) quotedDir += kDirSeparator;
   const std::string dir = quotedDir.substr(1);
-  const std::string dictionarySubdir = std::string("common") + kDirSeparator + "config" + kDirSeparator;
+  const std::string dictionarySubdir =
+      std::string("common") + kDirSeparator + "config" + kDirSeparator;
 
   std::string quotedDictDir = quotedDir;
   std::string dictDir = dir;

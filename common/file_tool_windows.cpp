@@ -1,3 +1,5 @@
+#include "common/file_tool.h"
+
 #include <windows.h>
 // windows.h names a function ReplaceFile too (a macro).
 #undef ReplaceFile
@@ -9,7 +11,6 @@
 #include <system_error>
 #include <thread>
 
-#include "common/file_tool.h"
 #include "common/interrupts.h"
 #include "common/raw_file.h"
 #include "common/windows_command_line.h"
@@ -77,7 +78,8 @@ std::string FolderOf(const std::string& name) {
 // `text` in the system's 8-bit code page as UTF-16.
 std::wstring Wide(const std::string& text) {
   if (text.empty()) return {};
-  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  const int n =
+      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring out(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
   return out;
@@ -189,8 +191,8 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
   // inheritable.
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE nul = show ? nullptr
-                    : CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                  OPEN_EXISTING, 0, nullptr);
+                    : CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  &inherit, OPEN_EXISTING, 0, nullptr);
   STARTUPINFOW start{};
   start.cb = sizeof start;
   start.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
@@ -201,10 +203,9 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
   PROCESS_INFORMATION process{};
   // No application name: the system takes the program from the first
   // argument and adds ".exe" when its name has no extension.
-  const BOOL started =
-      CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                     CREATE_DEFAULT_ERROR_MODE | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &start,
-                     &process);
+  const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                                      CREATE_DEFAULT_ERROR_MODE | NORMAL_PRIORITY_CLASS, nullptr,
+                                      nullptr, &start, &process);
   const DWORD error = GetLastError();
   for (HANDLE h : {start.hStdInput, start.hStdOutput, start.hStdError})
     if (h) CloseHandle(h);

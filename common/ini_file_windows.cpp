@@ -1,3 +1,5 @@
+#include "common/ini_file.h"
+
 #include <windows.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <system_error>
 
 #include "common/errors.h"
-#include "common/ini_file.h"
 #include "common/text_file.h"
 
 // Windows reads the file with its own INI reader, GetPrivateProfileStringA,

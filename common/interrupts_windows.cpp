@@ -1,9 +1,9 @@
+#include "common/interrupts.h"
+
 #include <windows.h>
 
 #include <atomic>
 #include <cstring>
-
-#include "common/interrupts.h"
 
 // Windows has no signals: Ctrl+C, Ctrl+Break and closing the console window
 // reach a console handler, which the system runs on a thread of its own

@@ -18,7 +18,9 @@ TRawFile Failed() {
   return kNoFile;
 }
 
-TRawFile AsRaw(HANDLE h) { return h == INVALID_HANDLE_VALUE ? Failed() : reinterpret_cast<TRawFile>(h); }
+TRawFile AsRaw(HANDLE h) {
+  return h == INVALID_HANDLE_VALUE ? Failed() : reinterpret_cast<TRawFile>(h);
+}
 HANDLE AsHandle(TRawFile file) { return reinterpret_cast<HANDLE>(file); }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -51,9 +53,9 @@ TRawFile CreateNewFile(const std::string& name) {
   // CREATE_NEW fails on any existing name; FILE_FLAG_OPEN_REPARSE_POINT
   // keeps a dangling link from being followed to create its target. Shared
   // for deletion, so that an interrupt can remove the file while it is open.
-  return AsRaw(CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                           nullptr));
+  return AsRaw(CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                           nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
 std::FILE* CreateNewStream(const std::string& name) {
@@ -116,8 +118,8 @@ std::string LastFileError() {
   std::string out = n > 0 && text ? std::string(text, n) : "error " + std::to_string(LastError);
   if (text) LocalFree(text);
   // The system's texts end in ".\r\n".
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' ||
-                          out.back() == '.'))
+  while (!out.empty() &&
+         (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' || out.back() == '.'))
     out.pop_back();
   return out;
 }
@@ -125,8 +127,9 @@ std::string LastFileError() {
 void RememberFileError() { LastError = GetLastError(); }
 
 TNameKind KindOfName(const std::string& name) {
-  const HANDLE h = CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE h =
+      CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) return TNameKind::Missing;
   TNameKind kind = TNameKind::Other;
   BY_HANDLE_FILE_INFORMATION info;

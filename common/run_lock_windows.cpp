@@ -1,3 +1,5 @@
+#include "common/run_lock.h"
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -6,7 +8,6 @@
 #include "common/file_tool.h"
 #include "common/interrupts.h"
 #include "common/raw_file.h"
-#include "common/run_lock.h"
 
 namespace {
 
@@ -52,10 +53,10 @@ bool TRunLock::Acquire(const std::string& name) {
   // lock (or be on its way out, which Windows refuses to open): then we
   // start over.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const HANDLE h = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                                 nullptr);
+    const HANDLE h =
+        CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       if (GetLastError() == ERROR_ACCESS_DENIED && attempt < 99) {
         Sleep(10);

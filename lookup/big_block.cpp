@@ -24,7 +24,7 @@ BigBlock::BigBlock(size_t size) : size_(size) {
   // The aligned operator new of the language, not the C library's
   // aligned_alloc, which the Windows C runtime lacks.
   data_ = std::unique_ptr<char, Free>(
-      static_cast<char*>(::operator new(bytes, std::align_val_t{align})),
+      static_cast<char*>(::operator new (bytes, std::align_val_t{align})),
       Free{std::align_val_t{align}});
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   // Only a hint: without huge pages the block works the same, only slower.

@@ -9,11 +9,12 @@
 // Thread safety: each thread has its own memories, so calls from many
 // threads at once are safe as long as no index is opened or closed meanwhile
 // (lookup/lookup.h). A thread that asked frees its memories with
-// ReleaseIndexMemos before it ends; the main thread's may stay to the end. The views handed out point into the open
-// index, not into a memory, and stay valid until that index is closed.
-// Handles are never given out twice, so answers kept for a closed index are
-// never served for another one. Ask only about open indexes, though: the
-// memory would still answer a closed handle from what it kept.
+// ReleaseIndexMemos before it ends; the main thread's may stay to the end.
+// The views handed out point into the open index, not into a memory, and
+// stay valid until that index is closed. Handles are never given out twice,
+// so answers kept for a closed index are never served for another one. Ask
+// only about open indexes, though: the memory would still answer a closed
+// handle from what it kept.
 #ifndef KORMILAN_SPG_INDEX_MEMO_H
 #define KORMILAN_SPG_INDEX_MEMO_H
 

@@ -60,9 +60,9 @@ TEST(Platform, SameFileKnowsAFileByAnyName) {
 
 TEST(Platform, RunAndWaitHandsOverEveryArgumentIntact) {
   TTempDir dir;
-  const std::vector<std::string> args = {"plain",  "with blank", "quote\"inside", "ends in\\",
-                                         "dir\\",  "",           "a\\\\\"b",      "tab\there",
-                                         "C:\\x y\\z.dat"};
+  const std::vector<std::string> args = {"plain",     "with blank", "quote\"inside",
+                                         "ends in\\", "dir\\",      "",
+                                         "a\\\\\"b",  "tab\there",  "C:\\x y\\z.dat"};
   std::vector<std::string> argv = {ProgramDirectory() + "arg_echo", dir / "args out.txt"};
   argv.insert(argv.end(), args.begin(), args.end());
   std::string failure;

@@ -24,7 +24,8 @@ TTempDir::TTempDir(const std::string& tag) {
   std::random_device seed;
   std::mt19937_64 random(seed());
   for (int attempt = 0; attempt < 100 && Dir.empty(); ++attempt) {
-    const fs::path dir = fs::temp_directory_path() / (tag + "-" + std::to_string(random() % 1000000));
+    const fs::path dir =
+        fs::temp_directory_path() / (tag + "-" + std::to_string(random() % 1000000));
     std::error_code ec;
     if (fs::create_directory(dir, ec)) Dir = dir.string() + "/";
   }
