@@ -22,6 +22,11 @@ bool RegularFileExists(const std::string& name);
 // Size in bytes of the file `name`, or -1 when it cannot be examined.
 std::int64_t FileSizeOf(const std::string& name);
 
+// `name` made absolute against the current directory, with "." and ".."
+// steps and doubled separators resolved by text alone (links are not
+// followed); `name` itself when that fails.
+std::string AbsoluteFileName(const std::string& name);
+
 // True when `a` and `b` are non-empty and name one file: the same name, the
 // same absolute name once "." and ".." steps are resolved, or both exist
 // and are one file (the same device and inode, links followed, so a symbolic

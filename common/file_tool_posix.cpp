@@ -38,21 +38,15 @@ std::int64_t FileSizeOf(const std::string& name) {
   return static_cast<std::int64_t>(st.st_size);
 }
 
-namespace {
-
-// `name` made absolute against the current directory and with "." and ".."
-// steps and doubled "/" resolved by text alone (links are not followed).
-std::string AbsoluteName(const std::string& name) {
+std::string AbsoluteFileName(const std::string& name) {
   std::error_code ec;
   const std::filesystem::path p = std::filesystem::absolute(name, ec);
   return (ec ? std::filesystem::path(name) : p).lexically_normal().string();
 }
 
-}  // namespace
-
 bool SameFile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
-  if (a == b || AbsoluteName(a) == AbsoluteName(b)) return true;
+  if (a == b || AbsoluteFileName(a) == AbsoluteFileName(b)) return true;
   struct stat sa, sb;
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;

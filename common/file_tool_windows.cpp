@@ -7,11 +7,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 #include <thread>
 
 #include "common/interrupts.h"
+#include "common/path_names.h"
 #include "common/raw_file.h"
 #include "common/windows_command_line.h"
 
@@ -65,14 +64,14 @@ std::string SystemText(DWORD error) {
   return LastFileError();
 }
 
-std::string AbsoluteName(const std::string& name) {
-  std::error_code ec;
-  const std::filesystem::path p = std::filesystem::absolute(name, ec);
-  return (ec ? std::filesystem::path(name) : p).lexically_normal().string();
-}
-
+// The folder part of `name` without its last separator ("C:\" stays as it
+// is); empty when `name` has none.
 std::string FolderOf(const std::string& name) {
-  return std::filesystem::path(name).parent_path().string();
+  std::string folder = name.substr(0, LastComponentStart(name));
+  if (folder.size() > 1 && EndsInSeparator(folder) && folder[folder.size() - 2] != ':' &&
+      !EndsInSeparator(folder.substr(0, folder.size() - 1)))
+    folder.pop_back();
+  return folder;
 }
 
 // `text` in the system's 8-bit code page as UTF-16.
@@ -105,6 +104,22 @@ void DeleteFileIfExists(const std::string& name) {
   DeleteFileA(name.c_str());
 }
 
+std::string AbsoluteFileName(const std::string& name) {
+  // The system's own, on the bytes of the code page: std::filesystem would
+  // read them as UTF-8.
+  std::string full(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD n =
+        GetFullPathNameA(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n == 0) return name;
+    if (n < full.size()) {
+      full.resize(n);
+      return full;
+    }
+    full.resize(n);
+  }
+}
+
 bool RegularFileExists(const std::string& name) { return TQueryHandle(name).IsRegular(); }
 
 std::int64_t FileSizeOf(const std::string& name) {
@@ -115,7 +130,7 @@ std::int64_t FileSizeOf(const std::string& name) {
 
 bool SameFile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
-  if (a == b || AbsoluteName(a) == AbsoluteName(b)) return true;
+  if (a == b || AbsoluteFileName(a) == AbsoluteFileName(b)) return true;
   // st_ino of the C runtime is 0 for every file: the file index tells.
   BY_HANDLE_FILE_INFORMATION ia, ib;
   if (!TQueryHandle(a).Info(ia) || !TQueryHandle(b).Info(ib)) return false;

@@ -2,11 +2,10 @@
 
 #include <windows.h>
 
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "common/errors.h"
+#include "common/file_tool.h"
 #include "common/text_file.h"
 
 // Windows reads the file with its own INI reader, GetPrivateProfileStringA,
@@ -34,9 +33,7 @@ std::optional<std::string> FindIniText(const std::string& file, const std::strin
   }
   in.Close();
   // A name without a directory would be looked for in the Windows folder.
-  std::error_code ec;
-  const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
-  const std::string path = ec ? file : absolute.string();
+  const std::string path = AbsoluteFileName(file);
   std::string value(256, '\0');
   for (;;) {
     const DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), kAbsent, value.data(),

@@ -1,8 +1,9 @@
 // File names taken apart and joined as the platform reads them: "/" is the
 // separator on Linux; on Windows "\" and "/" both are, and a name may begin
-// with a drive ("C:\data", "C:data") or a share ("\\server\share").
-// Everything goes through std::filesystem::path, so the rules are the
-// platform's own; the texts stay the bytes the user gave.
+// with a drive ("C:\data", "C:data") or a share ("\\server\share"). The
+// texts stay the bytes the user gave, in the system's 8-bit code page (on
+// Windows no code page of several bytes a character is supported, whose
+// second byte may be a "\").
 //
 // Thread safety: plain functions without state.
 #ifndef KORMILAN_COMMON_PATH_NAMES_H

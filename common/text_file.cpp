@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -124,19 +125,25 @@ std::string TempFileName(const std::string& name) {
 }
 
 void RemoveStaleTempFiles(const std::string& name) {
-  namespace fs = std::filesystem;
-  const fs::path path(name);
-  const std::string prefix = path.filename().string() + ".kormil-";
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string file = it->path().filename().string();
-    if (!file.starts_with(prefix) || !file.ends_with(".tmp")) continue;
-    const std::string digits = file.substr(prefix.size(), file.size() - prefix.size() - 4);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-    const long pid = std::strtol(digits.c_str(), nullptr, 10);
-    // A process that still runs keeps its file.
-    if (pid > 0 && ProcessIsGone(pid)) RemoveFileName(it->path().string());
+  // The C++ library of the Windows build reads a narrow name as UTF-8: a
+  // name of the 8-bit code page that is no UTF-8 cannot be listed so, and
+  // the stale files beside it stay.
+  try {
+    namespace fs = std::filesystem;
+    const fs::path path(name);
+    const std::string prefix = path.filename().string() + ".kormil-";
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string file = it->path().filename().string();
+      if (!file.starts_with(prefix) || !file.ends_with(".tmp")) continue;
+      const std::string digits = file.substr(prefix.size(), file.size() - prefix.size() - 4);
+      if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+      const long pid = std::strtol(digits.c_str(), nullptr, 10);
+      // A process that still runs keeps its file.
+      if (pid > 0 && ProcessIsGone(pid)) RemoveFileName(it->path().string());
+    }
+  } catch (const std::exception&) {
   }
 }
 

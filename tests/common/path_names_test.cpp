@@ -27,6 +27,9 @@ TEST(PathNames, TakeNamesApartAsThePlatformDoes) {
       {"C:x", 2, 0, true, false},
       {"\\x", 1, 0, true, false},
       {"\\\\server\\share\\x", 15, 0, true, false},
+      // 8-bit names in the system's code page are taken apart bytewise.
+      {"d\xE4.v1/s\xE4.dat", 6, 6, false, false},
+      {"\xC3\xA4/\xFF\x81", 3, 3, false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LastComponentStart(c.name), kWindows ? c.startOnWindows : c.startOnLinux) << c.name;
