@@ -12,18 +12,11 @@
 // their handles close, at the latest as the process ends) and ends the
 // process at once, as _exit does on Linux.
 
+#include "common/interrupt_table.h"
+
+using namespace kormil::interrupts;
+
 namespace {
-
-constexpr int kSlots = 32;
-constexpr std::size_t kNameBytes = 4096;
-
-struct TSlot {
-  std::atomic<bool> Used{false};
-  char Name[kNameBytes];
-};
-TSlot Slots[kSlots];
-std::atomic<long> Child{0};
-char Prefix[64] = "";
 
 void WriteAll(const char* text, std::size_t n) {
   const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
@@ -60,26 +53,6 @@ BOOL WINAPI OnInterrupt(DWORD event) {
 }  // namespace
 
 void InstallInterruptHandlers(std::string_view program) {
-  const std::size_t n = program.size() < sizeof Prefix - 3 ? program.size() : sizeof Prefix - 3;
-  std::memcpy(Prefix, program.data(), n);
-  std::memcpy(Prefix + n, ": ", 3);
+  SetPrefix(program);
   SetConsoleCtrlHandler(OnInterrupt, TRUE);
 }
-
-int RegisterFileToRemove(const std::string& name) {
-  if (name.size() >= kNameBytes) return -1;
-  for (int k = 0; k < kSlots; ++k) {
-    TSlot& slot = Slots[k];
-    if (slot.Used.load()) continue;
-    std::memcpy(slot.Name, name.c_str(), name.size() + 1);
-    slot.Used.store(true);
-    return k;
-  }
-  return -1;
-}
-
-void UnregisterFileToRemove(int slot) {
-  if (slot >= 0 && slot < kSlots) Slots[slot].Used.store(false);
-}
-
-void SetChildToEnd(long pid) { Child.store(pid); }

@@ -1,0 +1,39 @@
+#include "common/interrupts.h"
+
+#include <cstring>
+
+#include "common/interrupt_table.h"
+
+namespace kormil::interrupts {
+
+TSlot Slots[kSlots];
+std::atomic<long> Child{0};
+char Prefix[64] = "";
+
+void SetPrefix(std::string_view program) {
+  const std::size_t n = program.size() < sizeof Prefix - 3 ? program.size() : sizeof Prefix - 3;
+  std::memcpy(Prefix, program.data(), n);
+  std::memcpy(Prefix + n, ": ", 3);
+}
+
+}  // namespace kormil::interrupts
+
+using namespace kormil::interrupts;
+
+int RegisterFileToRemove(const std::string& name) {
+  if (name.size() >= kNameBytes) return -1;
+  for (int k = 0; k < kSlots; ++k) {
+    TSlot& slot = Slots[k];
+    if (slot.Used.load()) continue;
+    std::memcpy(slot.Name, name.c_str(), name.size() + 1);
+    slot.Used.store(true);
+    return k;
+  }
+  return -1;
+}
+
+void UnregisterFileToRemove(int slot) {
+  if (slot >= 0 && slot < kSlots) Slots[slot].Used.store(false);
+}
+
+void SetChildToEnd(long pid) { Child.store(pid); }
