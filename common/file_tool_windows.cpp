@@ -208,6 +208,7 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
   HANDLE nul = show ? nullptr
                     : CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   &inherit, OPEN_EXISTING, 0, nullptr);
+  if (nul == INVALID_HANDLE_VALUE) nul = nullptr;
   STARTUPINFOW start{};
   start.cb = sizeof start;
   start.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
@@ -230,7 +231,10 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
   }
   CloseHandle(process.hThread);
   SetChildToEnd(static_cast<long>(process.dwProcessId));
-  const DWORD wait = timeoutSeconds > 0 ? static_cast<DWORD>(timeoutSeconds) * 1000 : INFINITE;
+  // A limit beyond what a wait can take (49 days) is no limit.
+  const DWORD wait = timeoutSeconds > 0 && timeoutSeconds < 4000000
+                         ? static_cast<DWORD>(timeoutSeconds) * 1000
+                         : INFINITE;
   if (WaitForSingleObject(process.hProcess, wait) == WAIT_TIMEOUT) {
     if (timedOut) *timedOut = true;
     TerminateProcess(process.hProcess, 1);

@@ -75,6 +75,14 @@ TEST(Platform, RunAndWaitHandsOverEveryArgumentIntact) {
   EXPECT_FALSE(failure.empty());
 }
 
+TEST(Platform, RunAndWaitEndsAProgramPastItsTimeLimit) {
+  bool timedOut = false;
+  std::string failure;
+  EXPECT_TRUE(RunAndWait({ProgramDirectory() + "arg_echo", "-wait"}, false, &failure, 1, &timedOut))
+      << failure;
+  EXPECT_TRUE(timedOut);
+}
+
 TEST(Platform, RunLockKeepsASecondHolderOut) {
   TTempDir dir;
   const std::string name = dir / "run.kormil-lock";
