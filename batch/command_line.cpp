@@ -7,12 +7,13 @@
 #include "batch/file_names.h"
 #include "batch/input_formats.h"
 #include "batch/run_files.h"
-#include "batch/settings.h"
 #include "casedata/medstat_input.h"
 #include "common/errors.h"
 #include "common/file_tool.h"
+#include "common/ini_file.h"
 #include "common/number_format.h"
 #include "common/option_names.h"
+#include "common/path_names.h"
 #include "common/text_file.h"
 
 namespace {
@@ -50,7 +51,7 @@ void CheckSingleCase(const TRunSettings& s) {
 
 std::string ProgramDirOrDefault(std::string programDir) {
   if (programDir.empty()) programDir = ProgramDirectory();
-  if (programDir.empty() || programDir.back() != '/') programDir += '/';
+  if (!EndsInSeparator(programDir)) programDir += kDirSeparator;
   return programDir;
 }
 

@@ -8,12 +8,13 @@
 #include "common/run_settings.h"
 
 // The program directory: `programDir`, or the directory of the running
-// executable when it is empty; always ending in "/".
+// executable when it is empty; always ending in a separator ("/"; "\" on
+// Windows).
 std::string ProgramDirOrDefault(std::string programDir);
 
 // Reads the arguments (without the program name) into the settings of a run
-// with the program directory `programDir` (ending in "/"), derives the file
-// names and checks them; it changes no file (the driver then calls
+// with the program directory `programDir` (ending in a separator), derives
+// the file names and checks them; it changes no file (the driver then calls
 // PrepareRunFiles of batch/run_files.h). An
 // option is "-name=value" with a case-sensitive name ("-auto" stands alone);
 // unknown options are ignored and the last of a repeated one counts. A

@@ -1,10 +1,12 @@
 #include "batch/file_names.h"
 
+#include "common/path_names.h"
+
 std::string ReplaceExtension(std::string_view name, std::string_view extension) {
-  const auto slash = name.rfind('/');
+  const std::size_t start = LastComponentStart(name);
   const auto dot = name.rfind('.');
   std::string out;
-  if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash))
+  if (dot != std::string_view::npos && dot >= start)
     out.assign(name.substr(0, dot));
   else
     out.assign(name);

@@ -6,8 +6,8 @@
 #include <string_view>
 
 // `name` up to, not including, the last "." of its last path component
-// (after the last "/"), followed by `extension`; a last component without
-// "." gets `extension` appended.
+// (after the last separator, common/path_names.h), followed by `extension`;
+// a last component without "." gets `extension` appended.
 std::string ReplaceExtension(std::string_view name, std::string_view extension);
 
 #endif

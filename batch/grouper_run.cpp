@@ -7,17 +7,17 @@
 #include <string>
 #include <utility>
 
-#include "batch/settings.h"
 #include "common/errors.h"
 #include "common/file_tool.h"
+#include "common/ini_file.h"
 #include "common/interrupts.h"
+#include "common/path_names.h"
 
 namespace {
 
 constexpr std::string_view kGrouperSection = "3MGROUPER";
 constexpr std::string_view kDefaultPath = "c:\\Programme\\3MCME\\3M CaseMix Expert";
 constexpr std::string_view kDefaultAppName = "CMExpert";
-constexpr std::string_view kDictionarySubdir = "common/config/";
 constexpr std::string_view kInputDictionary = "swissin.dic";
 constexpr std::string_view kOutputDictionary = "swissout.dic";
 // The result file must hold at least one unit of this size.
@@ -63,14 +63,15 @@ TGrouperSettings ReadGrouperSettings(const std::string& iniFile) {
   // ("Path=." names it). The call builder drops a leading double quote, so
   // the name starts behind one. An empty name and the default are left as
   // they stand.
-  const std::size_t slash = iniFile.rfind('/');
-  if (!path || slash == std::string::npos) return s;
+  const std::size_t dirLength = LastComponentStart(iniFile);
+  if (!path || dirLength == 0) return s;
   const std::size_t start = s.Path.starts_with('"') ? 1 : 0;
   std::string_view name = std::string_view(s.Path).substr(start);
-  if (name.empty() || name.starts_with('/')) return s;
-  while (name.starts_with("./")) name.remove_prefix(2);
+  if (name.empty() || HasRoot(name)) return s;
+  while (name.size() >= 2 && name[0] == '.' && EndsInSeparator(name.substr(0, 2)))
+    name.remove_prefix(2);  // "./" (".\" too on Windows)
   if (name == ".") name = {};
-  std::string resolved = s.Path.substr(0, start) + iniFile.substr(0, slash + 1);
+  std::string resolved = s.Path.substr(0, start) + iniFile.substr(0, dirLength);
   resolved += name;
   s.Path = std::move(resolved);
   return s;
@@ -97,14 +98,16 @@ std::optional<TGrouperCall> BuildGrouperCall(
     std::string_view grouperVersion, const std::function<bool(const std::string&)>& fileExists) {
   std::string quotedDir = settings.Path;
   if (quotedDir.empty() || quotedDir.front() != '"') quotedDir.insert(0, 1, '"');
-  if (quotedDir.back() != '/') quotedDir += '/';
+  if (!EndsInSeparator(quotedDir)) quotedDir += kDirSeparator;
   const std::string dir = quotedDir.substr(1);
+  const std::string dictionarySubdir =
+      std::string("common") + kDirSeparator + "config" + kDirSeparator;
 
   std::string quotedDictDir = quotedDir;
   std::string dictDir = dir;
   if (!fileExists(dir + std::string(kInputDictionary))) {
-    quotedDictDir += kDictionarySubdir;
-    dictDir += kDictionarySubdir;
+    quotedDictDir += dictionarySubdir;
+    dictDir += dictionarySubdir;
   }
 
   using namespace std::string_view_literals;

@@ -20,9 +20,10 @@ struct TGrouperSettings {
 
 // "Path" and "AppName" of section "3MGROUPER" in the INI file `iniFile`; a
 // missing file, section or key gives the default of that key. A relative
-// "Path" (one that does not start with "/" behind an optional leading double
-// quote) is taken relative to the directory of `iniFile`, the program
-// directory: "." and "./" name that directory itself. An empty "Path" is
+// "Path" (one without a root behind an optional leading double quote:
+// common/path_names.h) is taken relative to the directory of `iniFile`, the
+// program directory: "." and "./" (".\" on Windows) name that directory
+// itself. An empty "Path" is
 // kept as it is. Throws TKormilError for a file the INI reader refuses.
 TGrouperSettings ReadGrouperSettings(const std::string& iniFile);
 
@@ -44,10 +45,11 @@ struct TGrouperCall {
 
 // Builds the call for the grouper input file `inFile`, the result file
 // `outFile` and `grouperVersion`. The grouper directory is "Path" with a
-// double quote put in front unless it begins with one and a "/" appended
-// unless it ends in one. The dictionaries lie in that directory when
-// `fileExists` says "swissin.dic" is there (asked with the directory without
-// its leading quote), else in "common/config/" below it. Returns nothing when
+// double quote put in front unless it begins with one and a separator ("/";
+// "\" on Windows) appended unless it ends in one. The dictionaries lie in
+// that directory when `fileExists` says "swissin.dic" is there (asked with
+// the directory without its leading quote), else in "common/config/"
+// ("common\config\") below it. Returns nothing when
 // the version is unknown.
 std::optional<TGrouperCall> BuildGrouperCall(
     const TGrouperSettings& settings, std::string_view inFile, std::string_view outFile,

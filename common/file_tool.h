@@ -1,15 +1,19 @@
-// Files and processes. kormil's platform calls live here and in
-// common/text_file.cpp (the buffered and direct file access); the rest of the
-// program is portable C++.
+// Files and processes. The platform calls of the programs live in common/,
+// each concern behind one header with a POSIX and a Windows implementation
+// (<name>_posix.cpp, <name>_windows.cpp): this one, common/raw_file.h (file
+// handles), common/interrupts.h, common/run_lock.h and common/ini_file.h.
+// The rest of the programs is portable C++.
 #ifndef KORMILAN_COMMON_FILE_TOOL_H
 #define KORMILAN_COMMON_FILE_TOOL_H
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 // Removes `name` when it is a regular file or a link (never a directory or a
-// device). Any failure is ignored.
+// device). Any failure is ignored. On Windows a file that another program
+// holds open without sharing its deletion stays.
 void DeleteFileIfExists(const std::string& name);
 
 // True when `name` exists and is a regular file (links followed).
@@ -21,10 +25,16 @@ bool ProgramFileExists(const std::string& name);
 // Size in bytes of the file `name`, or -1 when it cannot be examined.
 std::int64_t FileSizeOf(const std::string& name);
 
+// `name` made absolute against the current directory, with "." and ".."
+// steps and doubled separators resolved by text alone (links are not
+// followed); `name` itself when that fails.
+std::string AbsoluteFileName(const std::string& name);
+
 // True when `a` and `b` are non-empty and name one file: the same name, the
 // same absolute name once "." and ".." steps are resolved, or both exist
 // and are one file (the same device and inode, links followed, so a symbolic
-// or hard link to a file is that file). Writing one would destroy the other.
+// or hard link to a file is that file; on Windows the same volume and file
+// index). Writing one would destroy the other.
 bool SameFile(const std::string& a, const std::string& b);
 
 // True when standard error is a terminal.
@@ -34,8 +44,16 @@ bool StandardErrorIsTerminal();
 // "taskset -c 0 kormil" groups on one thread), at least 1.
 unsigned UsableProcessors();
 
-// The directory of the running executable, ending in "/".
+// The directory of the running executable, ending in a separator ("/"; "\"
+// on Windows).
 std::string ProgramDirectory();
+
+// The id of this process.
+long CurrentProcessId();
+
+// True when no process of id `pid` runs (a process that runs but may not be
+// looked at counts as running).
+bool ProcessIsGone(long pid);
 
 // Why the file `name` cannot be opened for reading, in words ("no such
 // file", "it is a directory", "the folder /x does not exist", or the
@@ -62,6 +80,14 @@ struct TProcessEnd {
 // given; how it ended goes to `end` when given. `timeoutSeconds` above 0
 // limits the wait: past it the program's process group gets SIGTERM and a
 // second later SIGKILL, and `timedOut` (when given) turns true.
+//
+// On Windows the program gets one command line in which each argument is
+// quoted as the C runtime splits it again (argv[0] named without ".exe" gets
+// it from the system); hidden, it also gets no window of its own (SW_HIDE)
+// and its standard output goes to NUL. It runs in a job object that ends
+// with this process; past the time limit the job is ended at once
+// (TerminateJobObject): Windows has no polite request to end. `end` then
+// holds the exit code; Signaled stays false.
 bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* failure = nullptr,
                 int timeoutSeconds = 0, bool* timedOut = nullptr, TProcessEnd* end = nullptr);
 
@@ -73,7 +99,8 @@ std::string SignalName(int number);
 // else the reason ("No space left on device").
 std::string CloseStandardOutput();
 
-// Renames `from` to `to`, replacing `to`. False on failure.
+// Renames `from` to `to`, replacing `to` (on Windows too). False on failure,
+// with LastFileError() (common/raw_file.h) saying why.
 bool ReplaceFile(const std::string& from, const std::string& to);
 
 #endif

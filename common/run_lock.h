@@ -2,11 +2,15 @@
 // files: a lock file beside them, locked while the run lives, holding the
 // process id of its holder. A run that writes them holds it alone; runs
 // that only read them share it. The system releases the lock when the
-// process ends, however it ends.
+// process ends, however it ends. On Linux an open-file-description lock
+// (fcntl); on Windows a LockFileEx of a byte far past the holder's id, which
+// then stays readable for a second run.
 #ifndef KORMILAN_COMMON_RUN_LOCK_H
 #define KORMILAN_COMMON_RUN_LOCK_H
 
 #include <string>
+
+#include "common/raw_file.h"
 
 class TRunLock {
  public:
@@ -32,7 +36,7 @@ class TRunLock {
  private:
   bool Take(const std::string& name, bool shared);
 
-  int Fd = -1;
+  TRawFile Fd = kNoFile;
   bool Shared = false;
   int Slot = -1;  // the lock file's slot in the interrupt table
   std::string Name;

@@ -1,61 +1,44 @@
 #include "common/text_file.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "common/errors.h"
+#include "common/file_tool.h"
 #include "common/interrupts.h"
+#include "common/raw_file.h"
 
 namespace {
 
 constexpr std::size_t kReadBlock = 1 << 20;
 constexpr std::size_t kWriteBlock = 1 << 18;
 
-// Opens a regular file. Anything else (a directory, a FIFO, a device) is
-// refused: a FIFO or a terminal would hold the run up forever. The open does
-// not wait, even for a FIFO without a writer.
-int OpenForReading(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    errno = EINVAL;
-    return -1;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
-}
+// A FIFO or a terminal would hold the run up forever: only regular files
+// are read (OpenRegularFile).
 
 std::string ErrorText(const char* what, const std::string& name) {
-  return std::string(what) + " " + name + ": " + std::strerror(errno);
+  return std::string(what) + " " + name + ": " + LastFileError();
 }
 
-// Reads up to `n` bytes into `dst` with one read call (again when a signal
-// cut it short); returns how many arrived, 0 at end of file. Throws
-// TKormilError naming the file on a read error.
-std::size_t ReadSome(int fd, char* dst, std::size_t n, const std::string& name) {
-  for (;;) {
-    const ssize_t got = ::read(fd, dst, n);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw TKormilError(ErrorText("Read error on", name));
-    return static_cast<std::size_t>(got);
-  }
+// Reads up to `n` bytes into `dst` with one read call; returns how many
+// arrived, 0 at end of file. Throws TKormilError naming the file on a read
+// error.
+std::size_t ReadSome(TRawFile fd, char* dst, std::size_t n, const std::string& name) {
+  const std::int64_t got = ReadFromFile(fd, dst, n);
+  if (got < 0) throw TKormilError(ErrorText("Read error on", name));
+  return static_cast<std::size_t>(got);
 }
 
 // Reads into buf[end..], moving unread bytes to the front first. Returns the
 // number of new bytes, 0 at end of file.
-std::size_t ReadMore(int fd, std::vector<char>& buf, std::size_t& begin, std::size_t& end,
+std::size_t ReadMore(TRawFile fd, std::vector<char>& buf, std::size_t& begin, std::size_t& end,
                      const std::string& name) {
   if (begin > 0) {
     std::memmove(buf.data(), buf.data() + begin, end - begin);
@@ -74,21 +57,21 @@ TInputBuffer::~TInputBuffer() { Close(); }
 
 bool TInputBuffer::Open(const std::string& name) {
   Close();
-  Fd = OpenForReading(name);
+  Fd = OpenRegularFile(name);
   Name = name;
   Begin = End = 0;
   Eof = false;
   if (Buf.empty()) Buf.resize(kReadBlock);
-  return Fd >= 0;
+  return Fd != kNoFile;
 }
 
 void TInputBuffer::Close() {
-  if (Fd >= 0) ::close(Fd);
-  Fd = -1;
+  if (Fd != kNoFile) CloseFile(Fd);
+  Fd = kNoFile;
 }
 
 bool TInputBuffer::Fill() {
-  if (Eof || Fd < 0) return false;
+  if (Eof || Fd == kNoFile) return false;
   if (ReadMore(Fd, Buf, Begin, End, Name) == 0) {
     Eof = true;
     return false;
@@ -135,56 +118,60 @@ std::string_view TLineReader::CheckedLine(std::string_view line) {
 }
 
 TLineWriter::~TLineWriter() {
-  if (Fd >= 0) Discard();
+  if (Fd != kNoFile) Discard();
 }
 
 std::string TempFileName(const std::string& name) {
-  return name + ".kormil-" + std::to_string(static_cast<long>(::getpid())) + ".tmp";
+  return name + ".kormil-" + std::to_string(CurrentProcessId()) + ".tmp";
 }
 
 void RemoveStaleTempFiles(const std::string& name) {
-  namespace fs = std::filesystem;
-  const fs::path path(name);
-  const std::string prefix = path.filename().string() + ".kormil-";
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string file = it->path().filename().string();
-    if (!file.starts_with(prefix) || !file.ends_with(".tmp")) continue;
-    const std::string digits = file.substr(prefix.size(), file.size() - prefix.size() - 4);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-    const long pid = std::strtol(digits.c_str(), nullptr, 10);
-    // A process that still runs keeps its file; ESRCH: no such process.
-    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-      ::unlink(it->path().c_str());
+  // The C++ library of the Windows build reads a narrow name as UTF-8: a
+  // name of the 8-bit code page that is no UTF-8 cannot be listed so, and
+  // the stale files beside it stay.
+  try {
+    namespace fs = std::filesystem;
+    const fs::path path(name);
+    const std::string prefix = path.filename().string() + ".kormil-";
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string file = it->path().filename().string();
+      if (!file.starts_with(prefix) || !file.ends_with(".tmp")) continue;
+      const std::string digits = file.substr(prefix.size(), file.size() - prefix.size() - 4);
+      if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+      const long pid = std::strtol(digits.c_str(), nullptr, 10);
+      // A process that still runs keeps its file.
+      if (pid > 0 && ProcessIsGone(pid)) RemoveFileName(it->path().string());
+    }
+  } catch (const std::exception&) {
   }
 }
 
 bool TLineWriter::Create(const std::string& name) {
-  if (Fd >= 0) Discard();
+  if (Fd != kNoFile) Discard();
   Name = name;
   Written = 0;
   Buf.clear();
-  struct stat st;
-  const bool exists = ::lstat(name.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) {
+  const TNameKind kind = KindOfName(name);
+  if (kind == TNameKind::Directory) {
     errno = EISDIR;
     return false;
   }
-  if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+  if (kind == TNameKind::Other) {
     // A device or a pipe ("/dev/null") is written as it stands.
     WriteName = name;
-    Fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+    Fd = OpenInPlace(name);
     Created = false;
   } else {
     WriteName = TempFileName(name);
-    ::unlink(WriteName.c_str());  // left by an earlier process of the same id
-    Fd = ::open(WriteName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    Created = Fd >= 0;
+    RemoveFileName(WriteName);  // left by an earlier process of the same id
+    Fd = CreateNewFile(WriteName);
+    Created = Fd != kNoFile;
     if (Created) RemoveSlot = RegisterFileToRemove(WriteName);
   }
   Buf.reserve(kWriteBlock + 4096);
-  return Fd >= 0;
+  return Fd != kNoFile;
 }
 
 void TLineWriter::WriteLine(std::string_view text) {
@@ -215,15 +202,14 @@ void TLineWriter::Flush() {
 }
 
 void TLineWriter::WriteOut(std::string_view pieces) {
-  if (Fd < 0) throw TKormilError("Write error on " + Name + ": file not open");
+  if (Fd == kNoFile) throw TKormilError("Write error on " + Name + ": file not open");
   std::size_t done = 0;
   while (done < pieces.size()) {
-    const ssize_t n = ::write(Fd, pieces.data() + done, pieces.size() - done);
-    if (n < 0 && errno == EINTR) continue;
+    const std::int64_t n = WriteToFile(Fd, pieces.data() + done, pieces.size() - done);
     if (n <= 0) {
       const std::string message = ErrorText("Write error on", Name);
       // Cut back to the last whole piece so the file ends with a whole line.
-      if (::ftruncate(Fd, Written) == 0) ::lseek(Fd, Written, SEEK_SET);
+      CutFile(Fd, Written);
       throw TKormilError(message);
     }
     done += static_cast<std::size_t>(n);
@@ -232,23 +218,23 @@ void TLineWriter::WriteOut(std::string_view pieces) {
 }
 
 void TLineWriter::Close() {
-  if (Fd < 0) return;
+  if (Fd == kNoFile) return;
   try {
     Flush();
   } catch (const TKormilError&) {
     Discard();
     throw;
   }
-  const int fd = Fd;
-  Fd = -1;
-  if (::close(fd) != 0) {
+  const TRawFile fd = Fd;
+  Fd = kNoFile;
+  if (!CloseFile(fd)) {
     const std::string message = ErrorText("Write error on", Name);
     Discard();  // the file is closed; this removes the temporary file
     throw TKormilError(message);
   }
-  if (Created && ::rename(WriteName.c_str(), Name.c_str()) != 0) {
+  if (Created && !ReplaceFile(WriteName, Name)) {
     const std::string message = ErrorText("Cannot give the file its name:", Name);
-    ::unlink(WriteName.c_str());
+    RemoveFileName(WriteName);
     UnregisterFileToRemove(RemoveSlot);
     RemoveSlot = -1;
     Created = false;
@@ -261,9 +247,9 @@ void TLineWriter::Close() {
 
 void TLineWriter::Discard() {
   Buf.clear();
-  if (Fd >= 0) ::close(Fd);
-  Fd = -1;
-  if (Created) ::unlink(WriteName.c_str());
+  if (Fd != kNoFile) CloseFile(Fd);
+  Fd = kNoFile;
+  if (Created) RemoveFileName(WriteName);
   UnregisterFileToRemove(RemoveSlot);
   RemoveSlot = -1;
   Created = false;
@@ -272,7 +258,7 @@ void TLineWriter::Discard() {
 std::size_t TBlockReader::Read(char* dst, std::size_t n) {
   std::size_t got = 0;
   while (got < n) {
-    if (Begin == End && n - got >= kReadBlock / 2 && !Eof && Fd >= 0) {
+    if (Begin == End && n - got >= kReadBlock / 2 && !Eof && Fd != kNoFile) {
       // A large read goes straight into `dst`, without a copy.
       const std::size_t r = ReadSome(Fd, dst + got, n - got, Name);
       if (r == 0) {
@@ -292,20 +278,30 @@ std::size_t TBlockReader::Read(char* dst, std::size_t n) {
 }
 
 bool ReadWholeFile(const std::string& name, std::string& content) {
-  const int fd = OpenForReading(name);
-  if (fd < 0) return false;
+  const TRawFile fd = OpenRegularFile(name);
+  if (fd == kNoFile) return false;
   content.clear();
   char block[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
+    const std::int64_t n = ReadFromFile(fd, block, sizeof block);
     if (n < 0) {
-      ::close(fd);
+      CloseFile(fd);
       return false;
     }
     if (n == 0) break;
     content.append(block, static_cast<std::size_t>(n));
   }
-  ::close(fd);
+  CloseFile(fd);
   return true;
+}
+
+std::string CloseStandardOutput() {
+  std::string problem;
+  errno = 0;
+  if (std::fflush(stdout) != 0)
+    problem = std::strerror(errno);
+  else if (std::ferror(stdout))
+    problem = "an earlier write failed";  // its reason is gone
+  if (std::fclose(stdout) != 0 && problem.empty()) problem = std::strerror(errno);
+  return problem;
 }

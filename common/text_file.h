@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/raw_file.h"
+
 // The open file and read buffer that both readers below share.
 class TInputBuffer {
  public:
@@ -20,7 +22,7 @@ class TInputBuffer {
   // Opens `name` for reading; false when it cannot be opened or is not a
   // regular file (a directory, a FIFO, a device).
   bool Open(const std::string& name);
-  bool IsOpen() const { return Fd >= 0; }
+  bool IsOpen() const { return Fd != kNoFile; }
   void Close();
   // The name given to Open.
   const std::string& FileName() const { return Name; }
@@ -29,7 +31,7 @@ class TInputBuffer {
   // Reads more bytes behind the unread ones; false at the end of the file.
   // Throws TKormilError on a read error.
   bool Fill();
-  int Fd = -1;
+  TRawFile Fd = kNoFile;
   std::string Name;
   std::vector<char> Buf;
   std::size_t Begin = 0, End = 0;
@@ -86,7 +88,7 @@ class TLineWriter {
   // closed); false when it cannot be created, or when `name` is a
   // directory.
   bool Create(const std::string& name);
-  bool IsOpen() const { return Fd >= 0; }
+  bool IsOpen() const { return Fd != kNoFile; }
   // Appends `text` followed by CR LF.
   void WriteLine(std::string_view text);
   // Appends `bytes` as they stand (one whole piece).
@@ -104,7 +106,7 @@ class TLineWriter {
   // Writes `pieces` (whole pieces) to the file; on failure cuts the file
   // back to the pieces written before and throws TKormilError.
   void WriteOut(std::string_view pieces);
-  int Fd = -1;
+  TRawFile Fd = kNoFile;
   std::string Name;
   std::string WriteName;  // the temporary name, or Name when written in place
   int RemoveSlot = -1;    // WriteName's slot in the interrupt table

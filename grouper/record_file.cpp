@@ -8,6 +8,7 @@
 
 #include "common/file_tool.h"
 #include "common/interrupts.h"
+#include "common/raw_file.h"
 #include "grouper/grouping.h"
 
 namespace {
@@ -33,8 +34,8 @@ std::FILE* CreateTempFile(const std::string& base, std::string& name) {
   std::mt19937_64 random(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = base + ".tmp" + std::to_string(random() % 1000000000u);
-    // "x": fails when the name exists, so no other file is ever taken over.
-    if (std::FILE* f = std::fopen(name.c_str(), "wbx")) {
+    // Fails when the name exists, so no other file is ever taken over.
+    if (std::FILE* f = CreateNewStream(name)) {
       RegisterFileToRemove(name);
       return f;
     }

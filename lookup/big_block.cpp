@@ -21,8 +21,11 @@ BigBlock::BigBlock(size_t size) : size_(size) {
   const size_t align = size >= kHugeFrom ? kHugePage : 64;
   const size_t bytes = RoundUp(size == 0 ? 1 : size, align);
   if (bytes < size) throw std::bad_alloc();
-  data_.reset(static_cast<char*>(std::aligned_alloc(align, bytes)));
-  if (!data_) throw std::bad_alloc();
+  // The aligned operator new of the language, not the C library's
+  // aligned_alloc, which the Windows C runtime lacks.
+  data_ = std::unique_ptr<char, Free>(
+      static_cast<char*>(::operator new (bytes, std::align_val_t{align})),
+      Free{std::align_val_t{align}});
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   // Only a hint: without huge pages the block works the same, only slower.
   if (align == kHugePage) madvise(data_.get(), bytes, MADV_HUGEPAGE);

@@ -3,8 +3,8 @@
 #define KORMILAN_LOOKUP_BIG_BLOCK_H
 
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace kormil::lookup {
 
@@ -22,10 +22,12 @@ class BigBlock {
   size_t size() const { return size_; }
 
  private:
+  // Frees with the alignment the block was allocated with.
   struct Free {
-    void operator()(char* p) const { std::free(p); }
+    std::align_val_t align;
+    void operator()(char* p) const { ::operator delete(p, align); }
   };
-  std::unique_ptr<char, Free> data_;
+  std::unique_ptr<char, Free> data_{nullptr, Free{std::align_val_t{64}}};
   size_t size_ = 0;
 };
 

@@ -1,7 +1,8 @@
 #include "lookup/index_build.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -63,9 +64,12 @@ std::string CreateTempFile(const std::string& out_path) {
   std::mt19937_64 random(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string path = out_path + ".tmp" + std::to_string(random() % 1000000000u);
-    // "x": fails when the name exists, so no other file is ever taken over.
-    if (std::FILE* f = std::fopen(path.c_str(), "wbx")) {
-      if (std::fclose(f) == 0) return path;
+    // O_EXCL: fails when the name exists, so no other file is ever taken
+    // over (the C runtime of Windows has it too, where fopen's "x" is not
+    // known).
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0) {
+      if (::close(fd) == 0) return path;
       std::remove(path.c_str());
     }
   }
@@ -73,23 +77,20 @@ std::string CreateTempFile(const std::string& out_path) {
 }
 
 // The index of the source that is the file `out_path`: the same name, or
-// the same file (device and inode) through a link. -1 when none is.
+// the same file through a link (the system's file identity: device and
+// inode, on Windows volume and file index). -1 when none is.
 long SourceThatIsOutput(const std::string& out_path, const std::vector<std::string>& sources) {
   std::error_code ec;
   const std::filesystem::path out_name = std::filesystem::absolute(out_path, ec).lexically_normal();
-  struct stat out_file;
-  const bool out_exists = ::stat(out_path.c_str(), &out_file) == 0;
+  const bool out_exists = std::filesystem::exists(out_path, ec);
   for (size_t i = 0; i < sources.size(); ++i) {
     if (sources[i] == out_path ||
         (!out_name.empty() &&
          std::filesystem::absolute(sources[i], ec).lexically_normal() == out_name)) {
       return static_cast<long>(i);
     }
-    struct stat source_file;
-    if (out_exists && ::stat(sources[i].c_str(), &source_file) == 0 &&
-        source_file.st_dev == out_file.st_dev && source_file.st_ino == out_file.st_ino) {
+    if (out_exists && std::filesystem::equivalent(sources[i], out_path, ec) && !ec)
       return static_cast<long>(i);
-    }
   }
   return -1;
 }

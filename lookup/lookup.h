@@ -28,8 +28,15 @@
 #include <stdint.h>
 
 // The library is built with hidden symbols; only the functions below are
-// exported from liblookup.
-#if defined(__GNUC__)
+// exported from liblookup (liblookup.dll on Windows, whose build defines
+// LOOKUP_BUILDING; its users import them).
+#if defined(_WIN32)
+#if defined(LOOKUP_BUILDING)
+#define LOOKUP_API __declspec(dllexport)
+#else
+#define LOOKUP_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
 #define LOOKUP_API __attribute__((visibility("default")))
 #else
 #define LOOKUP_API

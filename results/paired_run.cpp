@@ -17,6 +17,7 @@
 #include "results/case_batch.h"
 #include "results/result_run.h"
 #include "results/run_messages.h"
+#include "spg/index_memo.h"
 
 namespace {
 
@@ -133,6 +134,9 @@ class TGroupingCrew {
   std::size_t Slot(std::int64_t n) const { return static_cast<std::size_t>(n) % Ring.size(); }
 
   void Work() {
+    struct TReleaseMemos {
+      ~TReleaseMemos() { ReleaseIndexMemos(); }
+    } releaseAtEnd;
     TCaseRecord c;
     for (;;) {
       std::int64_t n;

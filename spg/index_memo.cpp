@@ -66,10 +66,16 @@ class TGroupRowMemo {
   TGroupRow Spare;
 };
 
-// One memory per thread: the result run groups cases on several threads.
+// One memory of each kind per thread: the result run groups cases on
+// several threads. They are held through plain pointers, not as
+// thread_local objects: the MinGW runtime may free a thread's thread_local
+// storage before it runs the destructors of the objects in it, which then
+// free memory a second time. ReleaseIndexMemos frees them.
+thread_local TGroupRowMemo* GroupRowMemoOfThread = nullptr;
+
 TGroupRowMemo& GroupRowMemo() {
-  thread_local TGroupRowMemo memo;
-  return memo;
+  if (!GroupRowMemoOfThread) GroupRowMemoOfThread = new TGroupRowMemo;
+  return *GroupRowMemoOfThread;
 }
 
 // Column `column` of the domain index row "cw" + cwVersion + "_" + name +
@@ -169,13 +175,21 @@ class TDomMemo {
   std::string ScopeCwVersion;
 };
 
-// One memory per thread: the result run groups cases on several threads.
+thread_local TDomMemo* DomMemoOfThread = nullptr;
+
 TDomMemo& DomMemo() {
-  thread_local TDomMemo memo;
-  return memo;
+  if (!DomMemoOfThread) DomMemoOfThread = new TDomMemo;
+  return *DomMemoOfThread;
 }
 
 }  // namespace
+
+void ReleaseIndexMemos() {
+  delete GroupRowMemoOfThread;
+  GroupRowMemoOfThread = nullptr;
+  delete DomMemoOfThread;
+  DomMemoOfThread = nullptr;
+}
 
 const TGroupRow& GroupRow(std::int32_t handle, std::string_view key) {
   return GroupRowMemo().Row(handle, key);

@@ -6,13 +6,15 @@
 // fixed table of slots, so it stays the same size however many cases a run
 // has.
 //
-// Thread safety: each thread has its own memories (thread_local), so calls
-// from many threads at once are safe as long as no index is opened or closed
-// meanwhile (lookup/lookup.h). The views handed out point into the open
-// index, not into a memory, and stay valid until that index is closed.
-// Handles are never given out twice, so answers kept for a closed index are
-// never served for another one. Ask only about open indexes, though: the
-// memory would still answer a closed handle from what it kept.
+// Thread safety: each thread has its own memories, so calls from many
+// threads at once are safe as long as no index is opened or closed meanwhile
+// (lookup/lookup.h). A thread that asked frees its memories with
+// ReleaseIndexMemos before it ends; the main thread's may stay to the end.
+// The views handed out point into the open index, not into a memory, and
+// stay valid until that index is closed. Handles are never given out twice,
+// so answers kept for a closed index are never served for another one. Ask
+// only about open indexes, though: the memory would still answer a closed
+// handle from what it kept.
 #ifndef KORMILAN_SPG_INDEX_MEMO_H
 #define KORMILAN_SPG_INDEX_MEMO_H
 
@@ -46,5 +48,10 @@ std::string_view GroupRowColumn(std::int32_t handle, std::string_view key, int c
 // view stays valid until the index is closed.
 std::string_view DomainColumn(std::int32_t handle, std::string_view cwVersion,
                               std::string_view name, std::string_view value, int column);
+
+// Frees the calling thread's memories (a later question starts them
+// afresh). Every thread but the main one calls it before it ends, or its
+// memories are lost.
+void ReleaseIndexMemos();
 
 #endif

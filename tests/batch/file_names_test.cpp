@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "common/path_names.h"
+
 TEST(ReplaceExtension, ReplacesFromTheLastPointOfTheLastComponent) {
   struct Case {
     const char* name;
@@ -17,4 +21,24 @@ TEST(ReplaceExtension, ReplacesFromTheLastPointOfTheLastComponent) {
       {"dir/with blank/\"q\".dat", ".txt", "dir/with blank/\"q\".txt"},
   };
   for (const auto& c : cases) EXPECT_EQ(ReplaceExtension(c.name, c.ext), c.expected) << c.name;
+}
+
+// The separators are the platform's: on Windows "\" and a drive end a
+// directory too, so a point in a folder's name never starts the extension;
+// on Linux "\" is a character of a name like any other.
+TEST(ReplaceExtension, TakesNamesApartByThePlatformsSeparators) {
+  const bool windows = kDirSeparator == '\\';
+  struct Case {
+    const char* name;
+    const char* onWindows;
+    const char* onLinux;
+  } cases[] = {
+      {"dir.v1\\sample", "dir.v1\\sample.gri", "dir.gri"},
+      {"C:\\data.old\\cases", "C:\\data.old\\cases.gri", "C:\\data.gri"},
+      {"C:cases.dat", "C:cases.gri", "C:cases.gri"},
+      {"C:.old", "C:.gri", "C:.gri"},
+      {"a.b/c", "a.b/c.gri", "a.b/c.gri"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ReplaceExtension(c.name, ".gri"), windows ? c.onWindows : c.onLinux) << c.name;
 }

@@ -1,11 +1,10 @@
 // "kormil.ini" read as Windows reads INI files, and the grouper directory it
 // names.
-#include "batch/settings.h"
-
 #include <gtest/gtest.h>
 
 #include "batch/grouper_run.h"
 #include "common/errors.h"
+#include "common/ini_file.h"
 #include "tests/support/test_support.h"
 
 namespace {

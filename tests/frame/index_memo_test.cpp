@@ -211,6 +211,10 @@ TEST_F(TManyKeys, ThreadsAskingAtOnceGetTheirOwnAnswers) {
       // Each thread in an order of its own, twice: the second round is
       // served from the thread's memory.
       wrong[t] = WrongAnswers(t * 997, kSteps[t]) + WrongAnswers(t * 997, kSteps[t]);
+      // Freed, the memories start afresh and answer alike.
+      ReleaseIndexMemos();
+      wrong[t] += WrongAnswers(t * 997, kSteps[t]);
+      ReleaseIndexMemos();
     });
   }
   for (std::thread& thread : threads) thread.join();

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(e.Code == 1, "a refused command line ends with exit code 1");
     return 0;
   } catch (const TKormilError&) {
-    return 0;  // "-timeout" that is not an integer, a "kormil.ini" line refused
+    return 0;  // "-timeout" that is not an integer
   }
   Check(!k.Files.In.empty() && !k.InFormat.empty(), "mandatory settings");
   // One leading "CH" is dropped ("CHCH6.0" gives "CH6.0"); never empty.
@@ -86,9 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string_view date : {"2007", "99999", "x", ""}) versions = VersionsForYear(list, date);
   versions = VersionsForYear(list, k.Files.In);
 
-  const std::optional<TGrouperCall> call =
-      BuildGrouperCall(ReadGrouperSettings(dir + "kormil.ini"), k.Files.GrouperIn, gro,
-                       versions.GrouperVersion, RegularFileExists);
+  TGrouperSettings settings;
+  try {
+    ReadKormilanSettings(k);
+    settings = ReadGrouperSettings(dir + "kormil.ini");
+  } catch (const TKormilError&) {
+    return 0;  // a "kormil.ini" line refused
+  }
+  const std::optional<TGrouperCall> call = BuildGrouperCall(
+      settings, k.Files.GrouperIn, gro, versions.GrouperVersion, RegularFileExists);
   if (call) Check(call->Argv.size() == 12 && call->Argv[2] == k.Files.GrouperIn, "grouper call");
   return 0;
 }

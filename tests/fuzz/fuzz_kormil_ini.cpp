@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "batch/grouper_run.h"
-#include "batch/settings.h"
 #include "common/errors.h"
+#include "common/ini_file.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

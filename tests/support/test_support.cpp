@@ -13,8 +13,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -90,23 +88,6 @@ TTempDir::TTempDir(const std::string& tag) {
   Dir = pattern + "/";
 }
 
-TTempDir::~TTempDir() {
-  std::error_code ec;
-  fs::remove_all(Dir, ec);
-}
-
-std::string ReadFileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFileBytes(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 bool FileExists(const std::string& name) {
   struct stat st;
   return lstat(name.c_str(), &st) == 0;
@@ -138,23 +119,6 @@ void MakeProgramDir(const std::string& dir, const TProgramDirSpec& spec) {
                               : "[3MGROUPER]\r\nPath=" + dir + "\r\nAppName=kormil-grouper\r\n";
   WriteFileBytes(dir + "kormil.ini", ini);
   WriteFileBytes(dir + "auto.txt", spec.AutoList);
-}
-
-std::vector<std::string> SplitText(const std::string& text, const std::string& separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find(separator, start)) != std::string::npos;
-       start = end + separator.size())
-    parts.push_back(text.substr(start, end - start));
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
-std::vector<std::string> TextLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  for (const std::string& l : SplitText(bytes, "\n"))
-    if (!l.empty() && l != "\r") lines.push_back(l.substr(0, l.size() - (l.back() == '\r')));
-  return lines;
 }
 
 namespace {

@@ -42,21 +42,15 @@ std::int64_t FileSizeOf(const std::string& name) {
   return static_cast<std::int64_t>(st.st_size);
 }
 
-namespace {
-
-// `name` made absolute against the current directory and with "." and ".."
-// steps and doubled "/" resolved by text alone (links are not followed).
-std::string AbsoluteName(const std::string& name) {
+std::string AbsoluteFileName(const std::string& name) {
   std::error_code ec;
   const std::filesystem::path p = std::filesystem::absolute(name, ec);
   return (ec ? std::filesystem::path(name) : p).lexically_normal().string();
 }
 
-}  // namespace
-
 bool SameFile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
-  if (a == b || AbsoluteName(a) == AbsoluteName(b)) return true;
+  if (a == b || AbsoluteFileName(a) == AbsoluteFileName(b)) return true;
   struct stat sa, sb;
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -208,17 +202,6 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
   return true;
 }
 
-std::string CloseStandardOutput() {
-  std::string problem;
-  errno = 0;
-  if (std::fflush(stdout) != 0)
-    problem = std::strerror(errno);
-  else if (std::ferror(stdout))
-    problem = "an earlier write failed";  // its reason is gone
-  if (std::fclose(stdout) != 0 && problem.empty()) problem = std::strerror(errno);
-  return problem;
-}
-
 std::string SignalName(int number) {
   const char* name = ::strsignal(number);
   return name ? name : "unknown signal";
@@ -226,6 +209,13 @@ std::string SignalName(int number) {
 
 bool ReplaceFile(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+long CurrentProcessId() { return static_cast<long>(::getpid()); }
+
+bool ProcessIsGone(long pid) {
+  // ESRCH: no such process; EPERM: one that runs under another user.
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 unsigned UsableProcessors() {

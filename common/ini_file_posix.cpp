@@ -1,4 +1,4 @@
-#include "batch/settings.h"
+#include "common/ini_file.h"
 
 #include <string_view>
 

@@ -95,16 +95,17 @@ bool TRunLock::Take(const std::string& name, bool shared) {
 }
 
 TRunLock::~TRunLock() {
-  if (Fd < 0) return;
+  if (Fd == kNoFile) return;
+  const int fd = static_cast<int>(Fd);
   // Removed while still held alone, so no other run locks the old file. A
   // reader removes it only when no other reader holds it (the lock can then
   // be taken alone); a reader that opens it meanwhile finds the name gone
   // and starts over.
-  if (Shared && !Lock(Fd, F_WRLCK)) {
-    ::close(Fd);
+  if (Shared && !Lock(fd, F_WRLCK)) {
+    ::close(fd);
     return;
   }
   if (!Shared) UnregisterFileToRemove(Slot);
   ::unlink(Name.c_str());
-  ::close(Fd);
+  ::close(fd);
 }

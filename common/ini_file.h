@@ -1,6 +1,8 @@
-// "kormil.ini": read as Windows reads INI files.
-#ifndef KORMILAN_BATCH_SETTINGS_H
-#define KORMILAN_BATCH_SETTINGS_H
+// "kormil.ini": Windows INI semantics; on Linux through our own reader
+// (ini_file_posix.cpp), on Windows through the system's own reader,
+// GetPrivateProfileStringA (ini_file_windows.cpp).
+#ifndef KORMILAN_COMMON_INI_FILE_H
+#define KORMILAN_COMMON_INI_FILE_H
 
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 // loses them. Nothing when the file, the section or the key is missing. A
 // NUL byte or a line end of a lone CR throws TKormilError naming the file
 // and line.
+// Windows' reader also takes a value in single quotes out of them.
 std::optional<std::string> FindIniText(const std::string& file, const std::string& section,
                                        const std::string& key);
 
