@@ -122,6 +122,15 @@ std::string AbsoluteFileName(const std::string& name) {
 
 bool RegularFileExists(const std::string& name) { return TQueryHandle(name).IsRegular(); }
 
+bool ProgramFileExists(const std::string& name) {
+  if (RegularFileExists(name)) return true;
+  // The system adds ".exe" to a program named without an extension.
+  const std::size_t last = name.find_last_of("\\/:");
+  const std::size_t dot = name.rfind('.');
+  const bool extension = dot != std::string::npos && (last == std::string::npos || dot > last);
+  return !extension && RegularFileExists(name + ".exe");
+}
+
 std::int64_t FileSizeOf(const std::string& name) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!TQueryHandle(name).Info(info)) return -1;

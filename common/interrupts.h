@@ -30,6 +30,7 @@ void SetChildToEnd(long pid);
 // Ends the process group led by `group`: SIGTERM to every member, up to a
 // second for the leader to end (reaped into `status` when given, else
 // dropped), then SIGKILL to every member still there. Async-signal-safe.
+// POSIX only: on Windows the grouper's job object ends what it started.
 void EndProcessGroup(long group, int* status);
 
 #endif
