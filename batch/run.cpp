@@ -85,6 +85,11 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     // The grouper version is a setting of the command line: a wrong one is
     // refused before any file is touched.
     CheckGrouperVersionOfRun(s, *format);
+    // An output that cannot be created in its folder would be found only
+    // after the whole file was grouped: each is tried before anything is
+    // touched.
+    if (const std::string problems = FindUnwritableOutputs(s); !problems.empty())
+      throw TProgramExit{1, problems + "; nothing was changed"};
     // A second run writing the same summary, quality or report file stops
     // here, before it starts any of them.
     TReportLocks reportLocks;

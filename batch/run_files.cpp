@@ -1,10 +1,13 @@
 #include "batch/run_files.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "batch/file_names.h"
 #include "common/errors.h"
 #include "common/file_tool.h"
+#include "common/raw_file.h"
 #include "common/text_file.h"
 
 std::string LockFileName(const TRunSettings& s, const TInputFormat& format) {
@@ -50,6 +53,34 @@ std::string FindFileClash(const std::vector<TRunFile>& files) {
     }
   }
   return {};
+}
+
+std::string FindUnwritableOutputs(const TRunSettings& s) {
+  const TRunFiles& f = s.Files;
+  const std::pair<std::string_view, const std::string*> outputs[] = {{"result file", &f.Out},
+                                                                     {"summary file", &f.Summary},
+                                                                     {"quality file", &f.Quality},
+                                                                     {"report file", &f.Report}};
+  std::string problems;
+  for (const auto& [role, name] : outputs) {
+    if (name->empty()) continue;
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(*name, ec);
+    const bool directory = std::filesystem::is_directory(status);
+    if (std::filesystem::exists(status) && !directory && !std::filesystem::is_regular_file(status))
+      continue;
+    const std::string probe = TempFileName(*name);
+    const TRawFile file = directory ? kNoFile : CreateNewFile(probe);
+    if (file != kNoFile) {
+      CloseFile(file);
+      DeleteFileIfExists(probe);
+      continue;
+    }
+    if (!problems.empty()) problems += "; ";
+    problems +=
+        "cannot create the " + std::string(role) + " \"" + *name + "\": " + CreateProblem(*name);
+  }
+  return problems;
 }
 
 void PrepareRunFiles(const TRunSettings& s, const TInputFormat& format, TRunLock& lock) {

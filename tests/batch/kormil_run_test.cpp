@@ -264,6 +264,49 @@ TEST_F(TKormilRun, FileClashesChangeNothing) {
   }
 }
 
+// A result file, summary, quality file or report that cannot be created in
+// its folder refuses the run before anything is touched, naming each such
+// file and why.
+TEST_F(TKormilRun, OutputsThatCannotBeCreatedAreRefusedFirst) {
+  WriteFileBytes(Dir / "x.spi", "DRG|C1|\r\n");
+  WriteFileBytes(Dir / "x.gro", std::string(550, ' '));
+  WriteFileBytes(Dir / "x_drg.txt", "old");
+  std::filesystem::create_directory(Dir / "folder");
+  const std::string nodir = Dir / "nodir";
+  const std::string missing = "the folder " + nodir + " does not exist";
+  struct {
+    std::vector<std::string> Args;
+    std::string Reason;
+  } cases[] = {
+      {{"-outfile=" + nodir + "/r.txt"},
+       "cannot create the result file \"" + nodir + "/r.txt\": " + missing},
+      {{"-summary=" + nodir + "/s.csv"},
+       "cannot create the summary file \"" + nodir + "/s.csv\": " + missing},
+      {{"-quality=" + nodir + "/q.csv"},
+       "cannot create the quality file \"" + nodir + "/q.csv\": " + missing},
+      {{"-report=" + nodir + "/r.html", "-summary=" + nodir + "/s.csv"},
+       "cannot create the summary file \"" + nodir + "/s.csv\": " + missing +
+           "; cannot create the report file \"" + nodir + "/r.html\": " + missing},
+      {{"-summary=" + Dir / "folder"},
+       "cannot create the summary file \"" + Dir / "folder" + "\": it is a directory"},
+  };
+  const std::map<std::string, std::string> before = FolderBytes(Dir.Path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Reason);
+    std::vector<std::string> args = {"-infile=" + Dir / "x.spi", "-informat=DRG", "-cw=6.0",
+                                     "-grouper=1.8", "-no3m="};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const TRunResult r = Kormil(args);
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stderr, "kormil: " + c.Reason + "; nothing was changed\n");
+    EXPECT_EQ(FolderBytes(Dir.Path()), before);
+  }
+  // A device is written as it stands.
+  const TRunResult r = Kormil({"-infile=" + Dir / "x.spi", "-informat=DRG", "-cw=6.0",
+                               "-grouper=1.8", "-no3m=", "-summary=/dev/null"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
+}
+
 // Two runs whose intermediate files are the same exclude each other: the
 // second stops at once and names the file and the process of the first.
 TEST_F(TKormilRun, RunsOnOneStemExcludeEachOther) {

@@ -227,8 +227,11 @@ TEST_F(TMedstatRun, FacilityLineFailuresEndTheRunWithAnError) {
       {"-infile=" + (Dir / "missing.dat"),
        "kormil: cannot open the input file " + (Dir / "missing.dat") + "\n",
        Dir / "missing_drg.txt"},
+      // A result file that cannot be created is refused before the run.
       {"-indata=89|15|2010|",
-       "kormil: cannot create the result file " + (Dir / "blocked_drg.txt") + "\n", ""},
+       "kormil: cannot create the result file \"" + (Dir / "blocked_drg.txt") +
+           "\": it is a directory; nothing was changed\n",
+       ""},
       {"-indata=89|15|2011|",
        "kormil: no cost-weight version in the auto list for the date \"2011\"\n",
        Dir / "late_drg.txt"},
@@ -246,7 +249,7 @@ TEST_F(TMedstatRun, FacilityLineFailuresEndTheRunWithAnError) {
       args.push_back("-outfile=" + c.Result);
     const TRunResult r = Kormil(args);
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Stdout, kBanner);
+    EXPECT_EQ(r.Stdout, c.Result.empty() ? "" : kBanner);
     EXPECT_EQ(r.Stderr, c.Stderr);
     if (!c.Result.empty()) {
       EXPECT_FALSE(FileExists(c.Result));

@@ -308,7 +308,7 @@ TEST_F(TQualityFixture, QualityFileOverAFileOfTheRunIsRefused) {
   const TRunResult missing = Run({"-quality=" + Dir / "no/such/q.csv"});
   EXPECT_TRUE(Result() == result);
   EXPECT_EQ(missing.ExitCode, 1);
-  EXPECT_NE(missing.Stderr.find("cannot create the quality file " + Dir / "no/such/q.csv"),
+  EXPECT_NE(missing.Stderr.find("cannot create the quality file \"" + Dir / "no/such/q.csv" + "\""),
             std::string::npos)
       << missing.Stderr;
 }

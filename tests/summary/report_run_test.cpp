@@ -142,12 +142,12 @@ TEST_F(TReportRun, OverAFileOfTheRunOrInAMissingFolder) {
   EXPECT_EQ(clash.Stderr, "kormil: the report file \"" + Dir / "sample_drg.txt" +
                               "\" is the result file; nothing was changed\n");
   EXPECT_TRUE(Result() == result);
-  // A report that cannot be written: the run's results stand, the failure
-  // is named and the exit code is 1.
+  // A report that cannot be created in its folder: refused before the run,
+  // with the reason; the results of the run before stand.
   const TRunResult missing = Kormil({"-report=" + Dir / "no/such/r.html"});
   EXPECT_EQ(missing.ExitCode, 1);
-  EXPECT_NE(missing.Stderr.find("kormil: cannot create the report file " + Dir / "no/such/r.html"),
-            std::string::npos)
-      << missing.Stderr;
+  EXPECT_EQ(missing.Stderr, "kormil: cannot create the report file \"" + Dir / "no/such/r.html" +
+                                "\": the folder " + Dir / "no/such" +
+                                " does not exist; nothing was changed\n");
   EXPECT_TRUE(Result() == result);
 }

@@ -249,7 +249,8 @@ TEST_F(TFailedRun, SummaryThatCannotBeWrittenFailsTheRunAndSparesTheRunsFiles) {
     std::string Message;
   };
   std::vector<TCase> cases = {
-      {Dir / "no/such/dir.csv", "cannot create the summary file " + Dir / "no/such/dir.csv"},
+      {Dir / "no/such/dir.csv", "cannot create the summary file \"" + Dir / "no/such/dir.csv" +
+                                    "\": the folder " + Dir / "no/such" + " does not exist"},
       // A summary over a file of the run is refused before anything is touched.
       {Input, "the summary file \"" + Input + "\" is the input file; nothing was changed"},
       {Dir / "sample_drg.txt", "the summary file \"" + Dir / "sample_drg.txt" +
