@@ -100,7 +100,9 @@ void CheckIsCaseLine(std::string_view line, const std::string& file, std::int64_
   const std::string_view type = line.substr(0, 3);
   if (type != "MB|" && type != "MN|" && type != "MF|") return;
   constexpr std::size_t kShown = 40;
-  std::string shown = "\"" + std::string(line.substr(0, kShown)) + "\"";
+  std::string shown = "\"";
+  shown.append(line.substr(0, kShown));
+  shown += '"';
   if (line.size() > kShown) shown += "...";
   throw TKormilError(file + " line " + std::to_string(lineNumber) + ": " + shown +
                      " is a BFS record, not an SPG case line; give a BFS file as -informat=MS");
