@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "the facility line's fields");
 
   // The case line as the run takes it: "-indata" whole, or the first line
-  // of the input file.
+  // of the input file that holds more than blanks and tabs (a Ctrl-Z ending
+  // the file dropped).
   TRunSettings s;
   s.Files.In = ScratchDir() + "case.txt";
   s.Files.GrouperIn = ScratchDir() + "case.gri";
@@ -110,8 +111,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.InData = text;
   } else {
     WriteBytes(s.Files.In, text);
-    line = line.substr(0, line.find('\n'));
-    if (text.size() > line.size() && line.ends_with('\r')) line.remove_suffix(1);
+    std::string_view rest = text;
+    line = {};
+    while (!rest.empty()) {
+      const std::size_t lf = rest.find('\n');
+      std::string_view l = rest.substr(0, lf);
+      const bool last = lf == std::string_view::npos || lf + 1 == rest.size();
+      rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
+      if (lf != std::string_view::npos && l.ends_with('\r')) l.remove_suffix(1);
+      if (last && l.ends_with('\x1A')) l.remove_suffix(1);
+      if (l.find_first_not_of(" \t") != std::string_view::npos) {
+        line = l;
+        break;
+      }
+    }
   }
 
   const TRunVersions start{"cw", "grouper", "start", "1.0"};
@@ -136,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const TKormilError& e) {
     const std::string what = e.what();
     Check(!s.HasInData && line.find('\r') != std::string_view::npos &&
-              what.starts_with(s.Files.In + " line 1:"),
+              what.starts_with(s.Files.In + " line "),
           "only a CR without LF is refused, named by file and line");
     return 0;
   }
