@@ -67,6 +67,16 @@ std::string GrouperResultFile() {
   return file;
 }
 
+// kormil in the program directory `dir` on cases.spi with the grouper
+// result file above ("-no3m="): the result file is dir + "cases_drg.txt".
+TRunResult RunOnCases(const std::string& dir, const std::string& cw, const std::string& grouper) {
+  WriteFileBytes(dir + "cases.spi", Fixture("cases.spi"));
+  WriteFileBytes(dir + "cases.gro", GrouperResultFile());
+  return RunProgram({dir + "kormil", "-infile=" + dir + "cases.spi", "-informat=DRG", "-cw=" + cw,
+                     "-grouper=" + grouper, "-language=D", "-no3m="},
+                    dir);
+}
+
 }  // namespace
 
 TEST(FixedListRun, DrgFileWithoutGrouperRunUnderEachSet) {
@@ -84,13 +94,7 @@ TEST(FixedListRun, DrgFileWithoutGrouperRunUnderEachSet) {
   };
   for (const auto& run : runs) {
     SCOPED_TRACE(run.Golden);
-    WriteFileBytes(dir / "cases.spi", Fixture("cases.spi"));
-    WriteFileBytes(dir / "cases.gro", GrouperResultFile());
-    const TRunResult r =
-        RunProgram({dir / "kormil", "-infile=" + (dir / "cases.spi"), "-informat=DRG",
-                    std::string("-cw=") + run.Cw, std::string("-grouper=") + run.Grouper,
-                    "-language=D", "-no3m="},
-                   dir.Path());
+    const TRunResult r = RunOnCases(dir.Path(), run.Cw, run.Grouper);
     EXPECT_EQ(r.ExitCode, 0) << r.Stdout << r.Stderr;
     EXPECT_EQ(ReadFileBytes(dir / "cases_drg.txt"), Fixture(run.Golden));
     EXPECT_FALSE(FileExists(dir / "cases.gri"));
@@ -120,13 +124,7 @@ TEST(FixedListRun, VersionWithoutProfileRowTakesSetAByItsOrder) {
   };
   for (const auto& run : runs) {
     SCOPED_TRACE(std::string(run.Cw) + " " + run.Grouper);
-    WriteFileBytes(dir / "cases.spi", Fixture("cases.spi"));
-    WriteFileBytes(dir / "cases.gro", GrouperResultFile());
-    const TRunResult r =
-        RunProgram({dir / "kormil", "-infile=" + (dir / "cases.spi"), "-informat=DRG",
-                    std::string("-cw=") + run.Cw, std::string("-grouper=") + run.Grouper,
-                    "-language=D", "-no3m="},
-                   dir.Path());
+    const TRunResult r = RunOnCases(dir.Path(), run.Cw, run.Grouper);
     ASSERT_EQ(r.ExitCode, 0) << r.Stdout << r.Stderr;
     const std::vector<std::string> got = TextLines(ReadFileBytes(dir / "cases_drg.txt"));
     const std::vector<std::string> want = TextLines(Fixture(run.SameGroupsAs));
