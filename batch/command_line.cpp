@@ -19,9 +19,10 @@
 namespace {
 
 // Every option name kormil knows.
-constexpr std::string_view kOptionNames[] = {
-    "-auto",     "-infile", "-indata",  "-outfile", "-informat", "-outformat", "-cw",    "-grouper",
-    "-language", "-hide",   "-timeout", "-no3m",    "-summary",  "-quality",   "-report"};
+constexpr std::string_view kOptionNames[] = {"-auto",     "-infile",    "-indata",  "-outfile",
+                                             "-informat", "-outformat", "-cw",      "-grouper",
+                                             "-language", "-hide",      "-timeout", "-no3m",
+                                             "-summary",  "-quality",   "-report",  "-progress"};
 
 [[noreturn]] void Abort(bool visible, const char* message, std::string reason) {
   if (visible) std::printf("%s\nProgramm aborted.\n", message);
@@ -111,6 +112,8 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
       f.Quality = value;
     } else if (name == "-report") {
       f.Report = value;
+    } else if (name == "-progress") {
+      f.Progress = value;
     } else {
       s.IgnoredArguments.push_back(arg);
     }

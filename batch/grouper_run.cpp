@@ -9,6 +9,7 @@
 
 #include "common/errors.h"
 #include "common/file_tool.h"
+#include "common/grouper_records.h"
 #include "common/ini_file.h"
 #include "common/interrupts.h"
 #include "common/path_names.h"
@@ -177,7 +178,7 @@ void CheckGrouperProgramOfRun(const TRunSettings& s, const TInputFormat& format)
             ")");
 }
 
-int RunGrouper(const TRunSettings& s, std::string_view grouperVersion) {
+int RunGrouper(const TRunSettings& s, std::string_view grouperVersion, TProgressFeed* feed) {
   const TRunFiles& f = s.Files;
   const std::optional<TGrouperCall> call =
       BuildGrouperCall(ReadGrouperSettings(s.ProgramDir + "kormil.ini"), f.GrouperIn, f.GrouperOut,
@@ -197,7 +198,20 @@ int RunGrouper(const TRunSettings& s, std::string_view grouperVersion) {
   std::string failure;
   bool timedOut = false;
   TProcessEnd end;
-  const bool started = RunAndWait(call->Argv, s.Visible, &failure, s.Timeout, &timedOut, &end);
+  // The grouper writes its records in order: the size of its result file
+  // tells how far it has come.
+  std::function<void()> watch;
+  if (feed && feed->IsOpen()) {
+    const std::int64_t sent = FileSizeOf(f.GrouperIn);
+    feed->Stage("grouper", sent > 0 ? sent / grouper_records::kInputSize : 0);
+    watch = [feed, &f] {
+      const std::int64_t size = FileSizeOf(f.GrouperOut);
+      feed->Done(size > 0 ? size / grouper_records::kResultSize : 0);
+    };
+  }
+  const bool started =
+      RunAndWait(call->Argv, s.Visible, &failure, s.Timeout, &timedOut, &end, watch);
+  if (watch) watch();  // the records the grouper left
   UnregisterFileToRemove(slot);
   if (timedOut) {
     DeleteFileIfExists(f.GrouperOut);  // whatever the ended grouper left is partial

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/input_formats.h"
+#include "common/progress_feed.h"
 #include "common/run_settings.h"
 
 // Section "3MGROUPER" of "kormil.ini".
@@ -78,7 +79,9 @@ void CheckGrouperProgramOfRun(const TRunSettings& s, const TInputFormat& format)
 // (TProgramExit{1}) after its messages; a result file that is missing or not
 // a regular file throws TKormilError. Returns the grouper's exit code: one
 // other than 0 is also told on standard error, and the result run's checks
-// of the records decide whether the run can go on.
-int RunGrouper(const TRunSettings& s, std::string_view grouperVersion);
+// of the records decide whether the run can go on. `feed`, when given,
+// hears the records the grouper has written (stage "grouper").
+int RunGrouper(const TRunSettings& s, std::string_view grouperVersion,
+               TProgressFeed* feed = nullptr);
 
 #endif

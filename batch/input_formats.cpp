@@ -5,21 +5,31 @@
 #include "casedata/bfs_input.h"
 #include "casedata/grouper_input.h"
 #include "casedata/medstat_input.h"
+#include "common/file_tool.h"
+#include "common/grouper_records.h"
 #include "results/facility_line.h"
 #include "results/result_run.h"
 
 namespace {
 
+// The grouper result file holds one record per result line.
+std::int64_t GroupedRecords(const TRun& r) {
+  const std::int64_t size = FileSizeOf(r.Settings.Files.GrouperOut);
+  return size > 0 ? size / grouper_records::kResultSize : 0;
+}
+
 void GroupResults(TRun& r) {
+  r.Feed.Stage("results", GroupedRecords(r));
+  r.Reports.SetFeed(&r.Feed);
   CalculateResults(r.Settings, r.Versions, r.Indexes, r.Format.Layout, r.Case, r.Reports);
 }
 
 // "MS": BFS file -> SPG input file -> grouper input file -> grouper -> results.
 void RunBfsFile(TRun& r) {
   const bool extended = IsExtendedBfsFile(r.Settings);
-  ConvertBfsToSpg(r.Settings, extended);
-  WriteGrouperInput(r.Settings);
-  r.Reports.NoteGrouperExit(RunGrouper(r.Settings, r.Versions.GrouperVersion));
+  ConvertBfsToSpg(r.Settings, extended, &r.Feed);
+  WriteGrouperInput(r.Settings, &r.Feed);
+  r.Reports.NoteGrouperExit(RunGrouper(r.Settings, r.Versions.GrouperVersion, &r.Feed));
   GroupResults(r);
 }
 
@@ -27,8 +37,8 @@ void RunBfsFile(TRun& r) {
 // "-no3m" the grouper result file already there is read.
 void RunCaseFile(TRun& r) {
   if (GrouperRuns(r.Settings, r.Format)) {
-    WriteGrouperInput(r.Settings);
-    r.Reports.NoteGrouperExit(RunGrouper(r.Settings, r.Versions.GrouperVersion));
+    WriteGrouperInput(r.Settings, &r.Feed);
+    r.Reports.NoteGrouperExit(RunGrouper(r.Settings, r.Versions.GrouperVersion, &r.Feed));
   }
   GroupResults(r);
 }
@@ -38,7 +48,7 @@ void RunCaseFile(TRun& r) {
 void RunSingleCase(TRun& r, std::string_view variant) {
   ConvertMedstat(r.Settings, r.AutoList, variant, r.Case, r.Versions);
   CheckCatalogueOfCase(r.Indexes, r.Settings, r.Versions);
-  r.Reports.NoteGrouperExit(RunGrouper(r.Settings, r.Versions.GrouperVersion));
+  r.Reports.NoteGrouperExit(RunGrouper(r.Settings, r.Versions.GrouperVersion, &r.Feed));
   GroupResults(r);
 }
 void RunMedstat(TRun& r) { RunSingleCase(r, {}); }

@@ -10,6 +10,7 @@
 
 #include "casedata/case_record.h"
 #include "common/auto_list.h"
+#include "common/progress_feed.h"
 #include "common/run_settings.h"
 #include "lookup/index_reader.h"
 #include "results/output_records.h"
@@ -29,6 +30,7 @@ struct TRun {
   TRunVersions& Versions;
   TCaseRecord& Case;
   TRunReports& Reports;
+  TProgressFeed& Feed;  // "-progress": the stages' counts
 };
 
 struct TInputFormat {

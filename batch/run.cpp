@@ -11,6 +11,7 @@
 #include "batch/usage.h"
 #include "common/errors.h"
 #include "common/number_format.h"
+#include "common/progress_feed.h"
 #include "common/text_helpers.h"
 #include "lookup/lookup.h"
 
@@ -106,31 +107,41 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     TAutoList autoList;
     TRunVersions versions = s.Versions;
     TCaseRecord c;
+    TProgressFeed feed;
     // The summary and the progress line are finished however the run ends,
     // a refusal of the index files, the auto list or the catalogue included.
     try {
+      if (!s.Files.Progress.empty() && !feed.Open(s.Files.Progress))
+        throw TKormilError("cannot create the progress file \"" + s.Files.Progress +
+                           "\": " + feed.Problem());
       ReadKormilanSettings(s);
       indexes.Check();
       if (s.AutoMode) LoadAutoList(s.ProgramDir + "auto.txt", autoList);
       CheckGrouperProgramOfRun(s, *format);
       CheckCatalogueOfRun(indexes.Handles, s);
       if (s.Visible) std::printf("%s\n", VersionLine().c_str());
-      TRun run{s, *format, indexes.Handles, autoList, versions, c, reports};
+      TRun run{s, *format, indexes.Handles, autoList, versions, c, reports, feed};
       format->Stages(run);
     } catch (const TProgramExit& e) {
       // The summary names the same reason that goes to standard error.
-      ReportFailure(reports.Finish(versions, !e.Reason.empty() ? e.Reason
-                                                               : "the run was aborted (exit code " +
-                                                                     FormatInteger(e.Code) + ")"));
+      const std::string reason =
+          !e.Reason.empty() ? e.Reason
+                            : "the run was aborted (exit code " + FormatInteger(e.Code) + ")";
+      ReportFailure(reports.Finish(versions, reason));
+      feed.End(reason);
       throw;
     } catch (const std::exception& e) {
-      ReportFailure(reports.Finish(versions, *e.what() ? e.what() : "the run failed"));
+      const std::string reason = *e.what() ? e.what() : "the run failed";
+      ReportFailure(reports.Finish(versions, reason));
+      feed.End(reason);
       throw;
     }
     if (const std::string failure = reports.Finish(versions, {}); !failure.empty()) {
       ReportFailure(failure);
+      feed.End(failure);
       return 1;
     }
+    feed.End({});
     if (s.Visible) std::printf("%.*s terminated.\n", int(kProgramName.size()), kProgramName.data());
     std::fflush(stdout);
     return 0;

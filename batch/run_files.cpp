@@ -31,6 +31,8 @@ std::vector<TRunFile> FilesOfRun(const TRunSettings& s, const TInputFormat& form
   if (!f.Summary.empty()) files.push_back({"summary file", f.Summary, true});
   if (!f.Quality.empty()) files.push_back({"quality file", f.Quality, true});
   if (!f.Report.empty()) files.push_back({"report file", f.Report, true});
+  if (!f.Progress.empty() && f.Progress != "-")
+    files.push_back({"progress file", f.Progress, true});
   return files;
 }
 
@@ -57,13 +59,15 @@ std::string FindFileClash(const std::vector<TRunFile>& files) {
 
 std::string FindUnwritableOutputs(const TRunSettings& s) {
   const TRunFiles& f = s.Files;
-  const std::pair<std::string_view, const std::string*> outputs[] = {{"result file", &f.Out},
-                                                                     {"summary file", &f.Summary},
-                                                                     {"quality file", &f.Quality},
-                                                                     {"report file", &f.Report}};
+  const std::pair<std::string_view, const std::string*> outputs[] = {
+      {"result file", &f.Out},
+      {"summary file", &f.Summary},
+      {"quality file", &f.Quality},
+      {"report file", &f.Report},
+      {"progress file", &f.Progress}};
   std::string problems;
   for (const auto& [role, name] : outputs) {
-    if (name->empty()) continue;
+    if (name->empty() || *name == "-") continue;
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(*name, ec);
     const bool directory = std::filesystem::is_directory(status);

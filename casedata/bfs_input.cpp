@@ -110,7 +110,7 @@ bool IsExtendedBfsFile(const TRunSettings& s) {
   return extended;
 }
 
-void ConvertBfsToSpg(const TRunSettings& s, bool extended) {
+void ConvertBfsToSpg(const TRunSettings& s, bool extended, TProgressFeed* feed) {
   Report(s.Visible, "Createing SPGInputFile...");
   TLineReader in;
   if (!in.Open(s.Files.In))
@@ -123,10 +123,13 @@ void ConvertBfsToSpg(const TRunSettings& s, bool extended) {
   TCaseRecord c;
   ResetCase(c, s.Versions);
   std::string echo;
+  std::int64_t cases = 0;
+  if (feed) feed->Stage("conversion", 0);
   auto writeCase = [&] {
     echo.clear();
     AppendCaseEcho(c, echo);
     out.WriteLine(echo);
+    if (feed && ++cases % 1024 == 0) feed->Done(cases);
   };
   // An MB line writes the case before it; MN and MF lines add to the case in
   // hand. A line that is no record, or an MN or MF line that is not of the
@@ -178,6 +181,7 @@ void ConvertBfsToSpg(const TRunSettings& s, bool extended) {
                          KindHint({}));
     writeCase();
     out.Close();
+    if (feed) feed->Done(cases);
   } catch (...) {
     // A damaged input or a full disk: no SPG input file with only some of
     // the cases is left behind.

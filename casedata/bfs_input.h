@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "casedata/case_record.h"
+#include "common/progress_feed.h"
 #include "common/run_settings.h"
 
 // The producer that converted cases name in their case lines.
@@ -44,6 +45,7 @@ bool IsExtendedBfsFile(const TRunSettings& s);
 // is not that of the MB line before it, and a file without an MB line throw
 // TKormilError naming the file and line; so does a failure while converting.
 // No SPG input file is left then.
-void ConvertBfsToSpg(const TRunSettings& s, bool extended);
+// `feed`, when given, hears the cases converted (stage "conversion").
+void ConvertBfsToSpg(const TRunSettings& s, bool extended, TProgressFeed* feed = nullptr);
 
 #endif

@@ -9,7 +9,7 @@
 #include "common/grouper_records.h"
 #include "common/text_file.h"
 
-void WriteGrouperInput(const TRunSettings& s) {
+void WriteGrouperInput(const TRunSettings& s, TProgressFeed* feed) {
   const TRunFiles& f = s.Files;
   Report(s.Visible, "Createing GrouperInputFile...");
   TLineReader in;
@@ -22,6 +22,8 @@ void WriteGrouperInput(const TRunSettings& s) {
                CannotCreate("grouper input file", f.GrouperIn));
   TCaseRecord c;
   char record[kRecordBufferPositions];
+  std::int64_t records = 0;
+  if (feed) feed->Stage("grouper input", 0);
   try {
     do {
       const std::string_view line = in.ReadLine();
@@ -29,8 +31,10 @@ void WriteGrouperInput(const TRunSettings& s) {
       ParseCaseLine(c, s.Versions, line);
       BuildGrouperRecord(c, record);
       out.WriteBytes(std::string_view(record, grouper_records::kInputSize));
+      if (feed && ++records % 1024 == 0) feed->Done(records);
     } while (!in.AtEnd());
     out.Close();
+    if (feed) feed->Done(records);
   } catch (...) {
     // No grouper input file with only some of the cases is left behind.
     out.Discard();

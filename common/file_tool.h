@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,11 @@ struct TProcessEnd {
 // with this process; past the time limit the job is ended at once
 // (TerminateJobObject): Windows has no polite request to end. `end` then
 // holds the exit code; Signaled stays false.
+// `whileWaiting`, when set, is called about ten times a second while the
+// program runs.
 bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* failure = nullptr,
-                int timeoutSeconds = 0, bool* timedOut = nullptr, TProcessEnd* end = nullptr);
+                int timeoutSeconds = 0, bool* timedOut = nullptr, TProcessEnd* end = nullptr,
+                const std::function<void()>& whileWaiting = {});
 
 // The system's name of signal `number` ("Killed", "Segmentation fault").
 std::string SignalName(int number);

@@ -100,7 +100,8 @@ std::string CreateProblem(const std::string& name) {
 }
 
 bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* failure,
-                int timeoutSeconds, bool* timedOut, TProcessEnd* end) {
+                int timeoutSeconds, bool* timedOut, TProcessEnd* end,
+                const std::function<void()>& whileWaiting) {
   if (timedOut) *timedOut = false;
   if (end) *end = TProcessEnd{};
   if (argv.empty()) {
@@ -176,14 +177,18 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
     if (failure) *failure = std::strerror(execError);
     return false;
   }
-  if (timeoutSeconds > 0) {
+  if (timeoutSeconds > 0 || whileWaiting) {
     // Looked at ten times a second until the time is up; then the program
     // and what it started are asked to end, and after a second made to.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    const auto deadline =
+        timeoutSeconds > 0 ? std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds)
+                           : std::chrono::steady_clock::time_point::max();
     pid_t done;
     while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() < deadline)
+           std::chrono::steady_clock::now() < deadline) {
+      if (whileWaiting) whileWaiting();
       ::usleep(100000);
+    }
     if (done == 0) {
       if (timedOut) *timedOut = true;
       EndProcessGroup(pid, &status);

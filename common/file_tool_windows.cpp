@@ -200,7 +200,8 @@ std::string CreateProblem(const std::string& name) {
 }
 
 bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* failure,
-                int timeoutSeconds, bool* timedOut, TProcessEnd* end) {
+                int timeoutSeconds, bool* timedOut, TProcessEnd* end,
+                const std::function<void()>& whileWaiting) {
   if (timedOut) *timedOut = false;
   if (end) *end = {};
   if (argv.empty()) {
@@ -262,7 +263,18 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
   const DWORD wait = timeoutSeconds > 0 && timeoutSeconds < 4000000
                          ? static_cast<DWORD>(timeoutSeconds) * 1000
                          : INFINITE;
-  if (WaitForSingleObject(process.hProcess, wait) == WAIT_TIMEOUT) {
+  // With something to do while waiting, the wait goes in tenths of a
+  // second up to the limit.
+  DWORD waited = WAIT_TIMEOUT;
+  if (whileWaiting) {
+    const ULONGLONG deadline = wait == INFINITE ? ~0ULL : GetTickCount64() + wait;
+    while ((waited = WaitForSingleObject(process.hProcess, 100)) == WAIT_TIMEOUT &&
+           GetTickCount64() < deadline)
+      whileWaiting();
+  } else {
+    waited = WaitForSingleObject(process.hProcess, wait);
+  }
+  if (waited == WAIT_TIMEOUT) {
     if (timedOut) *timedOut = true;
     if (!job || !TerminateJobObject(job, 1)) TerminateProcess(process.hProcess, 1);
     WaitForSingleObject(process.hProcess, INFINITE);

@@ -35,6 +35,7 @@ struct TRunFiles {
   std::string Summary;     // "-summary"; empty: no summary
   std::string Quality;     // "-quality"; empty: no quality file
   std::string Report;      // "-report"; empty: no report
+  std::string Progress;    // "-progress"; empty: none; "-": standard error
 };
 
 struct TRunSettings {

@@ -1,9 +1,12 @@
 #include "grouper/record_file.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "common/file_tool.h"
@@ -60,8 +63,20 @@ std::int64_t GroupFile(const TGrouperTables& tables, const std::string& inputFil
                         std::to_string(kInputRecordSize));
   }
 
+  // For tests of a slow grouper: KORMIL_GROUPER_PAUSE_MS pauses after each
+  // record, and the records are then written in order into the result file
+  // itself, as a grouper that takes its time does.
+  const char* pauseText = std::getenv("KORMIL_GROUPER_PAUSE_MS");
+  const int pauseMs = pauseText ? std::atoi(pauseText) : 0;
   std::string tempName;
-  std::FILE* out = CreateTempFile(resultFile, tempName);
+  std::FILE* out = nullptr;
+  if (pauseMs > 0) {
+    tempName = resultFile;
+    out = std::fopen(resultFile.c_str(), "wb");
+    if (!out) throw TGrouperError(SystemError("cannot create result file", resultFile));
+  } else {
+    out = CreateTempFile(resultFile, tempName);
+  }
   std::int64_t records = 0;
   try {
     std::vector<char> inBlock(kBlockRecords * kInputRecordSize);
@@ -78,8 +93,15 @@ std::int64_t GroupFile(const TGrouperTables& tables, const std::string& inputFil
       for (std::size_t i = 0; i < n; ++i) {
         GroupRecord(tables, inBlock.data() + i * kInputRecordSize,
                     outBlock.data() + i * kResultRecordSize);
+        if (pauseMs > 0) {
+          if (std::fwrite(outBlock.data() + i * kResultRecordSize, kResultRecordSize, 1, out) !=
+                  1 ||
+              std::fflush(out) != 0)
+            throw TGrouperError(SystemError("write error on", tempName));
+          std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        }
       }
-      if (n > 0 && std::fwrite(outBlock.data(), kResultRecordSize, n, out) != n) {
+      if (pauseMs == 0 && n > 0 && std::fwrite(outBlock.data(), kResultRecordSize, n, out) != n) {
         throw TGrouperError(SystemError("write error on", tempName));
       }
       records += static_cast<std::int64_t>(n);
@@ -95,7 +117,7 @@ std::int64_t GroupFile(const TGrouperTables& tables, const std::string& inputFil
     std::remove(tempName.c_str());
     throw TGrouperError(message);
   }
-  if (!ReplaceFile(tempName, resultFile)) {
+  if (tempName != resultFile && !ReplaceFile(tempName, resultFile)) {
     const std::string message = SystemError("cannot write result file", resultFile);
     std::remove(tempName.c_str());
     throw TGrouperError(message);

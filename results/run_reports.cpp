@@ -69,6 +69,8 @@ void TRunReports::NoteResultLines(std::int64_t lines, const TRunSummary* part,
   if (Summary && part) Summary->Merge(*part);
   Quality.Merge(quality.Counts);
   if (QualityFile.IsOpen() && !quality.Lines.empty()) QualityFile.WriteBytes(quality.Lines);
+  LinesNoted += lines;
+  if (Feed) Feed->Done(LinesNoted);
   if (Progress) {
     // The grouper result file holds one record per case.
     if (!Progress->Started())

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "casedata/case_record.h"
+#include "common/progress_feed.h"
 #include "common/progress_line.h"
 #include "common/run_settings.h"
 #include "common/text_file.h"
@@ -44,6 +45,8 @@ class TRunReports {
   // the findings `quality` of its checks.
   void NoteResultRecord(const TCaseRecord& c, std::int32_t recordIndex,
                         const TQualityPart& quality);
+  // From here on the result lines counted are reported to `feed` too.
+  void SetFeed(TProgressFeed* feed) { Feed = feed; }
   // Counts `lines` written result lines at once; `part` holds their figures
   // (may be null when no summary is kept) and `quality` their findings.
   void NoteResultLines(std::int64_t lines, const TRunSummary* part, const TQualityPart& quality);
@@ -67,6 +70,8 @@ class TRunReports {
   std::chrono::steady_clock::time_point Started;
   std::unique_ptr<TRunSummary> Summary;
   std::unique_ptr<TProgressLine> Progress;
+  TProgressFeed* Feed = nullptr;
+  std::int64_t LinesNoted = 0;
   TQualityCounts Quality;  // the findings of the result lines so far
   TLineWriter QualityFile;
 };

@@ -2,6 +2,8 @@
 // is visible, nowhere else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -63,6 +65,63 @@ TEST_F(TProgress, HiddenRunShowsNothingOnATerminal) {
   EXPECT_EQ(r.Stderr,
             "kormil: 2 of 65 cases have findings (2 errors, 0 warnings); write them with "
             "-quality=FILE\r\n");
+}
+
+// A grouper that takes its time (the stand-in pausing after each record
+// and writing them in order): "-progress" gives a line a second for each
+// stage, the grouper's counts rise to the 65 cases of the sample, the run
+// ends with "end;complete", and the result is the same as without it.
+TEST_F(TProgress, ProgressFileFollowsEveryStageOfASlowGrouper) {
+  const TRunResult plain = RunProgram(Argv("1"), Dir.Path());
+  ASSERT_EQ(plain.ExitCode, 0);
+  const std::string result = Result();
+
+  ::setenv("KORMIL_GROUPER_PAUSE_MS", "40", 1);
+  std::vector<std::string> argv = Argv("1");
+  argv.push_back("-progress=" + Dir / "progress.txt");
+  const TRunResult r = RunProgram(argv, Dir.Path());
+  ::unsetenv("KORMIL_GROUPER_PAUSE_MS");
+  ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+  EXPECT_EQ(r.Stdout, plain.Stdout);
+  EXPECT_EQ(r.Stderr, plain.Stderr);
+  EXPECT_TRUE(Result() == result);
+
+  const std::string feed = ReadFileBytes(Dir / "progress.txt");
+  const std::vector<std::string> lines = SplitText(feed, "\r\n");
+  ASSERT_GE(lines.size(), 2u) << feed;
+  EXPECT_EQ(lines.back(), "");  // every line ends in CR LF
+  EXPECT_EQ(lines[lines.size() - 2], "end;complete");
+  std::vector<std::string> stages;
+  std::vector<long> grouper;
+  for (std::size_t k = 0; k + 2 < lines.size(); ++k) {
+    const std::vector<std::string> f = SplitText(lines[k], ";");
+    ASSERT_EQ(f.size(), 5u) << lines[k];
+    EXPECT_EQ(f[0], "progress");
+    if (stages.empty() || stages.back() != f[1]) stages.push_back(f[1]);
+    if (f[1] == "grouper") {
+      EXPECT_EQ(f[3], "65");
+      grouper.push_back(std::stol(f[2]));
+    }
+  }
+  EXPECT_EQ(stages,
+            (std::vector<std::string>{"conversion", "grouper input", "grouper", "results"}));
+  // 65 records at 40 ms: at least two lines in between, rising to 65.
+  ASSERT_GE(grouper.size(), 3u) << feed;
+  EXPECT_TRUE(std::is_sorted(grouper.begin(), grouper.end())) << feed;
+  EXPECT_EQ(grouper.front(), 0);
+  EXPECT_EQ(grouper.back(), 65);
+  EXPECT_GT(grouper[1], 0) << feed;
+  EXPECT_LT(grouper[1], 65) << feed;
+}
+
+// A run that fails says so on its last line.
+TEST_F(TProgress, ProgressOfAFailedRunEndsWithItsReason) {
+  std::vector<std::string> argv = {BinDir() + "kormil", "-infile=" + Dir / "missing.dat",
+                                   "-informat=MS",      "-cw=6.0",
+                                   "-grouper=1.8",      "-progress=-"};
+  const TRunResult r = RunProgram(argv, Dir.Path());
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Stderr.find("end;failed;cannot open the input file"), std::string::npos) << r.Stderr;
 }
 
 }  // namespace

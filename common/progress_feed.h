@@ -1,0 +1,63 @@
+// The progress of a run for programs ("-progress=PATH", "-" for standard
+// error): one line a second while a stage goes on, and a last line when the
+// run ends, in a fixed form that a program reads without a terminal:
+//
+//   progress;STAGE;DONE;EXPECTED;PER_SECOND
+//   end;complete
+//   end;failed;REASON
+//
+// STAGE is "conversion" (cases of the BFS file), "grouper input" (grouper
+// input records), "grouper" (grouper result records the grouper has
+// written) or "results" (result lines); EXPECTED is empty when the stage
+// does not know it; PER_SECOND is the stage's whole units a second so far.
+// Each line ends in CR LF and is flushed at once. A run interrupted by a
+// signal writes no "end" line. Not thread-safe: the main thread reports.
+#ifndef KORMILAN_COMMON_PROGRESS_FEED_H
+#define KORMILAN_COMMON_PROGRESS_FEED_H
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+class TProgressFeed {
+ public:
+  TProgressFeed() = default;
+  ~TProgressFeed();
+  TProgressFeed(const TProgressFeed&) = delete;
+  TProgressFeed& operator=(const TProgressFeed&) = delete;
+
+  // Starts the feed into the file `name` (created or emptied), or standard
+  // error for "-". False when the file cannot be created: Problem() says why.
+  bool Open(const std::string& name);
+  const std::string& Problem() const { return Why; }
+  bool IsOpen() const { return Out != nullptr; }
+
+  // A stage begins, with `expected` units (<= 0: not known); its first line
+  // is written at once.
+  void Stage(std::string_view name, std::int64_t expected);
+  // `done` units of the stage so far; a line when a second has passed since
+  // the last one, or when `done` reaches what was expected. Cheap else. The
+  // last count of a stage is written when the next stage begins or the run
+  // ends.
+  void Done(std::int64_t done);
+  // The last line: "end;complete", or "end;failed;REASON" when `fault` is
+  // not empty. Nothing more is written after it.
+  void End(std::string_view fault);
+
+ private:
+  void Write(std::int64_t done);
+  void WritePending();
+
+  std::FILE* Out = nullptr;
+  bool OwnsFile = false;
+  std::string Why;
+  std::string Name;
+  std::int64_t Expected = 0;
+  std::int64_t Last = -1;     // the count of the last line
+  std::int64_t Current = -1;  // the latest count
+  std::chrono::steady_clock::time_point Begin, Shown;
+};
+
+#endif
