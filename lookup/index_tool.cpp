@@ -60,6 +60,9 @@ int Get(const char* index_path, std::string_view key, std::string_view column_te
 
 int Main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  // Asked for, the usage is an answer, not a fault.
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+    return std::fputs(kUsage, stdout) >= 0 ? 0 : 1;
   const std::string_view command = argv[1];
   std::string error;
   if (command == "build") {

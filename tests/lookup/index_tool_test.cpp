@@ -90,6 +90,21 @@ TEST_F(IndexToolTest, BuildDumpAndGet) {
   }
 }
 
+// The usage asked for is an answer (standard output, exit code 0); given
+// for a wrong command line it is a fault (standard error, exit code 1).
+TEST_F(IndexToolTest, HelpIsAnAnswerAndAWrongCommandAFault) {
+  for (const char* help : {"--help", "-h"}) {
+    const RunResult r = Tool({help});
+    EXPECT_EQ(r.exit_code, 0) << help;
+    EXPECT_TRUE(r.out.starts_with("usage: kormil-index build")) << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+  const RunResult wrong = Tool({"dump"});
+  EXPECT_EQ(wrong.exit_code, 1);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_TRUE(wrong.err.starts_with("usage: kormil-index build")) << wrong.err;
+}
+
 TEST_F(IndexToolTest, FailedBuildLeavesNoFileAndTheOldIndexIntact) {
   WriteBytes(File("good.src"), "k|old|\n");
   ASSERT_EQ(Tool({"build", File("old.inx"), File("good.src")}).exit_code, 0);
