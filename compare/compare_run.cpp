@@ -11,6 +11,7 @@
 #include "common/file_tool.h"
 #include "common/number_format.h"
 #include "common/option_names.h"
+#include "common/run_settings.h"
 #include "common/text_file.h"
 #include "common/text_helpers.h"
 #include "compare/changes_file.h"
@@ -152,6 +153,10 @@ TCompareOptions ParseCompareArgs(const std::vector<std::string>& args) {
       o.Help = true;
       continue;
     }
+    if (arg == "--version") {
+      o.Version = true;
+      continue;
+    }
     if (arg.size() < 2 || arg[0] != '-') {
       files.push_back(arg);
       continue;
@@ -183,7 +188,7 @@ TCompareOptions ParseCompareArgs(const std::vector<std::string>& args) {
       throw TProgramExit{1, "unknown language " + Quoted(value) + ": use D or F"};
     }
   }
-  if (o.Help) return o;
+  if (o.Help || o.Version) return o;
   if (files.size() != 2)
     throw TProgramExit{1, files.size() < 2
                               ? "name the old and the new result file"
@@ -211,6 +216,7 @@ std::string CompareUsage(bool brief) {
          "(HTML)\n"
          "  -language=D|F     the language of the report's labels (default German)\n"
          "  -h, --help, -?    this text\n"
+         "  --version         the version line\n"
          "\n"
          "Exit code 0 after a complete comparison, 1 after a fault, whose reason goes to\n"
          "standard error.\n"
@@ -259,6 +265,12 @@ int RunCompare(const std::vector<std::string>& args) {
   }
   if (opts.Help) {
     WriteOut(stderr, CompareUsage(false));
+    return 0;
+  }
+  if (opts.Version) {
+    // The version of the programs it was built with, as kormil --version says.
+    WriteOut(stdout, "kormil-compare " + std::string(kProgramName) + " " +
+                         std::string(kProgramVersion) + "\n");
     return 0;
   }
   if (const std::string clash = FindOutputClash(opts); !clash.empty())

@@ -15,6 +15,7 @@ struct TCompareOptions {
   std::string ReportFile;   // -report=; empty: none written
   char Language = 0;        // -language=: 'D', 'F', or 0 (none)
   bool Help = false;        // -h, --help or -?
+  bool Version = false;     // --version
 };
 
 // Reads the arguments (without the program name). An option is

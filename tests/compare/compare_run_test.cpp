@@ -327,7 +327,7 @@ TEST(CompareRun, BadInputs) {
   }
 }
 
-// A missing argument, help, and an option without a value.
+// A missing argument, help, the version, and an option without a value.
 TEST(CompareRun, CommandLine) {
   TTempDir dir("kormil-compare");
   const TRunResult none = Compare(dir.Path(), {});
@@ -338,6 +338,9 @@ TEST(CompareRun, CommandLine) {
   const TRunResult help = Compare(dir.Path(), {"--help"});
   EXPECT_EQ(help.ExitCode, 0);
   EXPECT_NE(help.Stderr.find("-changes=FILE"), std::string::npos);
+  const TRunResult version = Compare(dir.Path(), {"--version"});
+  EXPECT_EQ(version.ExitCode, 0);
+  EXPECT_EQ(version.Stdout, "kormil-compare Kormilan 6.0/1.8/10\n");
   const TRunResult bare = Compare(dir.Path(), {"a", "b", "-summary"});
   EXPECT_EQ(bare.ExitCode, 1);
   EXPECT_EQ(
@@ -424,8 +427,8 @@ TEST(CompareRun, FullStandardOutputAndWeightsPastTheSums) {
   WriteFileBytes(dir / "new_drg.txt", Fixture("new_drg.txt"));
   TRunOptions full;
   full.StdoutFile = "/dev/full";
-  TRunResult r = RunProgram({BinDir() + "kormil-compare", "old_drg.txt", "new_drg.txt"},
-                            dir.Path(), full);
+  TRunResult r =
+      RunProgram({BinDir() + "kormil-compare", "old_drg.txt", "new_drg.txt"}, dir.Path(), full);
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_EQ(r.Stderr.rfind("kormil-compare: cannot write standard output: ", 0), 0u) << r.Stderr;
 
