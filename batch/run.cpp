@@ -81,7 +81,7 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     TRunSettings s = ReadCommandLine(args, dir);
     for (const std::string& arg : s.IgnoredArguments)
       std::fprintf(stderr, "kormil: warning: \"%s\" matches no option; it is ignored\n",
-                   arg.c_str());
+                   ShownBytes(arg).c_str());
     const TInputFormat* format = FindInputFormat(s.InFormat);  // known: checked above
     // The grouper version is a setting of the command line: a wrong one is
     // refused before any file is touched.

@@ -117,6 +117,12 @@ TEST_F(TKormilRun, HelpAndVersion) {
         << r.Stderr;
     EXPECT_TRUE(FileExists(Dir / "x_drg.txt")) << stray;
   }
+  // The warning shows control bytes of an argument as \xNN.
+  const TRunResult raw =
+      Kormil({"-infile=x.spi", "-x\x1B=1", "-informat=DRG", "-cw=6.0", "-grouper=1.8", "-no3m="});
+  EXPECT_TRUE(
+      raw.Stderr.starts_with("kormil: warning: \"-x\\x1B=1\" matches no option; it is ignored\n"))
+      << raw.Stderr;
   // No arguments: nothing on standard output, the short usage on standard error.
   const TRunResult none = Kormil({});
   EXPECT_EQ(none.ExitCode, 1);
