@@ -45,7 +45,8 @@ bool IsExtendedBfsLayout(std::string_view secondLine) {
   return std::count(secondLine.begin(), secondLine.end(), '|') == kExtendedLayoutBars;
 }
 
-void ReadMbLine(TCaseRecord& c, const TRunVersions& v, std::string_view line, bool extended) {
+std::string_view ReadMbLine(TCaseRecord& c, const TRunVersions& v, std::string_view line,
+                            bool extended) {
   auto next = [&line] { return SplitField(line); };
   next();  // the record type
   ResetCase(c, v);
@@ -54,7 +55,8 @@ void ReadMbLine(TCaseRecord& c, const TRunVersions& v, std::string_view line, bo
   c.MbItem2 = next();
   c.MbItem3 = next();
   c.MbItem4 = next();
-  c.CaseId = next();
+  const std::string_view caseId = next();
+  c.CaseId = caseId;
   c.CaseId2 = c.CaseId;
   c.CodingVariant = "B";
   c.RecordStatus = next();
@@ -85,12 +87,16 @@ void ReadMbLine(TCaseRecord& c, const TRunVersions& v, std::string_view line, bo
   c.Procedure1Start = next();
   for (int k = 2; k <= codes; ++k) c.Procedure[k] = next();
   c.ProcedureCodeSystem = "CHOP";
+  return caseId;
 }
 
-void ReadMnLine(TCaseRecord& c, std::string_view line) {
-  for (int i = 1; i <= 6; ++i) SplitField(line);
+std::string_view ReadMnLine(TCaseRecord& c, std::string_view line) {
+  for (int i = 1; i <= 4; ++i) SplitField(line);
+  const std::string_view caseId = SplitField(line);
+  SplitField(line);
   c.AdmissionWeight = SplitField(line);
   PadAdmissionWeight(c);
+  return caseId;
 }
 
 void ReadMfLine(TCaseRecord& c, std::string_view line) {
@@ -148,22 +154,16 @@ void ConvertBfsToSpg(const TRunSettings& s, bool extended, TProgressFeed* feed) 
       if (type == "MB") {
         if (pending) writeCase();
         pending = true;
-        ReadMbLine(c, s.Versions, line, extended);
-        std::string_view rest = line;
-        for (int k = 1; k < 5; ++k) SplitField(rest);
-        caseOfMb = SplitField(rest);
+        caseOfMb = ReadMbLine(c, s.Versions, line, extended);
       } else if (type == "MN" || type == "MF") {
         if (!pending)
           refuse(line, "comes before the first MB line: it belongs to no case; " + KindHint(line));
         if (type == "MN") {
           // An MN line names its case in field 5, as the MB line does.
-          std::string_view rest = line;
-          for (int k = 1; k < 5; ++k) SplitField(rest);
-          if (const std::string_view id = SplitField(rest); id != caseOfMb)
+          if (const std::string_view id = ReadMnLine(c, line); id != caseOfMb)
             refuse(line, "is of the case \"" + std::string(id) + "\", not of the case \"" +
                              caseOfMb +
                              "\" of the MB line before it; is an MB line missing or damaged?");
-          ReadMnLine(c, line);
         } else {
           ReadMfLine(c, line);
         }

@@ -23,12 +23,15 @@ bool IsExtendedBfsLayout(std::string_view secondLine);
 // Starts a new case from an MB line (the whole line, record type included):
 // resets `c` with `v`, sets the fixed values of a converted case and reads
 // the MB fields of the layout. Missing fields stay empty; fields after the
-// last one of the layout are ignored.
-void ReadMbLine(TCaseRecord& c, const TRunVersions& v, std::string_view line, bool extended);
+// last one of the layout are ignored. Returns field 5, the case id, as the
+// line holds it (a view into `line`).
+std::string_view ReadMbLine(TCaseRecord& c, const TRunVersions& v, std::string_view line,
+                            bool extended);
 
 // An MN line: field 7 becomes AdmissionWeight, padded with "0" to 4
-// characters.
-void ReadMnLine(TCaseRecord& c, std::string_view line);
+// characters. Returns field 5, the id of the MN line's case (a view into
+// `line`).
+std::string_view ReadMnLine(TCaseRecord& c, std::string_view line);
 
 // An MF line: field 2 becomes MfItem2.
 void ReadMfLine(TCaseRecord& c, std::string_view line);
