@@ -73,7 +73,7 @@ std::string FindUnwritableOutputs(const TRunSettings& s) {
     const bool directory = std::filesystem::is_directory(status);
     if (std::filesystem::exists(status) && !directory && !std::filesystem::is_regular_file(status))
       continue;
-    const std::string probe = TempFileName(*name);
+    const std::string probe = ProbeFileName(*name);
     const TRawFile file = directory ? kNoFile : CreateNewFile(probe);
     if (file != kNoFile) {
       CloseFile(file);

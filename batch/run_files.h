@@ -40,11 +40,11 @@ std::vector<TRunFile> FilesOfRun(const TRunSettings& s, const TInputFormat& form
 std::string FindFileClash(const std::vector<TRunFile>& files);
 
 // Empty when every file the run writes for the user (result file, summary,
-// quality file, report) can be created where it is named; else one reason
+// quality file, report, progress file) can be created where it is named; else one reason
 // for each that cannot, "cannot create the summary file "NAME": WHY",
-// joined by "; ". Each is tried by creating and removing the temporary file
-// it would be written under; a device (/dev/null) is written as it stands
-// and is not tried. Changes nothing else.
+// joined by "; ". Each is tried by creating and removing a file beside it
+// (ProbeFileName); a device (/dev/null) is written as it stands and is not
+// tried. Changes nothing else.
 std::string FindUnwritableOutputs(const TRunSettings& s);
 
 // Makes the files of a checked run ready: takes `lock` on its intermediate

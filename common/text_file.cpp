@@ -125,6 +125,10 @@ std::string TempFileName(const std::string& name) {
   return name + ".kormil-" + std::to_string(CurrentProcessId()) + ".tmp";
 }
 
+std::string ProbeFileName(const std::string& name) {
+  return name + ".kormil-" + std::to_string(CurrentProcessId()) + "-probe.tmp";
+}
+
 void RemoveStaleTempFiles(const std::string& name) {
   // The C++ library of the Windows build reads a narrow name as UTF-8: a
   // name of the 8-bit code page that is no UTF-8 cannot be listed so, and
@@ -138,7 +142,8 @@ void RemoveStaleTempFiles(const std::string& name) {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
       const std::string file = it->path().filename().string();
       if (!file.starts_with(prefix) || !file.ends_with(".tmp")) continue;
-      const std::string digits = file.substr(prefix.size(), file.size() - prefix.size() - 4);
+      std::string digits = file.substr(prefix.size(), file.size() - prefix.size() - 4);
+      if (digits.ends_with("-probe")) digits.resize(digits.size() - 6);
       if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
       const long pid = std::strtol(digits.c_str(), nullptr, 10);
       // A process that still runs keeps its file.

@@ -119,9 +119,14 @@ class TLineWriter {
 // `name` + ".kormil-" + process id + ".tmp".
 std::string TempFileName(const std::string& name);
 
-// Removes the temporary files of `name` that writers of processes no longer
-// running left behind (a run killed outright); those of running processes
-// stay. Failures are ignored.
+// The name under which a run tries, before it starts, whether `name` can be
+// created: `name` + ".kormil-" + process id + "-probe.tmp". Another name
+// than TempFileName, so that nobody takes the try for the writing.
+std::string ProbeFileName(const std::string& name);
+
+// Removes the temporary files (and tries) of `name` that processes no
+// longer running left behind (a run killed outright); those of running
+// processes stay. Failures are ignored.
 void RemoveStaleTempFiles(const std::string& name);
 
 // Reads a file in blocks of a given size.

@@ -151,3 +151,19 @@ TEST(DeleteFileIfExists, RemovesFilesAndLinksButNotDirectories) {
   DeleteFileIfExists(dir.Path());
   EXPECT_TRUE(FileExists(dir.Path()));
 }
+
+// The temporary files and tries of processes that are gone are removed, this
+// process's stay, and other files are not touched.
+TEST(StaleTempFiles, ThoseOfEndedProcessesGo) {
+  TTempDir dir;
+  const std::string out = dir / "r.txt";
+  const std::string gone = ".kormil-999999999";
+  const std::vector<std::string> removed = {out + gone + ".tmp", out + gone + "-probe.tmp"};
+  const std::vector<std::string> kept = {TempFileName(out), ProbeFileName(out),
+                                         out + ".kormil-x-probe.tmp", out + gone + ".txt"};
+  for (const auto& names : {removed, kept})
+    for (const std::string& name : names) WriteFileBytes(name, "x");
+  RemoveStaleTempFiles(out);
+  for (const std::string& name : removed) EXPECT_FALSE(FileExists(name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(FileExists(name)) << name;
+}
