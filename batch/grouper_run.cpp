@@ -201,9 +201,9 @@ int RunGrouper(const TRunSettings& s, std::string_view grouperVersion, TProgress
   // The grouper writes its records in order: the size of its result file
   // tells how far it has come.
   std::function<void()> watch;
-  if (feed && feed->IsOpen()) {
+  if (feed && feed->IsWatched()) {
     const std::int64_t sent = FileSizeOf(f.GrouperIn);
-    feed->Stage("grouper", sent > 0 ? sent / grouper_records::kInputSize : 0);
+    feed->Stage(kGrouperStage, sent > 0 ? sent / grouper_records::kInputSize : 0);
     watch = [feed, &f] {
       const std::int64_t size = FileSizeOf(f.GrouperOut);
       feed->Done(size > 0 ? size / grouper_records::kResultSize : 0);
@@ -211,7 +211,10 @@ int RunGrouper(const TRunSettings& s, std::string_view grouperVersion, TProgress
   }
   const bool started =
       RunAndWait(call->Argv, s.Visible, &failure, s.Timeout, &timedOut, &end, watch);
-  if (watch) watch();  // the records the grouper left
+  if (watch) {
+    watch();  // the records the grouper left
+    feed->EndStage();
+  }
   UnregisterFileToRemove(slot);
   if (timedOut) {
     DeleteFileIfExists(f.GrouperOut);  // whatever the ended grouper left is partial

@@ -19,7 +19,7 @@ std::int64_t GroupedRecords(const TRun& r) {
 }
 
 void GroupResults(TRun& r) {
-  r.Feed.Stage("results", GroupedRecords(r));
+  r.Feed.Stage(kResultsStage, GroupedRecords(r));
   r.Reports.SetFeed(&r.Feed);
   CalculateResults(r.Settings, r.Versions, r.Indexes, r.Format.Layout, r.Case, r.Reports);
 }

@@ -10,6 +10,7 @@
 #include "batch/run_files.h"
 #include "batch/usage.h"
 #include "common/errors.h"
+#include "common/file_tool.h"
 #include "common/number_format.h"
 #include "common/progress_feed.h"
 #include "common/text_helpers.h"
@@ -97,7 +98,7 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     LockReportFiles(s, reportLocks);
     // A quality file that cannot be created refuses the run before the old
     // result file is deleted.
-    TRunReports reports(s, s.Visible && format->ShowsProgress, indexes.Handles);
+    TRunReports reports(s, indexes.Handles);
     reports.Start();
     // The files of the run are told apart and locked; the old result file is
     // gone from here on, so a run refused later leaves none behind.
@@ -108,6 +109,7 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     TRunVersions versions = s.Versions;
     TCaseRecord c;
     TProgressFeed feed;
+    if (s.Visible && format->ShowsProgress && StandardErrorIsTerminal()) feed.ShowOnTerminal(stderr);
     // The summary and the progress line are finished however the run ends,
     // a refusal of the index files, the auto list or the catalogue included.
     try {
@@ -127,15 +129,18 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
       const std::string reason =
           !e.Reason.empty() ? e.Reason
                             : "the run was aborted (exit code " + FormatInteger(e.Code) + ")";
+      feed.EndStage();
       ReportFailure(reports.Finish(versions, reason));
       feed.End(reason);
       throw;
     } catch (const std::exception& e) {
       const std::string reason = *e.what() ? e.what() : "the run failed";
+      feed.EndStage();
       ReportFailure(reports.Finish(versions, reason));
       feed.End(reason);
       throw;
     }
+    feed.EndStage();
     if (const std::string failure = reports.Finish(versions, {}); !failure.empty()) {
       ReportFailure(failure);
       feed.End(failure);

@@ -130,7 +130,7 @@ void ConvertBfsToSpg(const TRunSettings& s, bool extended, TProgressFeed* feed) 
   ResetCase(c, s.Versions);
   std::string echo;
   std::int64_t cases = 0;
-  if (feed) feed->Stage("conversion", 0);
+  if (feed) feed->Stage(kConversionStage, 0);
   auto writeCase = [&] {
     echo.clear();
     AppendCaseEcho(c, echo);
@@ -181,7 +181,10 @@ void ConvertBfsToSpg(const TRunSettings& s, bool extended, TProgressFeed* feed) 
                          KindHint({}));
     writeCase();
     out.Close();
-    if (feed) feed->Done(cases);
+    if (feed) {
+      feed->Done(cases);
+      feed->EndStage();
+    }
   } catch (...) {
     // A damaged input or a full disk: no SPG input file with only some of
     // the cases is left behind.

@@ -23,7 +23,7 @@ void WriteGrouperInput(const TRunSettings& s, TProgressFeed* feed) {
   TCaseRecord c;
   char record[kRecordBufferPositions];
   std::int64_t records = 0;
-  if (feed) feed->Stage("grouper input", 0);
+  if (feed) feed->Stage(kGrouperInputStage, 0);
   try {
     do {
       const std::string_view line = in.ReadLine();
@@ -34,7 +34,10 @@ void WriteGrouperInput(const TRunSettings& s, TProgressFeed* feed) {
       if (feed && ++records % 1024 == 0) feed->Done(records);
     } while (!in.AtEnd());
     out.Close();
-    if (feed) feed->Done(records);
+    if (feed) {
+      feed->Done(records);
+      feed->EndStage();
+    }
   } catch (...) {
     // No grouper input file with only some of the cases is left behind.
     out.Discard();

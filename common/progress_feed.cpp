@@ -23,14 +23,19 @@ bool TProgressFeed::Open(const std::string& name) {
   return true;
 }
 
+void TProgressFeed::ShowOnTerminal(std::FILE* terminal) {
+  Line = std::make_unique<TProgressLine>(terminal);
+}
+
 void TProgressFeed::WritePending() {
   if (!Name.empty() && Current >= 0 && Current != Last) Write(Current);
 }
 
-void TProgressFeed::Stage(std::string_view name, std::int64_t expected) {
+void TProgressFeed::Stage(const TProgressStage& stage, std::int64_t expected) {
+  if (Line) Line->Start(stage.Name, stage.Unit, expected);
   if (!Out) return;
   WritePending();
-  Name = name;
+  Name = stage.Name;
   Current = 0;
   Expected = expected;
   Last = -1;
@@ -39,6 +44,7 @@ void TProgressFeed::Stage(std::string_view name, std::int64_t expected) {
 }
 
 void TProgressFeed::Done(std::int64_t done) {
+  if (Line) Line->Set(done);
   if (!Out) return;
   Current = done;
   const bool reached = Expected > 0 && done >= Expected && Last < Expected;
@@ -59,9 +65,14 @@ void TProgressFeed::Write(std::int64_t done) {
   Shown = now;
 }
 
+void TProgressFeed::EndStage() {
+  if (Line) Line->End();
+  if (Out) WritePending();
+}
+
 void TProgressFeed::End(std::string_view fault) {
+  EndStage();
   if (!Out) return;
-  WritePending();
   std::string line = fault.empty() ? "end;complete" : "end;failed;";
   // The reason stays on its line.
   for (const char ch : fault) line += ch == '\r' || ch == '\n' ? ' ' : ch;

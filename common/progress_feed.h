@@ -12,6 +12,9 @@
 // does not know it; PER_SECOND is the stage's whole units a second so far.
 // Each line ends in CR LF and is flushed at once. A run interrupted by a
 // signal writes no "end" line. Not thread-safe: the main thread reports.
+//
+// The same stages can be shown to the person at a terminal as well: one
+// progress line a stage (TProgressLine), named by the stage.
 #ifndef KORMILAN_COMMON_PROGRESS_FEED_H
 #define KORMILAN_COMMON_PROGRESS_FEED_H
 
@@ -19,7 +22,23 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <memory>
 #include <string_view>
+
+#include "common/progress_line.h"
+
+// A stage of a run as its progress names it, and what it counts.
+struct TProgressStage {
+  std::string_view Name;
+  std::string_view Unit;  // the units in words, for the terminal
+};
+
+inline constexpr TProgressStage kConversionStage{"conversion", "cases"};
+inline constexpr TProgressStage kGrouperInputStage{"grouper input", "records"};
+inline constexpr TProgressStage kGrouperStage{"grouper", "records"};
+inline constexpr TProgressStage kResultsStage{"results", "cases"};
+inline constexpr TProgressStage kProgressStages[] = {kConversionStage, kGrouperInputStage,
+                                                     kGrouperStage, kResultsStage};
 
 class TProgressFeed {
  public:
@@ -32,16 +51,22 @@ class TProgressFeed {
   // error for "-". False when the file cannot be created: Problem() says why.
   bool Open(const std::string& name);
   const std::string& Problem() const { return Why; }
-  bool IsOpen() const { return Out != nullptr; }
+  // Shows the stages on `terminal` too, a line each.
+  void ShowOnTerminal(std::FILE* terminal);
+  // True when the progress goes anywhere: a stage worth watching then.
+  bool IsWatched() const { return Out != nullptr || Line != nullptr; }
 
   // A stage begins, with `expected` units (<= 0: not known); its first line
   // is written at once.
-  void Stage(std::string_view name, std::int64_t expected);
+  void Stage(const TProgressStage& stage, std::int64_t expected);
   // `done` units of the stage so far; a line when a second has passed since
   // the last one, or when `done` reaches what was expected. Cheap else. The
   // last count of a stage is written when the next stage begins or the run
   // ends.
   void Done(std::int64_t done);
+  // The last count of the stage, and the end of its terminal line: before
+  // anything else is written on the terminal.
+  void EndStage();
   // The last line: "end;complete", or "end;failed;REASON" when `fault` is
   // not empty. Nothing more is written after it.
   void End(std::string_view fault);
@@ -53,6 +78,7 @@ class TProgressFeed {
   std::FILE* Out = nullptr;
   bool OwnsFile = false;
   std::string Why;
+  std::unique_ptr<TProgressLine> Line;
   std::string Name;
   std::int64_t Expected = 0;
   std::int64_t Last = -1;     // the count of the last line

@@ -8,17 +8,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
-// The text of the line (without "\r" or line end) after `done` cases in
-// `seconds`. `total` <= 0 means the total is not known: then neither the
-// share nor the time left is shown. `finished` gives the closing form.
-//   running, total known:   "kormil: 1200 of 5000 cases (24%), 600 cases/s, 0:07 left"
-//   running, total unknown: "kormil: 1200 cases, 600 cases/s"
-//   finished:               "kormil: 5000 cases in 0:09, 555 cases/s"
-std::string ProgressText(std::int64_t done, std::int64_t total, double seconds, bool finished);
+// The text of the line (without "\r" or line end) after `done` units of
+// the stage `stage` in `seconds`. `total` <= 0 means the total is not known:
+// then neither the share nor the time left is shown. `finished` gives the
+// closing form.
+//   running, total known:   "kormil: grouper: 1200 of 5000 records (24%), 600 records/s, 0:07 left"
+//   running, total unknown: "kormil: conversion: 1200 cases, 600 cases/s"
+//   finished:               "kormil: results: 5000 cases in 0:09, 555 cases/s"
+std::string ProgressText(std::string_view stage, std::string_view unit, std::int64_t done,
+                         std::int64_t total, double seconds, bool finished);
 
-// Writes ProgressText to `out` at most four times a second. Step() is cheap:
-// it looks at the clock only every kCheckEvery cases.
+// Writes ProgressText to `out` at most four times a second, one line per
+// stage. Set() is cheap: it looks at the clock only when kCheckEvery more
+// units are done.
 class TProgressLine {
  public:
   static constexpr std::int64_t kCheckEvery = 64;
@@ -27,12 +31,13 @@ class TProgressLine {
   TProgressLine(const TProgressLine&) = delete;
   TProgressLine& operator=(const TProgressLine&) = delete;
 
-  // Starts the clock; `total` <= 0: unknown.
-  void Start(std::int64_t total);
-  bool Started() const { return IsStarted; }
-  // One more case done.
-  void Step() {
-    if (++Done % kCheckEvery == 0) Check();
+  // Ends the line of the stage before, if any, and starts the clock of the
+  // stage `stage` counted in `unit`; `total` <= 0: unknown.
+  void Start(std::string_view stage, std::string_view unit, std::int64_t total);
+  // `done` units of the stage so far.
+  void Set(std::int64_t done) {
+    Done = done;
+    if (done - Checked >= kCheckEvery || done < Checked) Check();
   }
   // When started: writes the closing form and a line end, once.
   void End();
@@ -43,7 +48,9 @@ class TProgressLine {
 
   std::FILE* Out;
   bool IsStarted = false;
+  std::string Stage, Unit;
   std::int64_t Done = 0;
+  std::int64_t Checked = 0;  // Done when the clock was last looked at
   std::int64_t Total = 0;
   std::size_t Shown = 0;  // length of the line on screen
   std::chrono::steady_clock::time_point Begin, LastShown;

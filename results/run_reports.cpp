@@ -6,7 +6,6 @@
 
 #include "common/errors.h"
 #include "common/file_tool.h"
-#include "common/grouper_records.h"
 #include "common/text_file.h"
 #include "results/run_report.h"
 #include "spg/index_memo.h"
@@ -39,14 +38,13 @@ std::string WriteWholeFile(const std::string& name, std::string_view role, std::
 
 }  // namespace
 
-TRunReports::TRunReports(const TRunSettings& s, bool showProgress, TIndexHandles indexes)
+TRunReports::TRunReports(const TRunSettings& s, TIndexHandles indexes)
     : Settings(s),
       Indexes(indexes),
       StartedAt(LocalTimeNow()),
       Started(std::chrono::steady_clock::now()) {
   if (!s.Files.Summary.empty() || !s.Files.Report.empty())
     Summary = std::make_unique<TRunSummary>();
-  if (showProgress && StandardErrorIsTerminal()) Progress = std::make_unique<TProgressLine>(stderr);
 }
 
 void TRunReports::Start() {
@@ -71,16 +69,9 @@ void TRunReports::NoteResultLines(std::int64_t lines, const TRunSummary* part,
   if (QualityFile.IsOpen() && !quality.Lines.empty()) QualityFile.WriteBytes(quality.Lines);
   LinesNoted += lines;
   if (Feed) Feed->Done(LinesNoted);
-  if (Progress) {
-    // The grouper result file holds one record per case.
-    if (!Progress->Started())
-      Progress->Start(FileSizeOf(Settings.Files.GrouperOut) / grouper_records::kResultSize);
-    for (std::int64_t k = 0; k < lines; ++k) Progress->Step();
-  }
 }
 
 std::string TRunReports::Finish(const TRunVersions& v, std::string_view fault) {
-  if (Progress) Progress->End();
   std::string failure;
   bool qualityWritten = false;
   if (QualityFile.IsOpen()) {

@@ -12,7 +12,6 @@
 
 #include "casedata/case_record.h"
 #include "common/progress_feed.h"
-#include "common/progress_line.h"
 #include "common/run_settings.h"
 #include "common/text_file.h"
 #include "lookup/index_reader.h"
@@ -24,10 +23,9 @@
 class TRunReports {
  public:
   // Keeps the figures of a summary when the settings name a summary or a
-  // report file, and shows the progress line when `showProgress` and
-  // standard error is a terminal. The report reads the group texts and stay
+  // report file. The report reads the group texts and stay
   // limits of the DRG index `indexes.Drg`.
-  TRunReports(const TRunSettings& s, bool showProgress, TIndexHandles indexes = {});
+  TRunReports(const TRunSettings& s, TIndexHandles indexes = {});
 
   // Starts the quality file when the settings name one (under its
   // temporary name). Throws TKormilError when it cannot be created. Call
@@ -69,7 +67,6 @@ class TRunReports {
   std::string StartedAt;  // local time of the start
   std::chrono::steady_clock::time_point Started;
   std::unique_ptr<TRunSummary> Summary;
-  std::unique_ptr<TProgressLine> Progress;
   TProgressFeed* Feed = nullptr;
   std::int64_t LinesNoted = 0;
   TQualityCounts Quality;  // the findings of the result lines so far

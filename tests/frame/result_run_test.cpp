@@ -381,7 +381,7 @@ struct TRecordPath : ::testing::Test {
     for (std::size_t k = 0; k < Procedures.size(); ++k) c.Procedure[int(k) + 1] = Procedures[k];
     WriteFileBytes(s.Files.GrouperOut, groupedBytes);
     TTestIndexes indexes(Dir.Path());
-    TRunReports reports(s, false);
+    TRunReports reports(s);
     CalculateResults(s, s.Versions, indexes.Handles(), FindInputFormat(format)->Layout, c, reports);
     return ReadFileBytes(s.Files.Out);
   }

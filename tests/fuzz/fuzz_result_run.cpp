@@ -197,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string failure;
   bool failed = false;
   {
-    TRunReports reports(s, false);
+    TRunReports reports(s);
     try {
       CalculateResults(s, versions, Indexes, layout, c, reports);
     } catch (const TKormilError& e) {

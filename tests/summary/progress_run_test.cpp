@@ -33,7 +33,7 @@ struct TProgress : ::testing::Test {
   std::string Result() { return ReadFileBytes(Dir / "sample_drg.txt"); }
 };
 
-TEST_F(TProgress, VisibleRunOnATerminalShowsOneLineUpdatedInPlace) {
+TEST_F(TProgress, VisibleRunOnATerminalShowsALineForEachStage) {
   const TRunResult plain = RunProgram(Argv("0"), Dir.Path());
   ASSERT_EQ(plain.ExitCode, 0);
   // No terminal: no progress; only the notice of the sample's two cases
@@ -45,11 +45,17 @@ TEST_F(TProgress, VisibleRunOnATerminalShowsOneLineUpdatedInPlace) {
 
   const TRunResult shown = RunUnderTerminal(Argv("0"), Dir.Path());
   ASSERT_EQ(shown.ExitCode, 0) << shown.Stderr;
-  // Updates, each starting with "\r", the closing one with all 65 cases, then
-  // the line end (the terminal shows it as CR LF).
+  // A line for each stage, named by it: updates, each starting with "\r",
+  // the closing one with all 65 cases or records, then the line end (the
+  // terminal shows it as CR LF).
+  const std::string stage = "(\rkormil: [^\r\n]*)*\rkormil: ";
+  const std::string closing = " in [0-9:]+, [0-9]+ ";
   EXPECT_TRUE(std::regex_match(
       shown.Stderr,
-      std::regex("(\rkormil: [^\r\n]*)*\rkormil: 65 cases in [0-9:]+, [0-9]+ cases/s\r\n"
+      std::regex(stage + "conversion: 65 cases" + closing + "cases/s *\r\n" + stage +
+                 "grouper input: 65 records" + closing + "records/s *\r\n" + stage +
+                 "grouper: 65 records" + closing + "records/s *\r\n" + stage +
+                 "results: 65 cases" + closing + "cases/s *\r\n"
                  "kormil: 2 of 65 cases have findings \\(2 errors, 0 warnings\\); write them "
                  "with -quality=FILE\r\n")))
       << ::testing::PrintToString(shown.Stderr);

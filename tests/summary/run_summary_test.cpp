@@ -172,23 +172,29 @@ TEST(RunSummary, EmptyCompleteRun) {
 
 TEST(ProgressText, Forms) {
   struct TCase {
+    const char* Stage;
+    const char* Unit;
     std::int64_t Done, Total;
     double Seconds;
     bool Finished;
     const char* Text;
   };
   const TCase cases[] = {
-      {1200, 5000, 2.0, false, "kormil: 1200 of 5000 cases (24%), 600 cases/s, 0:06 left"},
-      {1200, 0, 2.0, false, "kormil: 1200 cases, 600 cases/s"},
-      {100, 1000000, 1.0, false, "kormil: 100 of 1000000 cases (0%), 100 cases/s, 2:46:39 left"},
+      {"results", "cases", 1200, 5000, 2.0, false,
+       "kormil: results: 1200 of 5000 cases (24%), 600 cases/s, 0:06 left"},
+      {"conversion", "cases", 1200, 0, 2.0, false, "kormil: conversion: 1200 cases, 600 cases/s"},
+      {"grouper", "records", 100, 1000000, 1.0, false,
+       "kormil: grouper: 100 of 1000000 records (0%), 100 records/s, 2:46:39 left"},
       // More cases than the grouper result file announced.
-      {60, 50, 1.0, false, "kormil: 60 of 50 cases (100%), 60 cases/s"},
-      {64, 5000, 0.0, false, "kormil: 64 of 5000 cases (1%), 0 cases/s"},
-      {5000, 5000, 9.0, true, "kormil: 5000 cases in 0:09, 556 cases/s"},
-      {0, 0, 0.0, true, "kormil: 0 cases in 0:00, 0 cases/s"},
+      {"results", "cases", 60, 50, 1.0, false, "kormil: results: 60 of 50 cases (100%), 60 cases/s"},
+      {"results", "cases", 64, 5000, 0.0, false,
+       "kormil: results: 64 of 5000 cases (1%), 0 cases/s"},
+      {"grouper input", "records", 5000, 5000, 9.0, true,
+       "kormil: grouper input: 5000 records in 0:09, 556 records/s"},
+      {"results", "cases", 0, 0, 0.0, true, "kormil: results: 0 cases in 0:00, 0 cases/s"},
   };
   for (const TCase& c : cases)
-    EXPECT_EQ(ProgressText(c.Done, c.Total, c.Seconds, c.Finished), c.Text);
+    EXPECT_EQ(ProgressText(c.Stage, c.Unit, c.Done, c.Total, c.Seconds, c.Finished), c.Text);
 }
 
 // The hook in the result run of the single-case formats: the first record
@@ -226,7 +232,7 @@ TEST(RunSummary, SingleCaseRunCountsItsFirstRecordAsTheCase) {
   }
   WriteFileBytes(s.Files.GrouperOut, records);
   TTestIndexes indexes(dir.Path());
-  TRunReports reports(s, false);
+  TRunReports reports(s);
   CalculateResults(s, s.Versions, indexes.Handles(), TResultLayout::MedstatDrg, c, reports);
   ASSERT_EQ(reports.Finish(s.Versions, {}), "");
 
