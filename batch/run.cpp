@@ -109,7 +109,8 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     TRunVersions versions = s.Versions;
     TCaseRecord c;
     TProgressFeed feed;
-    if (s.Visible && format->ShowsProgress && StandardErrorIsTerminal()) feed.ShowOnTerminal(stderr);
+    if (s.Visible && format->ShowsProgress && StandardErrorIsTerminal())
+      feed.ShowOnTerminal(stderr);
     // The summary and the progress line are finished however the run ends,
     // a refusal of the index files, the auto list or the catalogue included.
     try {

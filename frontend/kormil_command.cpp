@@ -85,12 +85,10 @@ QString MissingReportMessage(const QString& reportFile) {
 }
 
 QString FailedRunMessage(int exitCode, const QString& errorText) {
-  QString text = QStringLiteral("Gruppierung mit Fehler abgebrochen (Exitcode ") +
-                 QString::number(exitCode) + QStringLiteral("). ") + QChar(u'\r') +
-                 QStringLiteral("Die Output-Datei ist unvollst\u00e4ndig.");
-  const QString reason = errorText.trimmed();
-  if (!reason.isEmpty()) text += QChar(u'\r') + reason;
-  return text;
+  return WithErrorOutput(QStringLiteral("Gruppierung mit Fehler abgebrochen (Exitcode ") +
+                             QString::number(exitCode) + QStringLiteral("). ") + QChar(u'\r') +
+                             QStringLiteral("Die Output-Datei ist unvollst\u00e4ndig."),
+                         errorText.trimmed());
 }
 
 void KeepErrorTail(QByteArray& kept, const QByteArray& more, qsizetype limit) {
@@ -114,7 +112,7 @@ QString ErrorOutputText(const QByteArray& kept) {
 
 QString WithErrorOutput(const QString& message, const QString& errorText) {
   if (errorText.isEmpty()) return message;
-  return message + QChar(u'\r') + QChar(u'\r') + errorText;
+  return errorText + QChar(u'\r') + QChar(u'\r') + message;
 }
 
 QString CommandFileFor(const QStringList& arguments, const QString& tempDir) {

@@ -79,8 +79,9 @@ QString FinishedMessage();
 QString MissingReportMessage(const QString& reportFile);
 
 // kormil ended with an exit code other than 0 (or was killed, -1) but left a
-// result file: the file holds the lines written before the fault. Names the
-// code, then on the next line what kormil wrote on its standard error.
+// result file: the file holds the lines written before the fault. What
+// kormil wrote on its standard error, an empty line, then the code
+// (WithErrorOutput).
 QString FailedRunMessage(int exitCode, const QString& errorText);
 
 // How much of kormil's standard error the window keeps: the last 4 KB. kormil
@@ -96,8 +97,8 @@ void KeepErrorTail(QByteArray& kept, const QByteArray& more, qsizetype limit = k
 // page, without leading and trailing white space, lines broken with "\r".
 QString ErrorOutputText(const QByteArray& kept);
 
-// `message` with kormil's own words below it: the message, an empty line,
-// then `errorText`. An empty `errorText` leaves the message as it is.
+// `message` with kormil's own words first: `errorText`, an empty line, then
+// the message. An empty `errorText` leaves the message as it is.
 QString WithErrorOutput(const QString& message, const QString& errorText);
 
 // Where the command line of each run is written: `tempDir` + "/kormilan.txt"

@@ -13,17 +13,25 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,35 +39,40 @@
 
 namespace {
 
-// The window while a run lasts: the wait cursor over the whole application
-// and the given buttons disabled. At the end each button gets back the state
-// it had, or is enabled when EnableAfterwards asked for it.
+// The window while a run lasts: the wait cursor over the whole application,
+// the given controls disabled and `during` enabled. At the end each control
+// gets back the state it had, or is enabled when EnableAfterwards asked for
+// it, and `during` is disabled again.
 class TRunState {
  public:
-  TRunState(bool& running, std::initializer_list<QAbstractButton*> buttons) : Running(running) {
+  TRunState(bool& running, std::initializer_list<QWidget*> controls, QWidget* during)
+      : Running(running), During(during) {
     Running = true;
-    for (QAbstractButton* button : buttons) {
-      Buttons.push_back({button, button->isEnabled()});
-      button->setEnabled(false);
+    for (QWidget* control : controls) {
+      Controls.push_back({control, control->isEnabled()});
+      control->setEnabled(false);
     }
+    During->setEnabled(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
   }
   ~TRunState() {
-    for (const auto& [button, enabled] : Buttons) button->setEnabled(enabled);
+    During->setEnabled(false);
+    for (const auto& [control, enabled] : Controls) control->setEnabled(enabled);
     QApplication::restoreOverrideCursor();
     Running = false;
   }
   TRunState(const TRunState&) = delete;
   TRunState& operator=(const TRunState&) = delete;
 
-  void EnableAfterwards(QAbstractButton* button) {
-    for (auto& [b, enabled] : Buttons)
-      if (b == button) enabled = true;
+  void EnableAfterwards(QWidget* control) {
+    for (auto& [c, enabled] : Controls)
+      if (c == control) enabled = true;
   }
 
  private:
   bool& Running;
-  std::vector<std::pair<QAbstractButton*, bool>> Buttons;
+  QWidget* During;
+  std::vector<std::pair<QWidget*, bool>> Controls;
 };
 
 // What became of one start of kormil.
@@ -73,10 +86,13 @@ struct TKormilEnd {
 // Starts `program` from its argument list, never through a shell, in
 // `directory` with no input and its standard output discarded, and returns
 // when it has ended or could not be started. Meanwhile the application's
-// events are handled, so the windows repaint and timers fire. Standard error
-// is read as it comes, so that kormil never waits on a full pipe.
-TKormilEnd RunKormil(const QString& program, const QStringList& arguments,
-                     const QString& directory) {
+// events are handled, so the windows repaint and timers fire; `current`
+// points to the running process, for a cancel. Standard error is read as it
+// comes, so that kormil never waits on a full pipe: its progress lines go to
+// `onProgress`, the rest is kept (KeepErrorTail).
+TKormilEnd RunKormil(const QString& program, const QStringList& arguments, const QString& directory,
+                     QProcess*& current,
+                     const std::function<void(const TRunProgress&)>& onProgress) {
   TKormilEnd end;
   QEventLoop loop;
   QProcess kormil;
@@ -86,33 +102,46 @@ TKormilEnd RunKormil(const QString& program, const QStringList& arguments,
   kormil.setStandardInputFile(QProcess::nullDevice());
   kormil.setStandardOutputFile(QProcess::nullDevice());
 
+  TErrorOutputSplitter splitter;
+  TRunProgress progress;
+  const auto readErrors = [&] {
+    const QByteArray bytes = kormil.readAllStandardError();
+    const std::string before = progress.Stage + ';' + std::to_string(progress.Done);
+    const std::string messages =
+        splitter.Take(std::string_view(bytes.constData(), size_t(bytes.size())), progress);
+    KeepErrorTail(end.ErrorOutput, QByteArray::fromStdString(messages));
+    if (progress.Stage + ';' + std::to_string(progress.Done) != before) onProgress(progress);
+  };
+
   bool over = false;
   bool failedToStart = false;
   const auto finish = [&] {
     over = true;
     loop.quit();
   };
-  QObject::connect(&kormil, &QProcess::readyReadStandardError, &loop,
-                   [&] { KeepErrorTail(end.ErrorOutput, kormil.readAllStandardError()); });
+  QObject::connect(&kormil, &QProcess::readyReadStandardError, &loop, readErrors);
   QObject::connect(&kormil, &QProcess::finished, &loop, finish);
   QObject::connect(&kormil, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
     if (error != QProcess::FailedToStart) return;
     failedToStart = true;
     finish();
   });
+  current = &kormil;
   kormil.start();
   // A start that fails at once has already ended the run.
   if (!over) loop.exec();
   // The loop also ends when the application quits; kormil still finishes
   // its run and is not killed half-way.
   if (!over) kormil.waitForFinished(-1);
+  current = nullptr;
 
   if (failedToStart) {
     end.StartError = kormil.errorString();
     return end;
   }
   end.Started = true;
-  KeepErrorTail(end.ErrorOutput, kormil.readAllStandardError());
+  readErrors();
+  KeepErrorTail(end.ErrorOutput, QByteArray::fromStdString(splitter.Rest()));
   if (kormil.exitStatus() == QProcess::NormalExit) end.ExitCode = kormil.exitCode();
   return end;
 }
@@ -160,6 +189,15 @@ QListWidget* MakeList(QGroupBox* box, const char* name, const QStringList& items
 
 }  // namespace
 
+bool InstallGermanQtTexts() {
+  static QTranslator texts;
+  if (!texts.isEmpty()) return true;
+  if (!texts.load(QLocale(QLocale::German, QLocale::Switzerland), QStringLiteral("qtbase"),
+                  QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;
+  return QCoreApplication::installTranslator(&texts);
+}
+
 TForm1::TForm1(TFormHooks hooks, QWidget* parent) : QWidget(parent), Hooks(std::move(hooks)) {
   setObjectName(QStringLiteral("Form1"));
   if (!Hooks.ChooseFile) Hooks.ChooseFile = [this] { return ChooseWithDialog(); };
@@ -171,6 +209,11 @@ TForm1::TForm1(TFormHooks hooks, QWidget* parent) : QWidget(parent), Hooks(std::
   if (!Hooks.ShowMessage) {
     Hooks.ShowMessage = [this](TMessageKind kind, const QString& text) {
       ShowMessageBox(kind, text);
+    };
+  }
+  if (!Hooks.AskQuestion) {
+    Hooks.AskQuestion = [this](const QString& text) {
+      return QMessageBox::question(this, QStringLiteral("Kormilator"), text) == QMessageBox::Yes;
     };
   }
   BuildControls();
@@ -269,6 +312,20 @@ void TForm1::BuildControls() {
   StartButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   StartButton->setMinimumHeight(32);
   StartButton->setEnabled(false);
+  CancelButton = new QPushButton(QStringLiteral("Abbrechen"), StartPanel);
+  CancelButton->setObjectName(QStringLiteral("CancelBtn"));
+  CancelButton->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+  CancelButton->setEnabled(false);
+  // How far the run in hand has come: the stage, its counts, the time left.
+  ProgressBar = new QProgressBar(StartPanel);
+  ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+  ProgressBar->setRange(0, 100);
+  ProgressBar->setValue(0);
+  ProgressBar->setTextVisible(false);
+  ProgressBar->setFixedHeight(12);
+  ProgressLabel = MakeLabel(StartPanel, "ProgressLabel", QString());
+  ProgressLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  ProgressLabel->setMinimumHeight(3 * ProgressLabel->fontMetrics().lineSpacing());
   // The report page is named after the result file: the check box and the
   // button that opens the page sit at the foot of the panel, level with the
   // result file, so that the result file's name keeps the whole width on the
@@ -282,6 +339,9 @@ void TForm1::BuildControls() {
   startLayout->setContentsMargins(12, 12, 12, 6);
   startLayout->addStretch(1);
   startLayout->addWidget(StartButton);
+  startLayout->addWidget(CancelButton);
+  startLayout->addWidget(ProgressBar);
+  startLayout->addWidget(ProgressLabel);
   startLayout->addStretch(1);
   startLayout->addWidget(ReportBox);
   startLayout->addWidget(ReportButton);
@@ -296,6 +356,7 @@ void TForm1::BuildControls() {
   connect(ViewInputButton, &QToolButton::clicked, this, &TForm1::BtnviewSourceClick);
   connect(ViewResultButton, &QToolButton::clicked, this, &TForm1::BtnViewDestClick);
   connect(StartButton, &QPushButton::clicked, this, &TForm1::StartBtnClick);
+  connect(CancelButton, &QPushButton::clicked, this, &TForm1::CancelBtnClick);
   connect(ReportButton, &QPushButton::clicked, this, &TForm1::ReportBtnClick);
   connect(ReportBox, &QCheckBox::toggled, this, &TForm1::UpdateReportButton);
 }
@@ -358,8 +419,12 @@ void TForm1::StartBtnClick() {
   // new one: the button stays disabled unless the run below enables it.
   FReportReady = false;
   UpdateReportButton();
-  TRunState running(FRunning, {OpenInputButton, ViewInputButton, ViewResultButton, StartButton,
-                               ReportBox, ReportButton});
+  TRunState running(FRunning,
+                    {OpenInputButton, ViewInputButton, ViewResultButton, StartButton, ReportBox,
+                     ReportButton, CostWeightVersionList, GrouperVersionList, LanguageBox},
+                    CancelButton);
+  FCancelled = false;
+  ShowProgress(TRunProgress{});
 
   FProgramDir = Hooks.ProgramDir;
   if (FProgramDir.isEmpty()) FProgramDir = QCoreApplication::applicationDirPath();
@@ -385,10 +450,19 @@ void TForm1::StartBtnClick() {
     std::fprintf(stderr, "Kormilator: cannot write %s\n", qPrintable(Hooks.CommandFile));
   }
 
-  // kormil runs in its own directory, where it finds kormil.ini.
+  // kormil runs in its own directory, where it finds kormil.ini; its
+  // progress comes on standard error.
   const TKormilEnd end = RunKormil(
       Hooks.KormilProgram.isEmpty() ? FProgramDir + QStringLiteral("kormil") : Hooks.KormilProgram,
-      CommandArguments(run), FProgramDir);
+      CommandArguments(run) << QString::fromLatin1(kProgressArgument), FProgramDir, FKormil,
+      [this](const TRunProgress& progress) { ShowProgress(progress); });
+  ShowProgress(TRunProgress{});
+  if (FCloseAfterRun) {
+    // The user asked to close the window: it closes without a word on the
+    // run they cancelled.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return;
+  }
   if (!end.Started) {
     Hooks.ShowMessage(TMessageKind::Error,
                       WithErrorOutput(StartFailedMessage(commandLine), end.StartError.trimmed()));
@@ -397,7 +471,11 @@ void TForm1::StartBtnClick() {
 
   // Judged only now that kormil has ended.
   const QString errorText = ErrorOutputText(end.ErrorOutput);
-  if (ResultFilePresent(FOutFileName)) {
+  if (FCancelled && end.ExitCode != 0) {
+    // kormil removed what it was writing: the run is over, not failed.
+    if (ResultFilePresent(FOutFileName)) running.EnableAfterwards(ViewResultButton);
+    Hooks.ShowMessage(TMessageKind::Information, QString::fromUtf8(CancelledMessage()));
+  } else if (ResultFilePresent(FOutFileName)) {
     // A run that failed part-way leaves the lines written before the fault:
     // the file may be viewed, but the run is not reported as finished.
     running.EnableAfterwards(ViewResultButton);
@@ -418,9 +496,40 @@ void TForm1::StartBtnClick() {
   }
 }
 
+void TForm1::CancelBtnClick() {
+  if (!FKormil || FCancelled) return;
+  FCancelled = true;
+  CancelButton->setEnabled(false);
+  FKormil->terminate();
+  // kormil ends its grouper and removes its files within a second or two; one
+  // that does not end by then is killed.
+  QPointer<QProcess> kormil(FKormil);
+  QTimer::singleShot(5000, FKormil, [kormil] {
+    if (kormil && kormil->state() != QProcess::NotRunning) kormil->kill();
+  });
+}
+
+void TForm1::ShowProgress(const TRunProgress& progress) {
+  const int percent = ProgressPercent(progress);
+  if (progress.Stage.empty()) {
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+  } else if (percent < 0) {
+    ProgressBar->setRange(0, 0);  // busy: the stage does not know its end
+  } else {
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(percent);
+  }
+  ProgressLabel->setText(QString::fromUtf8(ProgressCaption(progress)));
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
   if (FRunning) {
     event->ignore();
+    if (!FCloseAfterRun && Hooks.AskQuestion(QString::fromUtf8(CloseDuringRunQuestion()))) {
+      FCloseAfterRun = true;
+      CancelBtnClick();
+    }
     return;
   }
   QWidget::closeEvent(event);

@@ -1,12 +1,15 @@
 // The window of Kormilator: pick an input file, the versions and the
-// language, start kormil, report whether a result file appeared and show the
-// input and the result file, and the report page when one was asked for.
+// language, start kormil, follow its progress and let the user cancel it,
+// report whether a result file appeared and show the input and the result
+// file, and the report page when one was asked for.
 #ifndef KORMILAN_FRONTEND_KORMILATOR_MAIN_H
 #define KORMILAN_FRONTEND_KORMILATOR_MAIN_H
 
 #include <QString>
 #include <QWidget>
 #include <functional>
+
+#include "frontend/run_progress.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -16,6 +19,8 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QProcess;
+class QProgressBar;
 class QPushButton;
 class QToolButton;
 
@@ -41,6 +46,9 @@ struct TFormHooks {
   // Shows a message with an OK button and returns when it is answered.
   // The text breaks lines with "\r". Default: a message box.
   std::function<void(TMessageKind kind, const QString& text)> ShowMessage;
+  // Asks a question with the buttons Yes and No and returns true for Yes.
+  // Default: a message box.
+  std::function<bool(const QString& text)> AskQuestion;
   // Directory of kormil and its kormil.ini; a missing final "/" is added.
   // Default: the directory of the running executable.
   QString ProgramDir;
@@ -49,6 +57,11 @@ struct TFormHooks {
   // When not empty, each run writes its command line to this file.
   QString CommandFile;
 };
+
+// Loads Qt's own German texts (the file dialog's "Öffnen" and "Abbrechen",
+// the buttons of message boxes), as the window's own texts are German.
+// False when they are not installed; the window then shows Qt's English.
+bool InstallGermanQtTexts();
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -79,19 +92,26 @@ class TForm1 : public QWidget {
   void ReportBtnClick();
   // Runs kormil on the chosen file, waits for it and reports the outcome:
   // no result file is reported as missing, a result file left by a failed
-  // run (exit code not 0) as incomplete; every failure shows what kormil
-  // wrote on its standard error. While kormil runs, the window keeps
-  // handling its events (it repaints), shows the wait cursor and disables
-  // its buttons; a call during a run does nothing. Returns when the outcome
-  // has been reported.
+  // run (exit code not 0) as incomplete; every failure shows first what
+  // kormil wrote on its standard error, then the window's own text. While
+  // kormil runs, the window keeps handling its events (it repaints), shows
+  // the wait cursor, the progress of kormil's stages ("ProgressBar",
+  // "ProgressLabel") and the enabled button "Abbrechen", and disables every
+  // control that would change the run; a call during a run does nothing.
+  // Returns when the outcome has been reported.
   // With "Bericht erstellen" on, kormil is also asked for a report page
   // (ReportFileNameFor() of the result file); the button "Bericht" is enabled
   // only after such a run finished with exit code 0 and a result file, and
   // only while the check box stays on.
   void StartBtnClick();
+  // Ends the run in hand as SIGTERM does: kormil stops its grouper and
+  // removes the files it was writing. The run is then reported as
+  // cancelled. Does nothing when no run goes on.
+  void CancelBtnClick();
 
  protected:
-  // The window is not closed while kormil runs.
+  // While kormil runs, the window asks whether to cancel the run: yes
+  // cancels it and closes the window once kormil has ended; no keeps both.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -101,6 +121,7 @@ class TForm1 : public QWidget {
   int LanguageIndex() const;
   // Enables "Bericht" when the last run made a report and the box is on.
   void UpdateReportButton();
+  void ShowProgress(const TRunProgress& progress);
 
   TFormHooks Hooks;
   QString FProgramDir;
@@ -109,7 +130,10 @@ class TForm1 : public QWidget {
   QString FReportFileName;
   bool FReportReady = false;  // the last run was asked for a report and succeeded
   int InputFilterNumber = 1;
-  bool FRunning = false;  // from the start of a run until its outcome is reported
+  bool FRunning = false;        // from the start of a run until its outcome is reported
+  QProcess* FKormil = nullptr;  // kormil while it runs
+  bool FCancelled = false;      // the user cancelled the run in hand
+  bool FCloseAfterRun = false;  // the user closed the window during the run
 
   QFrame* SetupPanel = nullptr;
   QGroupBox* InputFileBox = nullptr;
@@ -131,6 +155,9 @@ class TForm1 : public QWidget {
   QPushButton* ReportButton = nullptr;
   QFrame* StartPanel = nullptr;
   QPushButton* StartButton = nullptr;
+  QPushButton* CancelButton = nullptr;
+  QProgressBar* ProgressBar = nullptr;
+  QLabel* ProgressLabel = nullptr;
   QFileDialog* InputFileDialog = nullptr;
 };
 

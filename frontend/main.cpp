@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  InstallGermanQtTexts();
   TFormHooks hooks;
   hooks.CommandFile = CommandFileFor(QCoreApplication::arguments(), QDir::tempPath());
   TForm1 form(std::move(hooks));

@@ -154,10 +154,10 @@ TEST(KeepErrorTail, KeepsTheLastBytesFromTheStartOfALine) {
   EXPECT_TRUE(inOne.endsWith("kormil: line 999\n"));
 }
 
-TEST(WithErrorOutput, StandardErrorGoesBelowTheMessageAfterAnEmptyLine) {
+TEST(WithErrorOutput, StandardErrorComesFirstThenAnEmptyLineAndTheMessage) {
   EXPECT_EQ(WithErrorOutput(QStringLiteral("Text"),
                             ErrorOutputText("\n  kormil: first\r\nkormil: second\n\n")),
-            QStringLiteral("Text\r\rkormil: first\rkormil: second"));
+            QStringLiteral("kormil: first\rkormil: second\r\rText"));
   EXPECT_EQ(WithErrorOutput(QStringLiteral("Text"), ErrorOutputText(" \r\n\n")),
             QStringLiteral("Text"));
 }

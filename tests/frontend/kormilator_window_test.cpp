@@ -6,7 +6,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -14,11 +16,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -55,6 +60,10 @@ class KormilatorWindow : public testing::Test {
       Messages.push_back({kind, text});
       const QCursor* cursor = QApplication::overrideCursor();
       WaitCursorAtMessage.push_back(cursor && cursor->shape() == Qt::WaitCursor);
+    };
+    hooks.AskQuestion = [this](const QString& text) {
+      Questions << text;
+      return AnswerYes;
     };
     hooks.ProgramDir = Q(ProgDir);
     return hooks;
@@ -102,6 +111,8 @@ class KormilatorWindow : public testing::Test {
   std::vector<std::pair<TMessageKind, QString>> Messages;
   std::vector<bool> WaitCursorAtMessage;
   QStringList Viewed;
+  QStringList Questions;
+  bool AnswerYes = false;
   std::unique_ptr<TForm1> Form;
 };
 
@@ -174,7 +185,8 @@ TEST_F(KormilatorWindow, ControlsCaptionsAndInitialState) {
 
 // The shown command line and the argument list kormil gets, for each filter,
 // language and version, and for file names that a shell would split or
-// expand.
+// expand. kormil is also asked for its progress, which the line does not
+// show.
 TEST_F(KormilatorWindow, CommandLineForEachChoice) {
   const struct {
     const char* File;
@@ -187,16 +199,17 @@ TEST_F(KormilatorWindow, CommandLineForEachChoice) {
   } cases[] = {
       {"fall.dat", 1, -1, -1, 1,
        R"(kormil "-infile=%1fall.dat" -informat=MS "-cw=6.0" "-grouper=1.8" -language=D)",
-       "-infile=%1fall.dat\n-informat=MS\n-cw=6.0\n-grouper=1.8\n-language=D\n"},
+       "-infile=%1fall.dat\n-informat=MS\n-cw=6.0\n-grouper=1.8\n-language=D\n-progress=-\n"},
       {"fall.spi", 2, 0, 0, 0,
        R"(kormil "-infile=%1fall.spi" -informat=DRG "-cw=3.1" "-grouper=1.3")",
-       "-infile=%1fall.spi\n-informat=DRG\n-cw=3.1\n-grouper=1.3\n"},
+       "-infile=%1fall.spi\n-informat=DRG\n-cw=3.1\n-grouper=1.3\n-progress=-\n"},
       {"mit Leer zeichen.dat", 1, 2, 3, 2,
        R"(kormil "-infile=%1mit Leer zeichen.dat" -informat=MS "-cw=5.1" "-grouper=1.6" -language=F)",
-       "-infile=%1mit Leer zeichen.dat\n-informat=MS\n-cw=5.1\n-grouper=1.6\n-language=F\n"},
+       "-infile=%1mit Leer "
+       "zeichen.dat\n-informat=MS\n-cw=5.1\n-grouper=1.6\n-language=F\n-progress=-\n"},
       {"a\"b $HOME;`x` *.spi", 2, 1, 4, 0,
        R"(kormil "-infile=%1a"b $HOME;`x` *.spi" -informat=DRG "-cw=4.1" "-grouper=1.7")",
-       "-infile=%1a\"b $HOME;`x` *.spi\n-informat=DRG\n-cw=4.1\n-grouper=1.7\n"},
+       "-infile=%1a\"b $HOME;`x` *.spi\n-informat=DRG\n-cw=4.1\n-grouper=1.7\n-progress=-\n"},
   };
   Open(TestHooks());
   const auto languages = Child<QWidget>("Sprache")->findChildren<QRadioButton*>();
@@ -297,15 +310,15 @@ TEST_F(KormilatorWindow, FailedRunIsNotReportedAsFinished) {
   Click("StartBtn");
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_EQ(Messages.back().first, TMessageKind::Error);
-  EXPECT_EQ(LastMessage(), QStringLiteral("Gruppierung mit Fehler abgebrochen (Exitcode 1). \r"
-                                          "Die Output-Datei ist unvollst\u00e4ndig.\r"
-                                          "kormil: result run stopped at record 3"));
+  EXPECT_EQ(LastMessage(), QStringLiteral("kormil: result run stopped at record 3\r\r"
+                                          "Gruppierung mit Fehler abgebrochen (Exitcode 1). \r"
+                                          "Die Output-Datei ist unvollst\u00e4ndig."));
   EXPECT_TRUE(Enabled("BtnViewDest"));
 }
 
 // kormil that leaves no result names the cause on its standard error: the
-// box shows it below the window's own text. A flood of output neither hangs
-// kormil nor fills the box: its last 4 KB are shown, from a line start.
+// box shows it first, then the window's own text. A flood of output neither
+// hangs kormil nor fills the box: its last 4 KB are shown, from a line start.
 TEST_F(KormilatorWindow, MissingResultShowsKormilsStandardError) {
   const QString missing = MissingResultMessage(Q(ProgDir));
   Open(TestHooks());
@@ -314,15 +327,15 @@ TEST_F(KormilatorWindow, MissingResultShowsKormilsStandardError) {
   Click("StartBtn");
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_EQ(Messages.back().first, TMessageKind::Information);
-  EXPECT_EQ(LastMessage(), missing + QStringLiteral("\r\rkormil: result run stopped at record 3"));
+  EXPECT_EQ(LastMessage(), QStringLiteral("kormil: result run stopped at record 3\r\r") + missing);
   EXPECT_FALSE(Enabled("BtnViewDest"));
 
   WriteFileBytes(DataDir + "flut.dat", "0\nflood\n");
   Choose(Q(DataDir + "flut.dat"));
   Click("StartBtn");
   ASSERT_EQ(Messages.size(), 2u);
-  ASSERT_TRUE(LastMessage().startsWith(missing + QStringLiteral("\r\r")));
-  const QString errors = LastMessage().mid(missing.size() + 2);
+  ASSERT_TRUE(LastMessage().endsWith(QStringLiteral("\r\r") + missing));
+  const QString errors = LastMessage().chopped(missing.size() + 2);
   EXPECT_TRUE(errors.startsWith(QStringLiteral("kormil: flood line ")))
       << errors.left(60).toStdString();
   EXPECT_TRUE(errors.endsWith(QStringLiteral("\rkormil: flood ends here")));
@@ -335,7 +348,8 @@ TEST_F(KormilatorWindow, MissingResultShowsKormilsStandardError) {
 // the window stays open. The result, written only at kormil's end, is judged
 // after it.
 TEST_F(KormilatorWindow, WindowIsBusyButAliveWhileKormilRuns) {
-  const char* buttons[] = {"OpenBtn", "BtnviewSource", "BtnViewDest", "StartBtn"};
+  const char* buttons[] = {"OpenBtn",   "BtnviewSource", "BtnViewDest", "StartBtn",
+                           "ReportBox", "cwList",        "GrouperList", "Sprache"};
   Open(TestHooks());
   Choose(DataFile("schnell.dat", 128));
   Click("StartBtn");
@@ -350,9 +364,11 @@ TEST_F(KormilatorWindow, WindowIsBusyButAliveWhileKormilRuns) {
   QObject::connect(&timer, &QTimer::timeout, [&] {
     if (++ticks > 1) return;
     for (const char* name : buttons) EXPECT_FALSE(Enabled(name)) << name;
+    EXPECT_TRUE(Enabled("CancelBtn"));
     const QCursor* cursor = QApplication::overrideCursor();
     EXPECT_TRUE(cursor && cursor->shape() == Qt::WaitCursor);
     Form->StartBtnClick();
+    // Closing asks whether to cancel; "no" keeps the run and the window.
     EXPECT_FALSE(Form->close());
   });
   timer.start(20);
@@ -364,8 +380,80 @@ TEST_F(KormilatorWindow, WindowIsBusyButAliveWhileKormilRuns) {
   ASSERT_EQ(Messages.size(), 2u);
   EXPECT_EQ(LastMessage(), kFinished);
   for (const char* name : buttons) EXPECT_TRUE(Enabled(name)) << name;
+  EXPECT_FALSE(Enabled("CancelBtn"));
+  EXPECT_EQ(Questions, QStringList({QString::fromUtf8(CloseDuringRunQuestion())}));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(Form->isVisible());
+}
+
+// Closing the window during a run and answering "yes" cancels the run and
+// closes the window once kormil has ended, without a message.
+TEST_F(KormilatorWindow, ClosingDuringARunCancelsItWhenTheUserSaysSo) {
+  Open(TestHooks());
+  WriteFileBytes(DataDir + "langsam.dat", "128\nsleep 20000\n");
+  Choose(Q(DataDir + "langsam.dat"));
+  AnswerYes = true;
+  QTimer::singleShot(200, [&] { EXPECT_FALSE(Form->close()); });
+  QElapsedTimer clock;
+  clock.start();
+  Click("StartBtn");
+  EXPECT_LT(clock.elapsed(), 10000);  // well before the stand-in's end
+  QTest::qWait(50);                   // the close comes once the run is over
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_EQ(Questions.size(), 1);
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_EQ(ReadFileBytes(DataDir + "kormil-runs.txt"), "start\n");
+}
+
+// The real kormil on the sample, its stand-in grouper pausing after each
+// record: the bar and the label follow the grouper stage, "Abbrechen" ends
+// the run at once, kormil leaves no result and no temporary or partial file
+// (the complete intermediate files of the stages before stay), and the
+// window says the run was cancelled.
+TEST_F(KormilatorWindow, AbbrechenEndsASlowRunAndLeavesNothingHalfDone) {
+  WriteFileBytes(DataDir + "sample.dat", ReadFileBytes(SourceDir() + "data/examples/sample.dat"));
+  TFormHooks hooks = TestHooks();
+  hooks.ProgramDir = Q(BinDir());
+  Open(std::move(hooks));
+  Choose(Q(DataDir + "sample.dat"), 1);
+  ::setenv("KORMIL_GROUPER_PAUSE_MS", "150", 1);
+
+  std::vector<int> grouperValues;
+  QString label;
+  QElapsedTimer sinceCancel;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (sinceCancel.isValid()) return;
+    label = Text("ProgressLabel");
+    if (!label.startsWith(QStringLiteral("Grouper:"))) return;
+    const int value = Child<QProgressBar>("ProgressBar")->value();
+    if (grouperValues.empty() || grouperValues.back() != value) grouperValues.push_back(value);
+    if (grouperValues.size() < 3) return;
+    EXPECT_TRUE(Enabled("CancelBtn"));
+    sinceCancel.start();
+    Click("CancelBtn");
+  });
+  watch.start(20);
+  Click("StartBtn");
+  watch.stop();
+  const qint64 cancelToEnd = sinceCancel.isValid() ? sinceCancel.elapsed() : -1;
+  ::unsetenv("KORMIL_GROUPER_PAUSE_MS");
+
+  ASSERT_GE(grouperValues.size(), 3u) << "the bar did not move";
+  EXPECT_TRUE(std::is_sorted(grouperValues.begin(), grouperValues.end()));
+  EXPECT_GT(grouperValues.back(), 0);
+  EXPECT_LT(grouperValues.back(), 100);
+  EXPECT_TRUE(label.contains(QStringLiteral(" von 65\n"))) << label.toStdString();
+  EXPECT_GE(cancelToEnd, 0);
+  EXPECT_LT(cancelToEnd, 2000);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages.back().first, TMessageKind::Information);
+  EXPECT_EQ(LastMessage(), QString::fromUtf8(CancelledMessage()));
+  EXPECT_FALSE(Enabled("BtnViewDest"));
+  EXPECT_FALSE(Enabled("CancelBtn"));
+  EXPECT_EQ(Text("ProgressLabel"), QString());
+  EXPECT_EQ(QDir(Q(DataDir)).entryList(QDir::Files, QDir::Name),
+            QStringList({"sample.dat", "sample.gri", "sample.txt"}));
 }
 
 // Without a directory of its own the window starts kormil in, and points
@@ -396,10 +484,10 @@ TEST_F(KormilatorWindow, KormilThatCannotBeStartedIsReported) {
   Click("StartBtn");
   ASSERT_EQ(Messages.size(), 2u);
   EXPECT_EQ(Messages.back().first, TMessageKind::Error);
-  // The window's own text, an empty line, then why the start failed.
-  const QString shown = QStringLiteral("Groupererror:\r") + Text("Label1") + QStringLiteral("\r\r");
-  EXPECT_TRUE(LastMessage().startsWith(shown)) << LastMessage().toStdString();
-  EXPECT_FALSE(LastMessage().mid(shown.size()).trimmed().isEmpty());
+  // Why the start failed, an empty line, then the window's own text.
+  const QString shown = QStringLiteral("\r\rGroupererror:\r") + Text("Label1");
+  EXPECT_TRUE(LastMessage().endsWith(shown)) << LastMessage().toStdString();
+  EXPECT_FALSE(LastMessage().chopped(shown.size()).trimmed().isEmpty());
   EXPECT_TRUE(Text("Label1").startsWith(QStringLiteral("kormil \"-infile=")));
   EXPECT_TRUE(Enabled("BtnViewDest"));  // stays as it was
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -509,7 +597,7 @@ TEST_F(KormilatorWindow, ReportIsNotOfferedAfterAFailedRun) {
   ASSERT_TRUE(Enabled("ReportBtn"));
   ASSERT_TRUE(QFile::remove(Q(ProgDir + "kormil")));
   Click("StartBtn");
-  EXPECT_TRUE(LastMessage().startsWith(QStringLiteral("Groupererror:")));
+  EXPECT_TRUE(LastMessage().contains(QStringLiteral("\r\rGroupererror:")));
   EXPECT_FALSE(Enabled("ReportBtn"));
   EXPECT_TRUE(Enabled("ReportBox"));
 }
@@ -524,6 +612,24 @@ TEST_F(KormilatorWindow, CommandFileHoldsTheCommandLineOfTheLastRun) {
   Click("StartBtn");
   EXPECT_EQ(ReadFileBytes(Dir / "kormilan.txt"), Text("Label1").toStdString() + "\r\n");
   EXPECT_NE(Text("Label1").indexOf(QStringLiteral("zweite.spi")), -1);
+}
+
+// Qt's own texts in German, as the window's: the open-file dialog and the
+// buttons of the question asked on closing.
+TEST_F(KormilatorWindow, QtsOwnTextsAreGerman) {
+  ASSERT_TRUE(InstallGermanQtTexts());
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  auto* buttons = dialog.findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttons, nullptr);
+  QStringList texts;
+  for (QAbstractButton* b : buttons->buttons()) texts << b->text();
+  texts.sort();
+  EXPECT_EQ(texts, QStringList({"&\u00d6ffnen", "Abbrechen"}));
+  QMessageBox question(QMessageBox::Question, "", "", QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(question.button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
+  EXPECT_EQ(question.button(QMessageBox::No)->text(), QStringLiteral("&Nein"));
 }
 
 // Runs `answer` on the first modal window that appears.
@@ -581,7 +687,7 @@ TEST_F(KormilatorWindow, OwnDialogAndMessageBox) {
     box->button(QMessageBox::Ok)->click();
   });
   Click("StartBtn");
-  EXPECT_TRUE(boxText.startsWith(QStringLiteral("Groupererror:\n") + Text("Label1") + "\n\n"))
+  EXPECT_TRUE(boxText.endsWith(QStringLiteral("\n\nGroupererror:\n") + Text("Label1")))
       << boxText.toStdString();
   EXPECT_TRUE(Text("Label1").contains(QStringLiteral(" -informat=DRG ")));
 }

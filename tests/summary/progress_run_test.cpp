@@ -54,8 +54,9 @@ TEST_F(TProgress, VisibleRunOnATerminalShowsALineForEachStage) {
       shown.Stderr,
       std::regex(stage + "conversion: 65 cases" + closing + "cases/s *\r\n" + stage +
                  "grouper input: 65 records" + closing + "records/s *\r\n" + stage +
-                 "grouper: 65 records" + closing + "records/s *\r\n" + stage +
-                 "results: 65 cases" + closing + "cases/s *\r\n"
+                 "grouper: 65 records" + closing + "records/s *\r\n" + stage + "results: 65 cases" +
+                 closing +
+                 "cases/s *\r\n"
                  "kormil: 2 of 65 cases have findings \\(2 errors, 0 warnings\\); write them "
                  "with -quality=FILE\r\n")))
       << ::testing::PrintToString(shown.Stderr);

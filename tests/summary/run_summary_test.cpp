@@ -186,7 +186,8 @@ TEST(ProgressText, Forms) {
       {"grouper", "records", 100, 1000000, 1.0, false,
        "kormil: grouper: 100 of 1000000 records (0%), 100 records/s, 2:46:39 left"},
       // More cases than the grouper result file announced.
-      {"results", "cases", 60, 50, 1.0, false, "kormil: results: 60 of 50 cases (100%), 60 cases/s"},
+      {"results", "cases", 60, 50, 1.0, false,
+       "kormil: results: 60 of 50 cases (100%), 60 cases/s"},
       {"results", "cases", 64, 5000, 0.0, false,
        "kormil: results: 64 of 5000 cases (1%), 0 cases/s"},
       {"grouper input", "records", 5000, 5000, 9.0, true,
