@@ -3,61 +3,44 @@
 #include <QByteArray>
 #include <QFile>
 
+namespace wr = window_rules;
+
 namespace {
 
-// `name` without the extension of its last path component: up to, not
-// including, the last "." after the last "/"; `name` itself when there is none.
-QString WithoutLastExtension(const QString& name) {
-  const qsizetype slash = name.lastIndexOf(u'/');
-  const qsizetype dot = name.lastIndexOf(u'.');
-  return (dot >= 0 && dot > slash) ? name.left(dot) : name;
+std::string U8(const QString& text) { return text.toStdString(); }
+
+wr::TWindowRun SharedRun(const TKormilRun& run) {
+  return {U8(run.InFileName),     U8(run.InFormat), U8(run.CwVersion),
+          U8(run.GrouperVersion), U8(run.Language), U8(run.ReportFile)};
 }
 
 }  // namespace
 
 QString InputFormatForFilter(int filterNumber) {
-  return filterNumber == 2 ? QStringLiteral("DRG") : QStringLiteral("MS");
+  return QText(wr::InputFormatForFilter(filterNumber));
 }
 
 QString GrouperVersionFromItem(const QString& item) {
-  if (item.size() < 2) return QString();
-  return item.mid(1, item.size() - 2);
+  return QText(wr::GrouperVersionFromItem(U8(item)));
 }
 
-QString LanguagePiece(int index) {
-  switch (index) {
-    case 1:
-      return QStringLiteral(" -language=D");
-    case 2:
-      return QStringLiteral(" -language=F");
-    default:
-      return QString();
-  }
-}
+QString LanguagePiece(int index) { return QText(wr::LanguagePiece(index)); }
 
 QString ResultFileNameFor(const QString& inFileName) {
-  return WithoutLastExtension(inFileName) + QStringLiteral("_drg.txt");
+  return QText(wr::ResultFileNameFor(U8(inFileName), "/"));
 }
 
 QString ReportFileNameFor(const QString& resultFileName) {
-  return WithoutLastExtension(resultFileName) + QStringLiteral(".html");
+  return QText(wr::ReportFileNameFor(U8(resultFileName), "/"));
 }
 
 QString CommandLineText(const TKormilRun& run) {
-  return QStringLiteral("kormil \"-infile=") + run.InFileName + QStringLiteral("\" -informat=") +
-         run.InFormat + QStringLiteral(" \"-cw=") + run.CwVersion + QStringLiteral("\"") +
-         QStringLiteral(" \"-grouper=") + run.GrouperVersion + QStringLiteral("\"") + run.Language +
-         (run.ReportFile.isEmpty() ? QString()
-                                   : QStringLiteral(" \"-report=") + run.ReportFile + u'"');
+  return QText(wr::CommandLineText(SharedRun(run)));
 }
 
 QStringList CommandArguments(const TKormilRun& run) {
-  QStringList args{
-      QStringLiteral("-infile=") + run.InFileName, QStringLiteral("-informat=") + run.InFormat,
-      QStringLiteral("-cw=") + run.CwVersion, QStringLiteral("-grouper=") + run.GrouperVersion};
-  // The piece starts with the blank that separates it on the shown line.
-  if (!run.Language.isEmpty()) args << run.Language.mid(1);
-  if (!run.ReportFile.isEmpty()) args << QStringLiteral("-report=") + run.ReportFile;
+  QStringList args;
+  for (const std::string& arg : wr::CommandArguments(SharedRun(run))) args << QText(arg);
   return args;
 }
 
@@ -68,56 +51,42 @@ bool ResultFilePresent(const QString& name) {
 }
 
 QString StartFailedMessage(const QString& commandLine) {
-  return QStringLiteral("Groupererror:") + QChar(u'\r') + commandLine;
+  return QText(wr::StartFailedMessage(U8(commandLine)));
 }
 
 QString MissingResultMessage(const QString& programDir) {
-  return QStringLiteral("3M-Grouper Output-Dateinicht gefunden. ") + QChar(u'\r') +
-         QStringLiteral("Kontrollieren Sie den Pfad in ") + programDir +
-         QStringLiteral("kormil.ini ") + QChar(u'\r') +
-         QStringLiteral("und starten Sie Kormilan neu!");
+  return QText(wr::MissingResultMessage(U8(programDir)));
 }
 
-QString FinishedMessage() { return QStringLiteral("Gruppierung beendet!"); }
+QString FinishedMessage() { return QText(wr::FinishedMessage()); }
 
 QString MissingReportMessage(const QString& reportFile) {
-  return QStringLiteral("Bericht-Datei nicht gefunden:") + QChar(u'\r') + reportFile;
+  return QText(wr::MissingReportMessage(U8(reportFile)));
 }
 
 QString FailedRunMessage(int exitCode, const QString& errorText) {
-  return WithErrorOutput(QStringLiteral("Gruppierung mit Fehler abgebrochen (Exitcode ") +
-                             QString::number(exitCode) + QStringLiteral("). ") + QChar(u'\r') +
-                             QStringLiteral("Die Output-Datei ist unvollst\u00e4ndig."),
-                         errorText.trimmed());
+  return QText(wr::FailedRunMessage(exitCode, U8(errorText)));
 }
 
 void KeepErrorTail(QByteArray& kept, const QByteArray& more, qsizetype limit) {
-  kept += more;
-  if (kept.size() <= limit) return;
-  qsizetype cut = kept.size() - limit;
-  if (kept.at(cut - 1) != '\n') {
-    // Cut inside a line: its rest goes as well.
-    const qsizetype lineEnd = kept.indexOf('\n', cut);
-    if (lineEnd >= 0 && lineEnd + 1 < kept.size()) cut = lineEnd + 1;
-  }
-  kept.remove(0, cut);
+  std::string bytes = kept.toStdString();
+  wr::KeepErrorTail(bytes, std::string_view(more.constData(), size_t(more.size())),
+                    static_cast<std::size_t>(limit));
+  kept = QByteArray::fromStdString(bytes);
 }
 
 QString ErrorOutputText(const QByteArray& kept) {
-  QString text = QString::fromLocal8Bit(kept).trimmed();
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-  text.replace(u'\n', u'\r');
-  return text;
+  return QText(wr::ErrorOutputText(U8(QString::fromLocal8Bit(kept))));
 }
 
 QString WithErrorOutput(const QString& message, const QString& errorText) {
-  if (errorText.isEmpty()) return message;
-  return errorText + QChar(u'\r') + QChar(u'\r') + message;
+  return QText(wr::WithErrorOutput(U8(message), U8(errorText)));
 }
 
 QString CommandFileFor(const QStringList& arguments, const QString& tempDir) {
-  if (arguments.size() < 2 || arguments.at(1) != QStringLiteral("-df")) return QString();
-  return tempDir + QStringLiteral("/kormilan.txt");
+  std::vector<std::string> args;
+  for (const QString& arg : arguments) args.push_back(U8(arg));
+  return QText(wr::CommandFileFor(args, U8(tempDir)));
 }
 
 bool WriteCommandFile(const QString& name, const QString& commandLine) {

@@ -1,5 +1,5 @@
-// The command line of kormil as the window builds it, and the texts and file
-// names around a run. Plain functions: no window needed.
+// The rules of the window (window_rules.h) in Qt's types, for the Qt
+// window, and the file work around a run. Plain functions: no window needed.
 #ifndef KORMILAN_FRONTEND_KORMIL_COMMAND_H
 #define KORMILAN_FRONTEND_KORMIL_COMMAND_H
 
@@ -7,9 +7,16 @@
 #include <QString>
 #include <QStringList>
 
-// The two filters of the open-file dialog, in the dialog's order.
-inline constexpr const char* kBfsFilter = "BFS-Dateien (*.dat)";
-inline constexpr const char* kSpgFilter = "SPG Dateien (*.spi)";
+#include "frontend/window_rules.h"
+
+using window_rules::kBfsFilter;
+using window_rules::kErrorOutputLimit;
+using window_rules::kSpgFilter;
+
+// Qt's text of the shared UTF-8 text `text`.
+inline QString QText(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // Input format for the dialog filter a file was chosen with, numbered from 1:
 // filter 2 (SPG case lines) gives "DRG", every other number "MS".
@@ -84,14 +91,11 @@ QString MissingReportMessage(const QString& reportFile);
 // (WithErrorOutput).
 QString FailedRunMessage(int exitCode, const QString& errorText);
 
-// How much of kormil's standard error the window keeps: the last 4 KB. kormil
-// writes a few lines "kormil: <reason>" there; a flood is cut from the front.
-inline constexpr qsizetype kErrorOutputLimit = 4096;
-
 // Appends `more` to `kept` and keeps at most the last `limit` bytes. When
 // bytes were cut, the rest of the line they were cut from goes too, unless
 // that would leave nothing, so that the kept text starts at a line.
-void KeepErrorTail(QByteArray& kept, const QByteArray& more, qsizetype limit = kErrorOutputLimit);
+void KeepErrorTail(QByteArray& kept, const QByteArray& more,
+                   qsizetype limit = static_cast<qsizetype>(window_rules::kErrorOutputLimit));
 
 // The kept standard error as a message shows it: decoded in the local code
 // page, without leading and trailing white space, lines broken with "\r".

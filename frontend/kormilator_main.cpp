@@ -41,8 +41,8 @@ namespace {
 
 // The window while a run lasts: the wait cursor over the whole application,
 // the given controls disabled and `during` enabled. At the end each control
-// gets back the state it had, or is enabled when EnableAfterwards asked for
-// it, and `during` is disabled again.
+// gets back the state it had, or the state EnableAfterwards asked for, and
+// `during` is disabled again.
 class TRunState {
  public:
   TRunState(bool& running, std::initializer_list<QWidget*> controls, QWidget* during)
@@ -64,9 +64,9 @@ class TRunState {
   TRunState(const TRunState&) = delete;
   TRunState& operator=(const TRunState&) = delete;
 
-  void EnableAfterwards(QWidget* control) {
+  void EnableAfterwards(QWidget* control, bool enable = true) {
     for (auto& [c, enabled] : Controls)
-      if (c == control) enabled = true;
+      if (c == control) enabled = enable;
   }
 
  private:
@@ -144,6 +144,14 @@ TKormilEnd RunKormil(const QString& program, const QStringList& arguments, const
   KeepErrorTail(end.ErrorOutput, QByteArray::fromStdString(splitter.Rest()));
   if (kormil.exitStatus() == QProcess::NormalExit) end.ExitCode = kormil.exitCode();
   return end;
+}
+
+QString Caption(const char* control) { return QText(window_rules::ControlText(control)); }
+
+QStringList Items(const std::vector<std::string>& items) {
+  QStringList list;
+  for (const std::string& item : items) list << QText(item);
+  return list;
 }
 
 QFrame* MakePanel(QWidget* parent, const char* name) {
@@ -232,10 +240,10 @@ void TForm1::BuildControls() {
   formLayout->addWidget(SetupPanel, 1);
   formLayout->addWidget(StartPanel);
 
-  InputFileBox = MakeGroupBox(SetupPanel, "GroupBox3", QStringLiteral("Input Datei "));
+  InputFileBox = MakeGroupBox(SetupPanel, "GroupBox3", Caption("GroupBox3"));
   InputFileBox->setFixedHeight(72);
-  GroupingBox = MakeGroupBox(SetupPanel, "GroupBox1", QStringLiteral("Gruppierung "));
-  ResultFileBox = MakeGroupBox(SetupPanel, "GroupBox2", QStringLiteral("Output Datei "));
+  GroupingBox = MakeGroupBox(SetupPanel, "GroupBox1", Caption("GroupBox1"));
+  ResultFileBox = MakeGroupBox(SetupPanel, "GroupBox2", Caption("GroupBox2"));
   ResultFileBox->setFixedHeight(46);
   auto* setupLayout = new QVBoxLayout(SetupPanel);
   setupLayout->setContentsMargins(2, 2, 2, 2);
@@ -245,11 +253,11 @@ void TForm1::BuildControls() {
   setupLayout->addWidget(ResultFileBox);
 
   // Input file.
-  OpenInputButton = new QPushButton(QStringLiteral("&Öffnen"), InputFileBox);
+  OpenInputButton = new QPushButton(Caption("OpenBtn"), InputFileBox);
   OpenInputButton->setObjectName(QStringLiteral("OpenBtn"));
   OpenInputButton->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
   ViewInputButton = MakeViewButton(InputFileBox, "BtnviewSource");
-  InputFileLabel = MakeLabel(InputFileBox, "OpenLabel", QStringLiteral("Keine Datei gewählt"));
+  InputFileLabel = MakeLabel(InputFileBox, "OpenLabel", Caption("OpenLabel"));
   auto* inputLayout = new QHBoxLayout(InputFileBox);
   inputLayout->setContentsMargins(8, 4, 8, 4);
   inputLayout->addWidget(OpenInputButton);
@@ -257,27 +265,22 @@ void TForm1::BuildControls() {
   inputLayout->addWidget(InputFileLabel, 1);
 
   // Versions and language.
-  CostWeightVersionBox =
-      MakeGroupBox(GroupingBox, "GroupBox4", QStringLiteral("Costweight Version"));
+  CostWeightVersionBox = MakeGroupBox(GroupingBox, "GroupBox4", Caption("GroupBox4"));
   CostWeightVersionBox->setFixedSize(150, 100);
-  CostWeightVersionList = MakeList(
-      CostWeightVersionBox, "cwList",
-      {QStringLiteral("3.1"), QStringLiteral("4.1"), QStringLiteral("5.1"), QStringLiteral("6.0")});
-  GrouperVersionBox = MakeGroupBox(GroupingBox, "GroupBox5", QStringLiteral("Grouper Version "));
+  CostWeightVersionList =
+      MakeList(CostWeightVersionBox, "cwList", Items(window_rules::CostWeightVersionItems()));
+  GrouperVersionBox = MakeGroupBox(GroupingBox, "GroupBox5", Caption("GroupBox5"));
   GrouperVersionBox->setFixedSize(150, 100);
   GrouperVersionList =
-      MakeList(GrouperVersionBox, "GrouperList",
-               {QStringLiteral("[1.3]"), QStringLiteral("[1.4]"), QStringLiteral("[1.5]"),
-                QStringLiteral("[1.6]"), QStringLiteral("[1.7]"), QStringLiteral("[1.8]")});
-  LanguageBox = MakeGroupBox(GroupingBox, "Sprache", QStringLiteral("DRG Texte "));
+      MakeList(GrouperVersionBox, "GrouperList", Items(window_rules::GrouperVersionItems()));
+  LanguageBox = MakeGroupBox(GroupingBox, "Sprache", Caption("Sprache"));
   LanguageBox->setFixedSize(150, 100);
   LanguageButtons = new QButtonGroup(LanguageBox);
   auto* languageLayout = new QVBoxLayout(LanguageBox);
   languageLayout->setContentsMargins(8, 2, 8, 4);
   languageLayout->setSpacing(0);
-  const QString languages[] = {QStringLiteral("keine"), QStringLiteral("deutsch"),
-                               QStringLiteral("französisch")};
-  for (int i = 0; i < 3; ++i) {
+  const QStringList languages = Items(window_rules::LanguageItems());
+  for (int i = 0; i < languages.size(); ++i) {
     auto* item = new QRadioButton(languages[i], LanguageBox);
     LanguageButtons->addButton(item, i);
     languageLayout->addWidget(item);
@@ -300,19 +303,19 @@ void TForm1::BuildControls() {
 
   // Result file.
   ViewResultButton = MakeViewButton(ResultFileBox, "BtnViewDest");
-  ResultFileLabel = MakeLabel(ResultFileBox, "SaveLabel", QStringLiteral("Keine Datei gewählt"));
+  ResultFileLabel = MakeLabel(ResultFileBox, "SaveLabel", Caption("SaveLabel"));
   auto* outputLayout = new QHBoxLayout(ResultFileBox);
   outputLayout->setContentsMargins(8, 0, 8, 2);
   outputLayout->addWidget(ViewResultButton);
   outputLayout->addWidget(ResultFileLabel, 1);
 
   // Start.
-  StartButton = new QPushButton(QStringLiteral("&Starten"), StartPanel);
+  StartButton = new QPushButton(Caption("StartBtn"), StartPanel);
   StartButton->setObjectName(QStringLiteral("StartBtn"));
   StartButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   StartButton->setMinimumHeight(32);
   StartButton->setEnabled(false);
-  CancelButton = new QPushButton(QStringLiteral("Abbrechen"), StartPanel);
+  CancelButton = new QPushButton(Caption("CancelBtn"), StartPanel);
   CancelButton->setObjectName(QStringLiteral("CancelBtn"));
   CancelButton->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
   CancelButton->setEnabled(false);
@@ -330,9 +333,9 @@ void TForm1::BuildControls() {
   // button that opens the page sit at the foot of the panel, level with the
   // result file, so that the result file's name keeps the whole width on the
   // left. The button stays in place, disabled until there is a report.
-  ReportBox = new QCheckBox(QStringLiteral("Bericht erstellen"), StartPanel);
+  ReportBox = new QCheckBox(Caption("ReportBox"), StartPanel);
   ReportBox->setObjectName(QStringLiteral("ReportBox"));
-  ReportButton = new QPushButton(QStringLiteral("Bericht"), StartPanel);
+  ReportButton = new QPushButton(Caption("ReportBtn"), StartPanel);
   ReportButton->setObjectName(QStringLiteral("ReportBtn"));
   ReportButton->setEnabled(false);
   auto* startLayout = new QVBoxLayout(StartPanel);
@@ -362,7 +365,7 @@ void TForm1::BuildControls() {
 }
 
 void TForm1::FormCreate() {
-  setWindowTitle(QStringLiteral("Kormilan 6.0/1.8/10 19.12.2007"));
+  setWindowTitle(Caption("Form1"));
   CostWeightVersionList->setCurrentRow(CostWeightVersionList->count() - 1);
   GrouperVersionList->setCurrentRow(GrouperVersionList->count() - 1);
 }
@@ -463,37 +466,24 @@ void TForm1::StartBtnClick() {
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     return;
   }
-  if (!end.Started) {
-    Hooks.ShowMessage(TMessageKind::Error,
-                      WithErrorOutput(StartFailedMessage(commandLine), end.StartError.trimmed()));
-    return;
-  }
-
+  window_rules::TRunEnd runEnd;
+  runEnd.Started = end.Started;
+  runEnd.StartError = end.StartError.toStdString();
+  runEnd.ExitCode = end.ExitCode;
+  runEnd.Cancelled = FCancelled;
   // Judged only now that kormil has ended.
-  const QString errorText = ErrorOutputText(end.ErrorOutput);
-  if (FCancelled && end.ExitCode != 0) {
-    // kormil removed what it was writing: the run is over, not failed.
-    if (ResultFilePresent(FOutFileName)) running.EnableAfterwards(ViewResultButton);
-    Hooks.ShowMessage(TMessageKind::Information, QString::fromUtf8(CancelledMessage()));
-  } else if (ResultFilePresent(FOutFileName)) {
-    // A run that failed part-way leaves the lines written before the fault:
-    // the file may be viewed, but the run is not reported as finished.
-    running.EnableAfterwards(ViewResultButton);
-    if (end.ExitCode != 0) {
-      Hooks.ShowMessage(TMessageKind::Error, FailedRunMessage(end.ExitCode, errorText));
-    } else {
-      // A failed run's report would describe an unfinished run: only a
-      // finished one offers it.
-      if (!FReportFileName.isEmpty()) {
-        FReportReady = true;
-        running.EnableAfterwards(ReportButton);
-      }
-      Hooks.ShowMessage(TMessageKind::Information, FinishedMessage());
-    }
-  } else {
-    Hooks.ShowMessage(TMessageKind::Information,
-                      WithErrorOutput(MissingResultMessage(FProgramDir), errorText));
+  runEnd.ResultPresent = end.Started && ResultFilePresent(FOutFileName);
+  runEnd.ReportAsked = !FReportFileName.isEmpty();
+  runEnd.ErrorText = ErrorOutputText(end.ErrorOutput).toStdString();
+  const window_rules::TRunVerdict verdict =
+      window_rules::JudgeRun(runEnd, commandLine.toStdString(), FProgramDir.toStdString());
+  if (!verdict.KeepResultButton) running.EnableAfterwards(ViewResultButton, verdict.ResultViewable);
+  if (verdict.ReportReady) {
+    FReportReady = true;
+    running.EnableAfterwards(ReportButton);
   }
+  Hooks.ShowMessage(verdict.IsError ? TMessageKind::Error : TMessageKind::Information,
+                    QText(verdict.Message));
 }
 
 void TForm1::CancelBtnClick() {
