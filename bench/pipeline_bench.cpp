@@ -4,7 +4,8 @@
 //      and its grouper result file (result run only), without and with
 //      -quality=FILE (the quality file of its findings);
 //   2. kormil -informat=MS -cw=6.0 -grouper=1.8 over a BFS file (conversion,
-//      grouper input, the stand-in grouper, result run);
+//      grouper input, the stand-in grouper, result run), without and with
+//      -progress=FILE (a line a second of each stage, the grouper watched);
 //   3. the I/O floor of 1: reading the same input files and writing a file of
 //      the size of its result file with a plain read/write loop;
 //   4. the peak resident set of kormil (and, for 2, of the grouper it runs)
@@ -198,10 +199,15 @@ TCost RunResultPath(const std::string& bin, const TCaseFiles& f, int repeat,
   });
 }
 
-TCost RunBfsPath(const std::string& bin, const TCaseFiles& f, int repeat) {
+// Path 2; with a progress file when `progress` is not empty.
+TCost RunBfsPath(const std::string& bin, const TCaseFiles& f, int repeat,
+                 const std::string& progress = {}) {
   return Best(repeat, [&] {
     fs::remove(f.BfsResult);
-    return Run({bin + "kormil", "-infile=" + f.Bfs, "-informat=MS", "-cw=6.0", "-grouper=1.8"});
+    std::vector<std::string> argv = {bin + "kormil", "-infile=" + f.Bfs, "-informat=MS", "-cw=6.0",
+                                     "-grouper=1.8"};
+    if (!progress.empty()) argv.push_back("-progress=" + progress);
+    return Run(argv);
   });
 }
 
@@ -250,6 +256,8 @@ int main(int argc, char** argv) {
   CheckResult(smallMs, smallFiles.BfsResult, small, "MS run");
   const TCost ms = RunBfsPath(bin, full, o.Repeat);
   CheckResult(ms, full.BfsResult, o.Cases, "MS run");
+  const TCost msProgress = RunBfsPath(bin, full, o.Repeat, dir + "progress.txt");
+  CheckResult(msProgress, full.BfsResult, o.Cases, "MS run with -progress");
 
   std::printf("\n");
   PrintRate("1 DRG -no3m=1 -cw=6.0 -grouper=1.8", o.Cases, drg);
@@ -258,6 +266,10 @@ int main(int argc, char** argv) {
               100.0 * (drgQuality.Wall / drg.Wall - 1), 100.0 * (drgQuality.Cpu / drg.Cpu - 1),
               CountLines(dir + "quality.csv") - 1);
   PrintRate("2 MS with the stand-in grouper", o.Cases, ms);
+  PrintRate("  the same with -progress=FILE", o.Cases, msProgress);
+  std::printf("  -progress costs: wall %+.1f%%  cpu %+.1f%%  (%ld lines)\n",
+              100.0 * (msProgress.Wall / ms.Wall - 1), 100.0 * (msProgress.Cpu / ms.Cpu - 1),
+              CountLines(dir + "progress.txt"));
   std::printf("3 I/O floor of 1: read %.1f MB, write %.1f MB  wall %7.2f s  cpu %7.2f s\n",
               static_cast<double>(fs::file_size(full.Spg) + fs::file_size(full.Gro)) / 1e6,
               static_cast<double>(fs::file_size(full.SpgResult)) / 1e6, floor.Wall, floor.Cpu);
