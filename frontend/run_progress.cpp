@@ -127,17 +127,17 @@ std::string ProgressCaption(const TRunProgress& progress) {
   std::string text = words ? words->Name : progress.Stage;
   const int percent = ProgressPercent(progress);
   if (percent >= 0) {
-    text += ": " + std::to_string(percent) + " %\n" + Grouped(progress.Done) + " von " +
-            Grouped(progress.Expected);
+    text += std::string(": ") + std::to_string(percent) + " %\n" + Grouped(progress.Done) +
+            " von " + Grouped(progress.Expected);
   } else {
-    text += "\n" + Grouped(progress.Done);
+    text.append("\n").append(Grouped(progress.Done));
     if (words) text += std::string(" ") + (progress.Done == 1 ? words->One : words->Many);
   }
-  text += "\n" + Grouped(progress.PerSecond) + "/s";
+  text.append("\n").append(Grouped(progress.PerSecond)).append("/s");
   if (percent >= 0 && progress.PerSecond > 0 && progress.Done < progress.Expected) {
     const std::int64_t left =
         (progress.Expected - progress.Done + progress.PerSecond - 1) / progress.PerSecond;
-    text += ", noch " + Duration(left);
+    text.append(", noch ").append(Duration(left));
   }
   return text;
 }

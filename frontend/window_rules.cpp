@@ -110,22 +110,22 @@ std::vector<std::string> CommandArguments(const TWindowRun& run) {
 }
 
 std::string StartFailedMessage(std::string_view commandLine) {
-  return "Groupererror:\r" + std::string(commandLine);
+  return std::string("Groupererror:\r").append(commandLine);
 }
 
 std::string MissingResultMessage(std::string_view programDir) {
-  return "3M-Grouper Output-Dateinicht gefunden. \rKontrollieren Sie den Pfad in " +
+  return std::string("3M-Grouper Output-Dateinicht gefunden. \rKontrollieren Sie den Pfad in ") +
          std::string(programDir) + "kormil.ini \rund starten Sie Kormilan neu!";
 }
 
 std::string FinishedMessage() { return "Gruppierung beendet!"; }
 
 std::string MissingReportMessage(std::string_view reportFile) {
-  return "Bericht-Datei nicht gefunden:\r" + std::string(reportFile);
+  return std::string("Bericht-Datei nicht gefunden:\r").append(reportFile);
 }
 
 std::string FailedRunMessage(int exitCode, std::string_view errorText) {
-  return WithErrorOutput("Gruppierung mit Fehler abgebrochen (Exitcode " +
+  return WithErrorOutput(std::string("Gruppierung mit Fehler abgebrochen (Exitcode ") +
                              std::to_string(exitCode) +
                              "). \rDie Output-Datei ist unvollst\u00e4ndig.",
                          ErrorOutputText(errorText));
