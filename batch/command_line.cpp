@@ -6,6 +6,7 @@
 
 #include "batch/file_names.h"
 #include "batch/input_formats.h"
+#include "batch/options.h"
 #include "batch/run_files.h"
 #include "casedata/medstat_input.h"
 #include "common/errors.h"
@@ -18,11 +19,15 @@
 
 namespace {
 
-// Every option name kormil knows.
-constexpr std::string_view kOptionNames[] = {"-auto",     "-infile",    "-indata",  "-outfile",
-                                             "-informat", "-outformat", "-cw",      "-grouper",
-                                             "-language", "-hide",      "-timeout", "-no3m",
-                                             "-summary",  "-quality",   "-report",  "-progress"};
+// Every option name of a run, for telling a misspelt one.
+const std::vector<std::string_view>& OptionNames() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> v;
+    for (const TKormilOption& o : KormilRunOptions()) v.push_back(o.Name);
+    return v;
+  }();
+  return names;
+}
 
 [[noreturn]] void Abort(bool visible, const char* message, std::string reason) {
   if (visible) std::printf("%s\nProgramm aborted.\n", message);
@@ -73,7 +78,7 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
     // A misspelt option would run without what it asks for (a summary, the
     // texts): it is refused. Any other unknown argument is ignored with a
     // warning; one without "=" matches no option.
-    if (const std::string_view near = NearMissOf(name, kOptionNames); !near.empty())
+    if (const std::string_view near = NearMissOf(name, OptionNames()); !near.empty())
       throw TProgramExit{1, "unknown option \"" + arg + "\"; did you mean \"" + std::string(near) +
                                 (near == "-auto" ? "" : "=") + "\"?"};
     if (eq == std::string::npos) {

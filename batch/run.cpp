@@ -65,7 +65,7 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
   // Help and version stand alone; among the options of a run they are
   // arguments without "=", which match no option.
   if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help" || args[0] == "-?")) {
-    std::fputs(UsageText(false).c_str(), stderr);
+    std::fputs(UsageText(false).c_str(), stdout);
     return 0;
   }
   if (args.size() == 1 && args[0] == "--version") {

@@ -2,6 +2,7 @@
 //
 //   kormil-casegen --format=bfs|bfs-extended|spg|gro --cases=N --seed=S
 //                  --out=FILE [--grouper=1.6|1.7|1.8] [--dictionaries=DIR]
+//   kormil-casegen --help | --version
 //
 // The cases are drawn from the codes of the sample catalogue and the sample
 // case mix of the grouper dictionaries, at rates meant to look like a
@@ -27,6 +28,7 @@
 
 #include "common/file_tool.h"
 #include "common/number_format.h"
+#include "common/program_version.h"
 #include "grouper/dictionary.h"
 #include "grouper/grouping.h"
 
@@ -476,6 +478,24 @@ const char kUsage[] =
     "usage: kormil-casegen --format=bfs|bfs-extended|spg|gro --cases=N --seed=S --out=FILE\n"
     "                      [--grouper=1.6|1.7|1.8] [--dictionaries=DIR]\n";
 
+// The usage asked for: every option.
+const char kHelp[] =
+    "\n"
+    "Writes a synthetic case mix for benchmarks and trials; the same seed always\n"
+    "gives the same cases.\n"
+    "\n"
+    "  --format=FORMAT     bfs, bfs-extended (BFS files), spg (SPG case lines) or gro\n"
+    "                      (the stand-in grouper's result records for those lines)\n"
+    "  --cases=N           the number of cases\n"
+    "  --seed=S            the seed\n"
+    "  --out=FILE          the file to write\n"
+    "  --grouper=VERSION   gro: the grouper version 1.6, 1.7 or 1.8 (default 1.8)\n"
+    "  --dictionaries=DIR  gro: the grouper dictionaries (default: the build's bin/)\n"
+    "  -h, --help          this text\n"
+    "  --version           the version line\n"
+    "\n"
+    "Exit code 0 after success, 1 after a fault or a usage error.\n";
+
 std::optional<std::uint64_t> ParseCount(std::string_view text) {
   if (text.empty() || text.size() > 18) return std::nullopt;
   std::uint64_t value = 0;
@@ -561,6 +581,16 @@ void Generate(const TOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Asked for, help and version are answers on standard output, not faults.
+  if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0))
+    return std::fputs(kUsage, stdout) >= 0 && std::fputs(kHelp, stdout) >= 0 &&
+                   std::fflush(stdout) == 0
+               ? 0
+               : 1;
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+    return std::puts(ToolVersionLine("kormil-casegen").c_str()) >= 0 && std::fflush(stdout) == 0
+               ? 0
+               : 1;
   const std::optional<TOptions> o = ParseOptions(argc, argv);
   if (!o) {
     std::fputs(kUsage, stderr);

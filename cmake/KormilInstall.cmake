@@ -4,29 +4,37 @@
 #
 # - `cmake --install build --prefix DIR` writes it to DIR/lib/kormilan and
 #   links the commands (kormil, kormil-index, kormil-compare) into DIR/bin.
-# - The Debian package (`cpack -G DEB` in the build directory) installs the
-#   component "deb" alone: the program directory in /opt/kormilan, the
-#   command links in /usr/bin, the window's desktop entry and icon in
-#   /usr/share, and the files a site makes its own (settings, auto list,
-#   catalogue) in /etc/kormilan, linked from the program directory. Its
-#   rules are left out of a plain `cmake --install`.
+# - The Debian packages (`cpack` in the build directory) install the
+#   components "console" (package kormilan) and "window" (package
+#   kormilan-window): the program directory in /opt/kormilan, the command
+#   links in /usr/bin, the files a site makes its own (settings, auto list,
+#   catalogue) in /etc/kormilan, linked from the program directory, the
+#   documentation and manual pages; the window with its desktop entry and
+#   icon. Their rules are left out of a plain `cmake --install`.
 set(KORMIL_INSTALL_DIR lib/kormilan)
 set(KORMIL_PACKAGE_DIR opt/kormilan)
 set(KORMIL_PACKAGE_SITE_DIR etc/kormilan)
 set(KORMIL_LINKED_COMMANDS kormil kormil-index kormil-compare)
 
-# kormil_install_programs(TARGETS t... | FILES f...): into the program
-# directory of both layouts.
-function(kormil_install_programs kind)
-  if(kind STREQUAL "TARGETS")
-    install(TARGETS ${ARGN} RUNTIME DESTINATION ${KORMIL_INSTALL_DIR}
+# kormil_install_programs(TARGETS t... | FILES f... [COMPONENT c]): into the
+# program directory of both layouts; in the package layout as part of
+# component c (default "console", the package kormilan).
+function(kormil_install_programs)
+  cmake_parse_arguments(PARSE_ARGV 0 _arg "" "COMPONENT" "TARGETS;FILES")
+  if(NOT _arg_COMPONENT)
+    set(_arg_COMPONENT console)
+  endif()
+  if(_arg_TARGETS)
+    install(TARGETS ${_arg_TARGETS} RUNTIME DESTINATION ${KORMIL_INSTALL_DIR}
             LIBRARY DESTINATION ${KORMIL_INSTALL_DIR})
-    install(TARGETS ${ARGN}
-            RUNTIME DESTINATION ${KORMIL_PACKAGE_DIR} COMPONENT deb EXCLUDE_FROM_ALL
-            LIBRARY DESTINATION ${KORMIL_PACKAGE_DIR} COMPONENT deb EXCLUDE_FROM_ALL)
-  else()
-    install(FILES ${ARGN} DESTINATION ${KORMIL_INSTALL_DIR})
-    install(FILES ${ARGN} DESTINATION ${KORMIL_PACKAGE_DIR} COMPONENT deb EXCLUDE_FROM_ALL)
+    install(TARGETS ${_arg_TARGETS}
+            RUNTIME DESTINATION ${KORMIL_PACKAGE_DIR} COMPONENT ${_arg_COMPONENT} EXCLUDE_FROM_ALL
+            LIBRARY DESTINATION ${KORMIL_PACKAGE_DIR} COMPONENT ${_arg_COMPONENT} EXCLUDE_FROM_ALL)
+  endif()
+  if(_arg_FILES)
+    install(FILES ${_arg_FILES} DESTINATION ${KORMIL_INSTALL_DIR})
+    install(FILES ${_arg_FILES} DESTINATION ${KORMIL_PACKAGE_DIR} COMPONENT ${_arg_COMPONENT}
+            EXCLUDE_FROM_ALL)
   endif()
 endfunction()
 
@@ -35,7 +43,7 @@ endfunction()
 # package, with links to them in the program directory.
 function(kormil_install_site_files)
   install(FILES ${ARGN} DESTINATION ${KORMIL_INSTALL_DIR})
-  install(FILES ${ARGN} DESTINATION ${KORMIL_PACKAGE_SITE_DIR} COMPONENT deb EXCLUDE_FROM_ALL)
+  install(FILES ${ARGN} DESTINATION ${KORMIL_PACKAGE_SITE_DIR} COMPONENT console EXCLUDE_FROM_ALL)
   set(_names)
   foreach(_file IN LISTS ARGN)
     get_filename_component(_name "${_file}" NAME)
@@ -53,7 +61,7 @@ function(kormil_install_site_files)
   set(SITE_DIR ${KORMIL_PACKAGE_SITE_DIR})
   set(NAMES "${_names}")
   string(CONFIGURE "${_make}" _code @ONLY)
-  install(CODE "${_code}" COMPONENT deb EXCLUDE_FROM_ALL)
+  install(CODE "${_code}" COMPONENT console EXCLUDE_FROM_ALL)
 endfunction()
 
 # The command links, made at install time (relative inside a prefix,
@@ -75,5 +83,5 @@ function(kormil_install_command_links)
   set(LINK_DIR usr/bin)
   set(TARGET_DIR /${KORMIL_PACKAGE_DIR})
   string(CONFIGURE "${_make}" _code @ONLY)
-  install(CODE "${_code}" COMPONENT deb EXCLUDE_FROM_ALL)
+  install(CODE "${_code}" COMPONENT console EXCLUDE_FROM_ALL)
 endfunction()

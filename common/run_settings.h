@@ -9,11 +9,7 @@
 #include <string_view>
 #include <vector>
 
-// The program's name, version and date as the version line shows them; the
-// name and version also fill the first two result fields of every case.
-inline constexpr std::string_view kProgramName = "Kormilan";
-inline constexpr std::string_view kProgramVersion = "6.0/1.8/10";
-inline constexpr std::string_view kProgramDate = "19.12.2007";
+#include "common/program_version.h"
 
 // The versions a case is grouped and weighed with. A run takes them from
 // its command line; a single-case run in auto mode selects them by the

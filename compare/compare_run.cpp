@@ -264,13 +264,12 @@ int RunCompare(const std::vector<std::string>& args) {
     return e.Code;
   }
   if (opts.Help) {
-    WriteOut(stderr, CompareUsage(false));
+    WriteOut(stdout, CompareUsage(false));
     return 0;
   }
   if (opts.Version) {
     // The version of the programs it was built with, as kormil --version says.
-    WriteOut(stdout, "kormil-compare " + std::string(kProgramName) + " " +
-                         std::string(kProgramVersion) + "\n");
+    WriteOut(stdout, ToolVersionLine(kProgram) + "\n");
     return 0;
   }
   if (const std::string clash = FindOutputClash(opts); !clash.empty())

@@ -38,3 +38,22 @@ std::string GrouperUsage() {
   return "usage: kormil-grouper -i INPUT -u RESULT -it INPUT_DICTIONARY -ut OUTPUT_DICTIONARY "
          "-e -g NNNNN\n";
 }
+
+std::string GrouperHelp() {
+  return GrouperUsage() +
+         "\n"
+         "Groups the grouper input records of INPUT into result records, by the tables\n"
+         "of the two dictionaries; kormil starts it with this command line (each option\n"
+         "once, in any order).\n"
+         "\n"
+         "  -i INPUT               the grouper input file (.gri)\n"
+         "  -u RESULT              the result file to write (.gro)\n"
+         "  -it INPUT_DICTIONARY   the input dictionary (swissin.dic)\n"
+         "  -ut OUTPUT_DICTIONARY  the output dictionary (swissout.dic)\n"
+         "  -e                     the result record with severities and flags (required)\n"
+         "  -g NNNNN               the five-digit version code (03012 to 03018)\n"
+         "  -h, --help             this text\n"
+         "  --version              the version line\n"
+         "\n"
+         "Exit code 0 after success, 1 after a fault, 2 after a usage error.\n";
+}

@@ -25,4 +25,8 @@ std::optional<TGrouperArguments> ParseGrouperArguments(const std::vector<std::st
 // The usage text for standard error, ending in a line end.
 std::string GrouperUsage();
 
+// The usage asked for with "-h" or "--help" alone: the usage line, every
+// option and the exit codes.
+std::string GrouperHelp();
+
 #endif

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/interrupts.h"
+#include "common/program_version.h"
 #include "common/text_helpers.h"
 #include "grouper/arguments.h"
 #include "grouper/dictionary.h"
@@ -23,6 +24,13 @@ int main(int argc, char** argv) {
   // An interrupted grouper removes its temporary result file.
   InstallInterruptHandlers("kormil-grouper");
   const std::vector<std::string> args(argv + 1, argv + argc);
+  // Asked for, help and version are answers on standard output, not faults.
+  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help"))
+    return std::fputs(GrouperHelp().c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+  if (args.size() == 1 && args[0] == "--version")
+    return std::puts(ToolVersionLine("kormil-grouper").c_str()) >= 0 && std::fflush(stdout) == 0
+               ? 0
+               : 1;
   const std::optional<TGrouperArguments> a = ParseGrouperArguments(args);
   if (!a) {
     std::fputs(GrouperUsage().c_str(), stderr);

@@ -5,6 +5,7 @@
 //                                          build OUT.inx from the sources
 //   kormil-index dump INDEX                write the rows as source rows
 //   kormil-index get INDEX KEY COLUMN      print one column of one key
+//   kormil-index --help | --version
 //
 // build refuses sources without rows unless --allow-empty is given (it may
 // stand anywhere after "build"). Errors go to standard error with exit
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "common/option_names.h"
+#include "common/program_version.h"
 #include "lookup/index_build.h"
 #include "lookup/lookup.h"
 
@@ -28,6 +30,25 @@ constexpr char kUsage[] =
     "usage: kormil-index build [--allow-empty] OUT.inx SOURCE...\n"
     "       kormil-index dump INDEX\n"
     "       kormil-index get INDEX KEY COLUMN\n";
+
+// The usage asked for: the commands, every option, an example.
+constexpr char kHelp[] =
+    "\n"
+    "Builds the index files of kormil (drg.inx, dom.inx) from |-separated source\n"
+    "rows, writes an index's rows back as source rows, and reads one column of\n"
+    "one key.\n"
+    "\n"
+    "  build OUT.inx SOURCE...  build OUT.inx from the source files\n"
+    "  dump INDEX               write the rows of INDEX to standard output\n"
+    "  get INDEX KEY COLUMN     write column COLUMN (from 1) of the row of KEY\n"
+    "  --allow-empty            build: accept sources without rows\n"
+    "  -h, --help               this text\n"
+    "  --version                the version line\n"
+    "\n"
+    "Exit code 0 after success, 1 after a fault, whose reason goes to standard\n"
+    "error.\n"
+    "\n"
+    "Example: kormil-index build drg.inx data/catalogue/drg/*.txt\n";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "kormil-index: %s\n", message.c_str());
@@ -62,7 +83,9 @@ int Main(int argc, char** argv) {
   if (argc < 2) return Usage();
   // Asked for, the usage is an answer, not a fault.
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
-    return std::fputs(kUsage, stdout) >= 0 ? 0 : 1;
+    return std::fputs(kUsage, stdout) >= 0 && std::fputs(kHelp, stdout) >= 0 ? 0 : 1;
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+    return std::puts(ToolVersionLine("kormil-index").c_str()) >= 0 ? 0 : 1;
   const std::string_view command = argv[1];
   std::string error;
   if (command == "build") {

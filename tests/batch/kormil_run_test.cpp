@@ -95,10 +95,10 @@ TEST_F(TKormilRun, HelpAndVersion) {
   for (const char* help : {"-h", "--help", "-?"}) {
     const TRunResult r = Kormil({help});
     EXPECT_EQ(r.ExitCode, 0) << help;
-    EXPECT_EQ(r.Stdout, "") << help;
-    EXPECT_TRUE(r.Stderr.starts_with("usage: kormil -infile=FILE -informat=FORMAT")) << r.Stderr;
+    EXPECT_EQ(r.Stderr, "") << help;
+    EXPECT_TRUE(r.Stdout.starts_with("usage: kormil -infile=FILE -informat=FORMAT")) << r.Stdout;
     for (const char* part : {"MEDSTATFAC", "6.0", "1.2b", "-summary=FILE", "Example: kormil "})
-      EXPECT_NE(r.Stderr.find(part), std::string::npos) << part;
+      EXPECT_NE(r.Stdout.find(part), std::string::npos) << part;
   }
   const TRunResult version = Kormil({"--version"});
   EXPECT_EQ(version.ExitCode, 0);

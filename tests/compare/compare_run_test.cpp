@@ -337,7 +337,8 @@ TEST(CompareRun, CommandLine) {
       << none.Stderr;
   const TRunResult help = Compare(dir.Path(), {"--help"});
   EXPECT_EQ(help.ExitCode, 0);
-  EXPECT_NE(help.Stderr.find("-changes=FILE"), std::string::npos);
+  EXPECT_NE(help.Stdout.find("-changes=FILE"), std::string::npos);
+  EXPECT_EQ(help.Stderr, "");
   const TRunResult version = Compare(dir.Path(), {"--version"});
   EXPECT_EQ(version.ExitCode, 0);
   EXPECT_EQ(version.Stdout, "kormil-compare Kormilan 6.0/1.8/10\n");
