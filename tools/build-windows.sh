@@ -4,7 +4,8 @@
 # installs the packages it needs (as root, or through sudo), fetches SQLite
 # from Debian's source package and builds sqlite3.dll, cross-builds the
 # console programs (kormil.exe, liblookup.dll, kormil-index.exe,
-# kormil-compare.exe, kormil-grouper.exe), lays out the program directory
+# kormil-compare.exe, kormil-grouper.exe) and the window (Kormilator.exe, a
+# dialog of the system's own; no Qt), lays out the program directory
 # as on Linux and makes the zip and the setup program of it.
 #
 # Where things go (override by environment):
@@ -12,7 +13,8 @@
 #   KORMIL_WINDOWS_DEPS   SQLite's source and build, kept between runs
 #                         (<build folder>/deps)
 #   KORMIL_WINDOWS_TESTS  ON: also cross-build the platform-independent
-#                         unit tests (tests/windows)
+#                         unit tests (tests/windows) and the test build of
+#                         the dialog (kormilator_drive.exe)
 # Results in the build folder: Kormilan/ (the program directory),
 # Kormilan-<version>-win64.zip and Kormilan-Setup-<version>.exe.
 set -euo pipefail
@@ -98,7 +100,7 @@ BIN=$OUT/build/bin
 DIR=$OUT/Kormilan
 rm -rf "$DIR"
 mkdir -p "$DIR"
-for f in kormil.exe liblookup.dll sqlite3.dll kormil-index.exe kormil-compare.exe \
+for f in kormil.exe Kormilator.exe liblookup.dll sqlite3.dll kormil-index.exe kormil-compare.exe \
   kormil-grouper.exe kormil.ini auto.txt drg.inx dom.inx swissin.dic swissout.dic; do
   cp "$BIN/$f" "$DIR/"
 done

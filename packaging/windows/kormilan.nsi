@@ -1,7 +1,7 @@
 ; The 64-bit setup of Kormilan for Windows: the program directory into
 ; "C:\Program Files\Kormilan" (another folder can be chosen, or given as
-; /D=... to a silent install, /S), a Start-menu entry that opens a command
-; prompt there, an entry under "Apps" and an uninstaller that removes what
+; /D=... to a silent install, /S), Start-menu entries for the window
+; (Kormilator) and for a command prompt there, an entry under "Apps" and an uninstaller that removes what
 ; the setup put there.
 ; tools/build-windows.sh makes it: makensis -DVERSION=... -DPROGRAM_DIR=...
 ; -DOUT_FILE=... kormilan.nsi
@@ -25,6 +25,7 @@ UninstPage instfiles
 ; The program directory as tools/build-windows.sh lays it out.
 !macro ProgramFiles Do
   ${Do} "kormil.exe"
+  ${Do} "Kormilator.exe"
   ${Do} "liblookup.dll"
   ${Do} "sqlite3.dll"
   ${Do} "kormil-index.exe"
@@ -58,6 +59,8 @@ Section "Kormilan"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   SetShellVarContext all
   CreateDirectory "$SMPROGRAMS\Kormilan"
+  CreateShortcut "$SMPROGRAMS\Kormilan\Kormilator.lnk" "$INSTDIR\Kormilator.exe" "" \
+    "$INSTDIR\Kormilator.exe" 0 SW_SHOWNORMAL "" "Kormilator: group a file of cases"
   CreateShortcut "$SMPROGRAMS\Kormilan\Kormilan.lnk" "$SYSDIR\cmd.exe" '/k cd /d "$INSTDIR"' \
     "$SYSDIR\cmd.exe" 0 SW_SHOWNORMAL "" "Kormilan: kormil in a command prompt"
   CreateShortcut "$SMPROGRAMS\Kormilan\Uninstall Kormilan.lnk" "$INSTDIR\uninstall.exe"
@@ -77,6 +80,7 @@ Section "Uninstall"
   ; Only an empty folder goes: files a user left there stay.
   RMDir "$INSTDIR"
   SetShellVarContext all
+  Delete "$SMPROGRAMS\Kormilan\Kormilator.lnk"
   Delete "$SMPROGRAMS\Kormilan\Kormilan.lnk"
   Delete "$SMPROGRAMS\Kormilan\Uninstall Kormilan.lnk"
   RMDir "$SMPROGRAMS\Kormilan"
