@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/errors.h"
+#include "common/file_messages.h"
 #include "common/file_tool.h"
 #include "common/number_format.h"
 #include "common/option_names.h"
@@ -279,18 +280,14 @@ int RunCompare(const std::vector<std::string>& args) {
   TSide o{"old", opts.OldFile, {}}, n{"new", opts.NewFile, {}};
   for (TSide* side : {&o, &n})
     if (!side->Reader.Open(side->Name))
-      return fail("cannot open the " + std::string(side->Role) + " result file " +
-                  Quoted(side->Name) + ": " + FileProblem(side->Name));
+      return fail(CannotOpen(std::string(side->Role) + " result file", side->Name));
   TLineWriter changes, summary, report;  // a writer not closed removes its file
   if (!opts.ChangesFile.empty() && !changes.Create(opts.ChangesFile))
-    return fail("cannot create the changes file " + Quoted(opts.ChangesFile) + ": " +
-                CreateProblem(opts.ChangesFile));
+    return fail(CannotCreate("changes file", opts.ChangesFile));
   if (!opts.SummaryFile.empty() && !summary.Create(opts.SummaryFile))
-    return fail("cannot create the summary file " + Quoted(opts.SummaryFile) + ": " +
-                CreateProblem(opts.SummaryFile));
+    return fail(CannotCreate("summary file", opts.SummaryFile));
   if (!opts.ReportFile.empty() && !report.Create(opts.ReportFile))
-    return fail("cannot create the report file " + Quoted(opts.ReportFile) + ": " +
-                CreateProblem(opts.ReportFile));
+    return fail(CannotCreate("report file", opts.ReportFile));
 
   try {
     TCompareSums sums;

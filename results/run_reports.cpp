@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "common/errors.h"
+#include "common/file_messages.h"
 #include "common/file_tool.h"
 #include "common/grouper_records.h"
 #include "common/text_file.h"
@@ -28,7 +29,7 @@ std::string LocalTimeNow() {
 std::string WriteWholeFile(const std::string& name, std::string_view role, std::string_view bytes) {
   try {
     TLineWriter file;
-    if (!file.Create(name)) return "cannot create the " + std::string(role) + " " + name;
+    if (!file.Create(name)) return CannotCreate(role, name);
     file.WriteBytes(bytes);
     file.Close();
   } catch (const std::exception& e) {
@@ -54,7 +55,7 @@ void TRunReports::Start() {
   if (name.empty()) return;
   // The command-line stage made sure that the quality file is no other file
   // of the run.
-  if (!QualityFile.Create(name)) throw TKormilError("cannot create the quality file " + name);
+  if (!QualityFile.Create(name)) throw TKormilError(CannotCreate("quality file", name));
   QualityFile.WriteBytes(QualityFileHeader());
 }
 
