@@ -77,6 +77,12 @@ LOOKUP_API const char* ReadMPIndex_LastOpenError(void);
 LOOKUP_API int32_t ReadMPIndex_GetIndexCol(char* buffer, int32_t handle, const char* key,
                                            int32_t column);
 
+// The checksum stored in the index file of `handle` and verified when it was
+// opened: "xxh64:" and 16 lowercase hexadecimal digits, zero-terminated. The
+// empty text for an index built before checksums (format version 1) and for
+// a bad handle. Valid until the handle is closed.
+LOOKUP_API const char* ReadMPIndex_Checksum(int32_t handle);
+
 // Closes an index; a bad handle is ignored.
 LOOKUP_API void ReadMPIndex_Close(int32_t handle);
 

@@ -106,8 +106,10 @@ std::string TRunReports::Finish(const TRunVersions& v, std::string_view fault) {
   const auto keep = [&failure](std::string problem) {
     if (failure.empty()) failure = std::move(problem);
   };
+  const TProvenance provenance = RunProvenance(Settings, Indexes);
   if (!f.Summary.empty())
-    keep(WriteWholeFile(f.Summary, "summary file", Summary->Format(Settings, v, fault, Quality)));
+    keep(WriteWholeFile(f.Summary, "summary file",
+                        Summary->Format(Settings, v, fault, Quality, provenance)));
   if (!f.Report.empty()) {
     const TRunTime time{
         StartedAt,
@@ -121,8 +123,9 @@ std::string TRunReports::Finish(const TRunVersions& v, std::string_view fault) {
                          std::string(GroupRowColumn(Indexes.Drg, key, 10)),
                          std::string(GroupRowColumn(Indexes.Drg, key, 11))};
     };
-    keep(WriteWholeFile(f.Report, "report file",
-                        FormatRunReport(*Summary, Quality, Settings, v, fault, time, groupFacts)));
+    keep(WriteWholeFile(
+        f.Report, "report file",
+        FormatRunReport(*Summary, Quality, Settings, v, fault, time, groupFacts, provenance)));
   }
   return failure;
 }
