@@ -54,7 +54,7 @@ LOOKUP_API int32_t ReadMPIndex_Open(const char* path);
 // Why the last ReadMPIndex_Open of the calling thread returned 0: a
 // zero-terminated text without the path, for example
 //   "no such file"
-//   "is a directory"
+//   "it is a directory"
 //   "not an index file (...)"       (every file that is no index)
 //   "unsupported index version \"3\""
 //   "checksum mismatch: the index was changed after it was built"
