@@ -64,6 +64,7 @@ std::string ProgramDirOrDefault(std::string programDir) {
 TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::string& programDir) {
   TRunSettings s;
   s.ProgramDir = programDir;
+  s.Arguments = args;
   TRunFiles& f = s.Files;
   TRunVersions& v = s.Versions;
 

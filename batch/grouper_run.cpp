@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/errors.h"
+#include "common/file_messages.h"
 #include "common/file_tool.h"
 #include "common/grouper_records.h"
 #include "common/ini_file.h"
@@ -44,10 +45,9 @@ std::int64_t ResultFileSize(const std::string& name) {
   // Looked at, never opened: a FIFO left by the grouper would hold the run
   // up.
   const std::int64_t size = FileSizeOf(name);
-  if (size < 0)
-    throw TKormilError("Cannot open grouper result file " + name + ": " + FileProblem(name));
+  if (size < 0) throw TKormilError(CannotOpen("grouper result file", name));
   if (!RegularFileExists(name))
-    throw TKormilError("Cannot read grouper result file " + name + ": " + FileProblem(name));
+    throw TKormilError(CannotRead("grouper result file", name, FileProblem(name)));
   return size;
 }
 

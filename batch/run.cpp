@@ -10,6 +10,7 @@
 #include "batch/run_files.h"
 #include "batch/usage.h"
 #include "common/errors.h"
+#include "common/file_messages.h"
 #include "common/file_tool.h"
 #include "common/number_format.h"
 #include "common/progress_feed.h"
@@ -39,10 +40,8 @@ class TOpenIndexes {
   // groups: throws TKormilError naming the file that could not be opened and
   // why.
   void Check() const {
-    if (Handles.Drg == 0)
-      throw TKormilError("Cannot open index file " + Dir + "drg.inx: " + DrgError);
-    if (Handles.Dom == 0)
-      throw TKormilError("Cannot open index file " + Dir + "dom.inx: " + DomError);
+    if (Handles.Drg == 0) throw TKormilError(CannotOpen("index file", Dir + "drg.inx", DrgError));
+    if (Handles.Dom == 0) throw TKormilError(CannotOpen("index file", Dir + "dom.inx", DomError));
   }
 
   TIndexHandles Handles;

@@ -6,6 +6,7 @@
 
 #include "batch/file_names.h"
 #include "common/errors.h"
+#include "common/file_messages.h"
 #include "common/file_tool.h"
 #include "common/raw_file.h"
 #include "common/text_file.h"
@@ -81,8 +82,7 @@ std::string FindUnwritableOutputs(const TRunSettings& s) {
       continue;
     }
     if (!problems.empty()) problems += "; ";
-    problems +=
-        "cannot create the " + std::string(role) + " \"" + *name + "\": " + CreateProblem(*name);
+    problems += CannotCreate(role, *name);
   }
   return problems;
 }

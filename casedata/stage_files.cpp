@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "common/errors.h"
-#include "common/file_tool.h"
 
 void Report(bool visible, std::string_view text) {
   if (visible) std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
@@ -16,12 +15,3 @@ void AbortStage(bool visible, std::string_view text, std::string_view name, std:
                 static_cast<int>(name.size()), name.data());
   throw TProgramExit{1, std::move(reason)};
 }
-
-std::string CannotOpen(std::string_view role, const std::string& name) {
-  return "cannot open the " + std::string(role) + " \"" + name + "\": " + FileProblem(name);
-}
-
-std::string CannotCreate(std::string_view role, const std::string& name) {
-  return "cannot create the " + std::string(role) + " \"" + name + "\": " + CreateProblem(name);
-}
-

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// The reasons of the stages' aborts: CannotOpen and CannotCreate.
+#include "common/file_messages.h"
+
 // Prints `text` on a line of its own on standard output when `visible`.
 void Report(bool visible, std::string_view text);
 
@@ -12,10 +15,5 @@ void Report(bool visible, std::string_view text);
 // ends the run with exit code 1 and `reason` (throws TProgramExit).
 [[noreturn]] void AbortStage(bool visible, std::string_view text, std::string_view name,
                              std::string reason);
-
-// The reasons of the stages' aborts: "cannot open the ROLE "NAME": why" and
-// "cannot create the ROLE "NAME": why".
-std::string CannotOpen(std::string_view role, const std::string& name);
-std::string CannotCreate(std::string_view role, const std::string& name);
 
 #endif

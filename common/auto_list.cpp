@@ -1,13 +1,14 @@
 #include "common/auto_list.h"
 
 #include "common/errors.h"
+#include "common/file_messages.h"
 #include "common/number_format.h"
 #include "common/text_file.h"
 #include "common/text_helpers.h"
 
 void LoadAutoList(const std::string& name, TAutoList& list) {
   TLineReader in;
-  if (!in.Open(name)) throw TKormilError("Cannot open auto list " + name);
+  if (!in.Open(name)) throw TKormilError(CannotOpen("auto list", name));
   list = TAutoList();
   in.ReadLine();  // header
   while (!in.AtEnd()) {

@@ -53,6 +53,9 @@ struct TRunSettings {
   // The arguments that matched no option, in command-line order: each gets
   // a warning line.
   std::vector<std::string> IgnoredArguments;
+  // The arguments of the command line as given (the program's name left
+  // out), which the reports name.
+  std::vector<std::string> Arguments;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/number_format.h"
+#include "common/run_settings.h"
 #include "results/html_page.h"
 #include "results/run_summary.h"
 
@@ -17,6 +18,8 @@ struct TWords {
   std::string_view Kinds, Kind, ChangedCases, UnchangedCases, FinalGroup, Mdc, CostWeight,
       OutlierClass, OldCases, NewCases, OldMix, NewMix, Difference;
   std::string_view PerMdc, PerMdcCaption, Flows, FlowsCaption, From, To;
+  std::string_view Provenance, Program, CommandLine, OldSize, NewSize, OldModified, NewModified,
+      Versions, Old, New;
 };
 
 constexpr TWords kGerman = {
@@ -58,6 +61,16 @@ constexpr TWords kGerman = {
     "F\xE4lle, deren Gruppe wechselt, nach alter und neuer Gruppe",
     "von",
     "nach",
+    "Herkunft",
+    "Programm",
+    "Befehlszeile",
+    "Gr\xF6sse der alten Ergebnisdatei (Bytes)",
+    "Gr\xF6sse der neuen Ergebnisdatei (Bytes)",
+    "Letzte \xC4nderung der alten Ergebnisdatei (UTC)",
+    "Letzte \xC4nderung der neuen Ergebnisdatei (UTC)",
+    "Versionen (Kostengewicht/Grouper)",
+    "alt",
+    "neu",
 };
 
 constexpr TWords kFrench = {
@@ -103,6 +116,16 @@ constexpr TWords kFrench = {
     "Cas dont le groupe change, par ancien et nouveau groupe",
     "de",
     "\xE0",
+    "Origine",
+    "Programme",
+    "Ligne de commande",
+    "Taille de l'ancien fichier de r\xE9sultats (octets)",
+    "Taille du nouveau fichier de r\xE9sultats (octets)",
+    "Derni\xE8re modification de l'ancien fichier de r\xE9sultats (UTC)",
+    "Derni\xE8re modification du nouveau fichier de r\xE9sultats (UTC)",
+    "Versions (co\xFBt relatif/grouper)",
+    "ancien",
+    "nouveau",
 };
 
 std::string Mix(std::int64_t millionths) { return CaseMixText(millionths); }
@@ -121,8 +144,12 @@ std::string FormatCompareReport(const TCompareSums& sums, const TCompareRun& run
   if (!run.Fault.empty()) page.Fault(str(w.Failed) + run.Fault);
 
   page.Heading(w.Files);
+  // The versions in the form of the page's language: "alt: 5.1/1.8, neu: 6.0/1.8".
+  const std::string versions =
+      str(w.Old) + ": " + run.OldVersions + ", " + str(w.New) + ": " + run.NewVersions;
   page.Facts({{str(w.OldFile), run.OldFile},
               {str(w.NewFile), run.NewFile},
+              {str(w.Versions), versions},
               {str(w.Status), str(run.Fault.empty() ? w.Complete : w.FailedStatus)}});
 
   const TCompareFigures& t = sums.Total;
@@ -178,5 +205,17 @@ std::string FormatCompareReport(const TCompareSums& sums, const TCompareRun& run
   page.Table(
       {str(w.From), str(w.To), str(w.Cases), str(w.OldMix), str(w.NewMix), str(w.Difference)},
       flowRows, {false, false, true, true, true, true});
+
+  const auto size = [](const TFileFacts& f) { return f.Known ? FormatInteger(f.Size) : ""; };
+  page.Heading(w.Provenance);
+  page.Facts({
+      {str(w.Program), "kormil-compare " + str(kProgramName) + " " + str(kProgramVersion)},
+      {str(w.CommandLine), run.CommandLine},
+      {str(w.OldSize), size(run.OldFacts)},
+      {str(w.OldModified), run.OldFacts.ModifiedUtc},
+      {str(w.NewSize), size(run.NewFacts)},
+      {str(w.NewModified), run.NewFacts.ModifiedUtc},
+      {str(w.Versions), versions},
+  });
   return page.Finish();
 }

@@ -6,8 +6,12 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/errors.h"
+#include "common/file_facts.h"
+#include "common/file_messages.h"
 #include "common/file_tool.h"
 #include "common/number_format.h"
 #include "common/option_names.h"
@@ -19,6 +23,7 @@
 #include "compare/compare_sums.h"
 #include "compare/result_line.h"
 #include "compare/summary_file.h"
+#include "results/run_provenance.h"
 
 namespace {
 
@@ -35,10 +40,42 @@ std::string Quoted(std::string_view name) {
 
 // The result files read side by side. Each reader names its file in the
 // messages as `Role` ("old" or "new").
+// The versions "cost-weight/grouper" of the lines of one side, each once,
+// in the order of their first line. The lines of one run share one pair;
+// more than kMaxPairs are told as "...".
+class TVersionsSeen {
+ public:
+  void Note(const TResultLineFields& f) {
+    for (const auto& [cw, grouper] : Seen)
+      if (cw == f.CwVersion && grouper == f.GrouperVersion) return;
+    if (Seen.size() < kMaxPairs)
+      Seen.emplace_back(f.CwVersion, f.GrouperVersion);
+    else
+      More = true;
+  }
+  // "6.0/1.8", "5.1/1.8, 6.0/1.8"; empty without lines. Bytes below 32 or
+  // above 126 are shown as "\xNN".
+  std::string Text() const {
+    std::string text;
+    for (const auto& [cw, grouper] : Seen) {
+      if (!text.empty()) text += ", ";
+      text += cw + "/" + grouper;
+    }
+    if (More) text += ", ...";
+    return ShownBytes(text);
+  }
+
+ private:
+  static constexpr std::size_t kMaxPairs = 8;
+  std::vector<std::pair<std::string, std::string>> Seen;
+  bool More = false;
+};
+
 struct TSide {
   std::string_view Role;
   const std::string& Name;
   TLineReader Reader;
+  TVersionsSeen Versions;
 };
 
 // Runs `read`, a call of a reader; a read error or a lone CR it throws (with
@@ -116,6 +153,8 @@ std::string CompareLines(TSide& o, TSide& n, TCompareSums& sums, TLineWriter* ch
     TResultLineFields oldFields, newFields;
     if (fault = ReadFields(o, oldLine, lineNumber, oldFields); !fault.empty()) return fault;
     if (fault = ReadFields(n, newLine, lineNumber, newFields); !fault.empty()) return fault;
+    o.Versions.Note(oldFields);
+    n.Versions.Note(newFields);
     if (!SameField(oldFields.CaseId, newFields.CaseId))
       return "line " + FormatInteger(lineNumber) + ": the case ids differ, " +
              Quoted(oldFields.CaseId) + " in the old result file and " + Quoted(newFields.CaseId) +
@@ -275,27 +314,31 @@ int RunCompare(const std::vector<std::string>& args) {
   if (const std::string clash = FindOutputClash(opts); !clash.empty())
     return fail(clash + "; nothing was changed");
 
-  TSide o{"old", opts.OldFile, {}}, n{"new", opts.NewFile, {}};
+  TSide o{"old", opts.OldFile, {}, {}}, n{"new", opts.NewFile, {}, {}};
   for (TSide* side : {&o, &n})
     if (!side->Reader.Open(side->Name))
-      return fail("cannot open the " + std::string(side->Role) + " result file " +
-                  Quoted(side->Name) + ": " + FileProblem(side->Name));
+      return fail(CannotOpen(std::string(side->Role) + " result file", side->Name));
   TLineWriter changes, summary, report;  // a writer not closed removes its file
   if (!opts.ChangesFile.empty() && !changes.Create(opts.ChangesFile))
-    return fail("cannot create the changes file " + Quoted(opts.ChangesFile) + ": " +
-                CreateProblem(opts.ChangesFile));
+    return fail(CannotCreate("changes file", opts.ChangesFile));
   if (!opts.SummaryFile.empty() && !summary.Create(opts.SummaryFile))
-    return fail("cannot create the summary file " + Quoted(opts.SummaryFile) + ": " +
-                CreateProblem(opts.SummaryFile));
+    return fail(CannotCreate("summary file", opts.SummaryFile));
   if (!opts.ReportFile.empty() && !report.Create(opts.ReportFile))
-    return fail("cannot create the report file " + Quoted(opts.ReportFile) + ": " +
-                CreateProblem(opts.ReportFile));
+    return fail(CannotCreate("report file", opts.ReportFile));
 
   try {
     TCompareSums sums;
-    TCompareRun run{opts.OldFile, opts.NewFile, opts.Language, {}};
+    TCompareRun run;
+    run.OldFile = opts.OldFile;
+    run.NewFile = opts.NewFile;
+    run.Language = opts.Language;
+    run.CommandLine = CommandLineText("kormil-compare", args);
+    run.OldFacts = FileFactsOf(opts.OldFile);
+    run.NewFacts = FileFactsOf(opts.NewFile);
     if (changes.IsOpen()) changes.WriteBytes(ChangesHeader());
     run.Fault = CompareLines(o, n, sums, changes.IsOpen() ? &changes : nullptr);
+    run.OldVersions = o.Versions.Text();
+    run.NewVersions = n.Versions.Text();
     // The changes file first: a summary under its name vouches for it.
     if (changes.IsOpen()) changes.Close();
     if (summary.IsOpen()) {

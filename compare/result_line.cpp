@@ -12,8 +12,8 @@ namespace {
 
 // Separator k (from 0) is the "|" that ends field k + 1; field k runs from
 // the byte after separator k - 2 to separator k - 1.
-constexpr int kFieldsRead[] = {kCaseIdField,       kMdcField,
-                               kFinalGroupField,   kEffectiveCostWeightField,
+constexpr int kFieldsRead[] = {kCaseIdField,       kGrouperVersionField, kMdcField,
+                               kCwVersionField,    kFinalGroupField,     kEffectiveCostWeightField,
                                kOutlierClassField, kSpgTraceField};
 
 // For each count of separators seen so far, the next separator whose offset
@@ -110,7 +110,9 @@ bool ReadResultLine(std::string_view line, TResultLineFields& fields, int& separ
     return line.substr(begin, ends[k - 1] - begin);
   };
   fields.CaseId = field(kCaseIdField);
+  fields.GrouperVersion = field(kGrouperVersionField);
   fields.Mdc = field(kMdcField);
+  fields.CwVersion = field(kCwVersionField);
   fields.FinalGroup = field(kFinalGroupField);
   fields.EffectiveCostWeight = field(kEffectiveCostWeightField);
   fields.OutlierClass = field(kOutlierClassField);

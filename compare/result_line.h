@@ -11,7 +11,9 @@
 // fields a comparison reads.
 inline constexpr int kResultFieldCount = 126;
 inline constexpr int kCaseIdField = 2;
+inline constexpr int kGrouperVersionField = 109;
 inline constexpr int kMdcField = 110;
+inline constexpr int kCwVersionField = 112;
 inline constexpr int kFinalGroupField = 113;
 inline constexpr int kEffectiveCostWeightField = 116;
 inline constexpr int kOutlierClassField = 117;
@@ -21,7 +23,9 @@ inline constexpr int kSpgTraceField = 126;
 // bytes of the line it was read from and stays valid as long as they do.
 struct TResultLineFields {
   std::string_view CaseId;               // field 2
+  std::string_view GrouperVersion;       // field 109: the grouper version the case was grouped with
   std::string_view Mdc;                  // field 110
+  std::string_view CwVersion;            // field 112: the cost-weight version
   std::string_view FinalGroup;           // field 113
   std::string_view EffectiveCostWeight;  // field 116, empty when the group has none
   std::string_view OutlierClass;         // field 117: "1" to "4" or empty

@@ -64,13 +64,31 @@ std::string FormatCompareSummary(const TCompareSums& sums, const TCompareRun& ru
   for (const auto& [mdc, f] : sums.Mdcs) AppendFigures(out, "mdc", CsvInput(mdc), kNoText, f);
   for (const auto& [key, f] : FlowsInOrder(sums))
     AppendFigures(out, "flow", CsvInput(key->first), CsvInput(key->second), *f);
+
+  // Last, so that the rows above keep their places for the readers of
+  // earlier summaries.
+  AppendRow(out, "provenance", "command line", CsvInput(run.CommandLine));
+  for (const auto& [side, facts] :
+       {std::pair<std::string_view, const TFileFacts*>{"old", &run.OldFacts},
+        {"new", &run.NewFacts}}) {
+    AppendRow(out, "provenance", std::string(side) + " result file size",
+              facts->Known ? FormatInteger(facts->Size) : std::string());
+    AppendRow(out, "provenance", std::string(side) + " result file modified", facts->ModifiedUtc);
+  }
+  AppendRow(out, "provenance", "old versions", CsvInput(run.OldVersions));
+  AppendRow(out, "provenance", "new versions", CsvInput(run.NewVersions));
   return out;
+}
+
+std::string VersionsText(const TCompareRun& run) {
+  return "old: " + run.OldVersions + ", new: " + run.NewVersions;
 }
 
 std::string FormatCompareText(const TCompareSums& sums, const TCompareRun& run, int flowLines) {
   const TCompareFigures& t = sums.Total;
   std::string out = "compared " + FormatInteger(t.OldCases) + " line pairs of " + run.OldFile +
                     " (old) and " + run.NewFile + " (new)\n";
+  out += "versions (cost weight/grouper): " + VersionsText(run) + "\n";
   out += "changed cases: " + FormatInteger(sums.Changed.OldCases) + " (final group " +
          FormatInteger(sums.FinalGroupChanged.OldCases) + ", MDC " +
          FormatInteger(sums.MdcChanged.OldCases) + ", cost weight " +

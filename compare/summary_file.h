@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "common/file_facts.h"
 #include "compare/compare_sums.h"
 
 // What the reports say about the run besides its sums.
@@ -15,7 +16,17 @@ struct TCompareRun {
   std::string NewFile;
   char Language = 0;  // 'D', 'F' or 0 (none)
   std::string Fault;  // empty: the comparison went through both files
+  // Where the figures came from: the command line (shown as a message shows
+  // it), each result file's size and last change, and the versions
+  // "cost-weight/grouper" its lines were grouped with (result fields 112 and
+  // 109), each once in the order of their first line, joined by ", ".
+  std::string CommandLine;
+  TFileFacts OldFacts, NewFacts;
+  std::string OldVersions, NewVersions;
 };
+
+// "old: OLD, new: NEW", the versions of both sides in one text.
+std::string VersionsText(const TCompareRun& run);
 
 // The whole summary file: the header
 // "section;key;value;old cases;new cases;old case mix;new case mix;case mix difference"

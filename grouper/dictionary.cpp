@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/file_messages.h"
 #include "common/text_file.h"
 
 namespace {
@@ -248,10 +249,10 @@ TGrouperTables LoadGrouperTables(const std::string& inputFile, const std::string
                                  std::string_view versionCode) {
   std::string inputText, outputText;
   if (!ReadWholeFile(inputFile, inputText)) {
-    throw TGrouperError("cannot read input dictionary " + inputFile);
+    throw TGrouperError(CannotOpen("input dictionary", inputFile));
   }
   if (!ReadWholeFile(outputFile, outputText)) {
-    throw TGrouperError("cannot read output dictionary " + outputFile);
+    throw TGrouperError(CannotOpen("output dictionary", outputFile));
   }
   return ParseGrouperTables(inputFile, inputText, outputFile, outputText, versionCode);
 }

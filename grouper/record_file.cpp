@@ -4,11 +4,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <thread>
 #include <vector>
 
+#include "common/file_messages.h"
 #include "common/file_tool.h"
 #include "common/interrupts.h"
 #include "common/raw_file.h"
@@ -19,8 +19,9 @@ namespace {
 // Records per block read and written.
 constexpr std::size_t kBlockRecords = 4096;
 
+// A failure in mid-file, with the reason the C library's streams give.
 std::string SystemError(const std::string& what, const std::string& name) {
-  return what + " " + name + ": " + std::strerror(errno);
+  return what + " " + name + ": " + StreamError();
 }
 
 // Closes a file on every path out.
@@ -44,18 +45,18 @@ std::FILE* CreateTempFile(const std::string& base, std::string& name) {
     }
     if (errno != EEXIST) break;
   }
-  throw TGrouperError(SystemError("cannot create a temporary file beside", base));
+  throw TGrouperError(CannotCreate("result file", base));
 }
 
 }  // namespace
 
 std::int64_t GroupFile(const TGrouperTables& tables, const std::string& inputFile,
                        const std::string& resultFile) {
+  // Looked at before it is opened: a FIFO would hold the open up, and a
+  // directory opens as a file on some systems.
+  if (!RegularFileExists(inputFile)) throw TGrouperError(CannotOpen("input file", inputFile));
   TFileCloser in{std::fopen(inputFile.c_str(), "rb")};
-  if (!in.File) throw TGrouperError(SystemError("cannot open input file", inputFile));
-  if (!RegularFileExists(inputFile)) {
-    throw TGrouperError("input file " + inputFile + " is not a regular file");
-  }
+  if (!in.File) throw TGrouperError(CannotOpen("input file", inputFile));
   const std::int64_t size = FileSizeOf(inputFile);
   if (size < 0 || size % kInputRecordSize != 0) {
     throw TGrouperError("input file " + inputFile + " holds " + std::to_string(size) +
@@ -73,7 +74,7 @@ std::int64_t GroupFile(const TGrouperTables& tables, const std::string& inputFil
   if (pauseMs > 0) {
     tempName = resultFile;
     out = std::fopen(resultFile.c_str(), "wb");
-    if (!out) throw TGrouperError(SystemError("cannot create result file", resultFile));
+    if (!out) throw TGrouperError(CannotCreate("result file", resultFile));
   } else {
     out = CreateTempFile(resultFile, tempName);
   }
@@ -118,7 +119,7 @@ std::int64_t GroupFile(const TGrouperTables& tables, const std::string& inputFil
     throw TGrouperError(message);
   }
   if (tempName != resultFile && !ReplaceFile(tempName, resultFile)) {
-    const std::string message = SystemError("cannot write result file", resultFile);
+    const std::string message = CannotWrite("result file", resultFile, LastFileError());
     std::remove(tempName.c_str());
     throw TGrouperError(message);
   }

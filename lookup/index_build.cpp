@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -16,6 +17,13 @@
 
 namespace kormil::lookup {
 namespace {
+
+// "cannot WHAT file "PATH": REASON", the wording of the programs' messages
+// about files that cannot be used (this library has reasons of its own).
+std::string FileMessage(const std::string& what, const std::string& path,
+                        const std::string& reason) {
+  return "cannot " + what + " file \"" + path + "\": " + reason;
+}
 
 // A source row with the file it came from.
 struct Row {
@@ -29,12 +37,15 @@ bool ReadFile(const std::string& path, std::string* text, std::string* error) {
   std::error_code ec;
   const std::filesystem::file_status st = std::filesystem::status(path, ec);
   if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
-    *error = path + ": not a regular file";
+    *error =
+        FileMessage("open the source", path,
+                    std::filesystem::is_directory(st) ? "it is a directory" : "not a regular file");
     return false;
   }
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) {
-    *error = path + ": cannot open";
+    *error = FileMessage("open the source", path,
+                         errno == ENOENT ? "no such file" : std::generic_category().message(errno));
     return false;
   }
   text->clear();
@@ -42,9 +53,10 @@ bool ReadFile(const std::string& path, std::string* text, std::string* error) {
   size_t n = 0;
   while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text->append(chunk, n);
   const bool failed = std::ferror(f) != 0;
+  const int failure = errno;
   std::fclose(f);
   if (failed) {
-    *error = path + ": read error";
+    *error = FileMessage("read the source", path, std::generic_category().message(failure));
     return false;
   }
   return true;
@@ -205,7 +217,9 @@ bool BuildIndex(const std::string& out_path, const std::vector<std::string>& sou
 
   const std::string temp = CreateTempFile(out_path);
   if (temp.empty()) {
-    *error = out_path + ": cannot create a temporary file beside it";
+    *error = FileMessage("create the index", out_path,
+                         "no temporary file can be created beside it (" +
+                             std::generic_category().message(errno) + ")");
     return false;
   }
   std::string reason;
@@ -233,14 +247,14 @@ bool DumpIndex(const std::string& index_path, std::FILE* out, std::string* error
   IndexMeta meta;
   sqlite3* db = OpenIndexDatabase(index_path, &reason, &meta);
   if (db == nullptr) {
-    *error = index_path + ": " + reason;
+    *error = FileMessage("open the index", index_path, reason);
     return false;
   }
   sqlite3_stmt* stmt = nullptr;
   // BLOB keys sort by memcmp, which is key byte order.
   int rc = sqlite3_prepare_v2(db, "SELECT key, cols FROM rows ORDER BY key", -1, &stmt, nullptr);
   bool ok = rc == SQLITE_OK;
-  if (!ok) *error = index_path + ": " + IndexReadError(db, rc);
+  if (!ok) *error = FileMessage("read the index", index_path, IndexReadError(db, rc));
   // The rows are written only once they match the checksum.
   std::string text;
   RowChecksum checksum;
@@ -264,13 +278,13 @@ bool DumpIndex(const std::string& index_path, std::FILE* out, std::string* error
     text += FormatSourceRow(key, cols);
   }
   if (ok && rc != SQLITE_DONE) {
-    *error = index_path + ": " + IndexReadError(db, rc);
+    *error = FileMessage("read the index", index_path, IndexReadError(db, rc));
     ok = false;
   }
   sqlite3_finalize(stmt);
   sqlite3_close(db);
   if (ok && meta.has_checksum && checksum.Value() != meta.checksum) {
-    *error = index_path + ": " + kChecksumMismatch;
+    *error = FileMessage("read the index", index_path, kChecksumMismatch);
     ok = false;
   }
   if (ok &&

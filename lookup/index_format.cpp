@@ -237,13 +237,12 @@ sqlite3* OpenIndexDatabase(const std::string& path, std::string* error, IndexMet
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
     const int e = errno;
-    *error = e == ENOENT || e == ENOTDIR
-                 ? std::string("no such file")
-                 : "cannot open (" + std::generic_category().message(e) + ")";
+    *error = e == ENOENT || e == ENOTDIR ? std::string("no such file")
+                                         : std::generic_category().message(e);
     return nullptr;
   }
   if (S_ISDIR(st.st_mode)) {
-    *error = "is a directory";
+    *error = "it is a directory";
     return nullptr;
   }
   // A FIFO or a device would hold the open up or feed it without end.
@@ -254,7 +253,7 @@ sqlite3* OpenIndexDatabase(const std::string& path, std::string* error, IndexMet
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   if (rc != SQLITE_OK) {
-    *error = "cannot open (" + std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + ")";
+    *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);
     return nullptr;
   }

@@ -17,6 +17,8 @@ std::string_view ReadIndexColumn(int32_t handle, std::string_view key, int32_t c
   return std::string_view(value, len);
 }
 
+std::string_view IndexChecksum(int32_t handle) { return ReadMPIndex_Checksum(handle); }
+
 bool IndexHasKeyPrefix(int32_t handle, std::string_view prefix) {
   return ReadMPIndex_HasKeyPrefix(handle, prefix.data(), prefix.size()) == 1;
 }

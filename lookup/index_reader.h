@@ -26,6 +26,11 @@ bool IndexHasKeyPrefix(int32_t handle, std::string_view prefix);
 // std::bad_alloc when the texts cannot be stored.
 std::vector<std::string> IndexKeyPrefixes(int32_t handle, char separator);
 
+// The checksum stored in the index `handle` ("xxh64:..."); empty for an
+// index without one (format version 1) or a bad handle. Valid until the
+// handle is closed.
+std::string_view IndexChecksum(int32_t handle);
+
 // The two index files of a run, by their handles (0: not open).
 struct TIndexHandles {
   int32_t Drg = 0;  // "drg.inx": group rows

@@ -113,6 +113,7 @@ std::unique_ptr<IndexTable> IndexTable::Load(const std::string& path, std::strin
     }
   }
   table->order_ = std::move(offsets);
+  if (meta.has_checksum) table->checksum_ = FormatChecksum(meta.checksum);
   return table;
 }
 

@@ -32,6 +32,11 @@ class IndexTable {
   // Number of rows.
   size_t size() const { return order_.size(); }
 
+  // The checksum the index was built with, as its file stores it
+  // ("xxh64:" and 16 hexadecimal digits); empty for an index of format
+  // version 1, which has none.
+  const std::string& checksum() const { return checksum_; }
+
   // Whether any key begins with `prefix` (the empty prefix: any row).
   bool HasKeyPrefix(std::string_view prefix) const;
 
@@ -70,6 +75,7 @@ class IndexTable {
   uint64_t mask_ = 0;
   // Arena offsets of the rows in key byte order.
   std::vector<uint32_t> order_;
+  std::string checksum_;
 };
 
 }  // namespace kormil::lookup

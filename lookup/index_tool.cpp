@@ -67,7 +67,9 @@ int Get(const char* index_path, std::string_view key, std::string_view column_te
   if (ec != std::errc() || ptr != end)
     return Fail("bad column number \"" + std::string(column_text) + "\"");
   const int32_t handle = ReadMPIndex_Open(index_path);
-  if (handle == 0) return Fail(std::string(index_path) + ": " + ReadMPIndex_LastOpenError());
+  if (handle == 0)
+    return Fail("cannot open the index file \"" + std::string(index_path) +
+                "\": " + ReadMPIndex_LastOpenError());
   const char* value = nullptr;
   size_t len = 0;
   ReadMPIndex_FindCol(handle, key.data(), key.size(), column, &value, &len);

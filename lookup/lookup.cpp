@@ -92,6 +92,11 @@ int32_t ReadMPIndex_GetIndexCol(char* buffer, int32_t handle, const char* key, i
   return static_cast<int32_t>(len);
 }
 
+const char* ReadMPIndex_Checksum(int32_t handle) {
+  const IndexTable* table = TableOf(handle);
+  return table == nullptr ? "" : table->checksum().c_str();
+}
+
 void ReadMPIndex_Close(int32_t handle) {
   auto& tables = Tables();
   if (handle <= 0 || static_cast<size_t>(handle) > tables.size()) return;

@@ -54,7 +54,7 @@ LOOKUP_API int32_t ReadMPIndex_Open(const char* path);
 // Why the last ReadMPIndex_Open of the calling thread returned 0: a
 // zero-terminated text without the path, for example
 //   "no such file"
-//   "is a directory"
+//   "it is a directory"
 //   "not an index file (...)"       (every file that is no index)
 //   "unsupported index version \"3\""
 //   "checksum mismatch: the index was changed after it was built"
@@ -76,6 +76,12 @@ LOOKUP_API const char* ReadMPIndex_LastOpenError(void);
 // written.
 LOOKUP_API int32_t ReadMPIndex_GetIndexCol(char* buffer, int32_t handle, const char* key,
                                            int32_t column);
+
+// The checksum stored in the index file of `handle` and verified when it was
+// opened: "xxh64:" and 16 lowercase hexadecimal digits, zero-terminated. The
+// empty text for an index built before checksums (format version 1) and for
+// a bad handle. Valid until the handle is closed.
+LOOKUP_API const char* ReadMPIndex_Checksum(int32_t handle);
 
 // Closes an index; a bad handle is ignored.
 LOOKUP_API void ReadMPIndex_Close(int32_t handle);

@@ -5,6 +5,7 @@
 
 #include "casedata/medstat_input.h"
 #include "common/errors.h"
+#include "common/file_messages.h"
 #include "common/text_file.h"
 #include "results/case_quality.h"
 #include "results/cost_weight.h"
@@ -14,7 +15,7 @@ void WeighFacilityLine(const TRunSettings& s, const TAutoList& autoList, TIndexH
                        TCaseRecord& c, TRunVersions& versions, TRunReports& reports,
                        const std::function<void(const TRunVersions&)>& checkVersions) {
   std::string text;
-  if (!ReadSingleCaseLine(s, text)) throw TKormilError("cannot open the input file " + s.Files.In);
+  if (!ReadSingleCaseLine(s, text)) throw TKormilError(CannotOpen("input file", s.Files.In));
   const TFacilityLine line = ReadFacilityLine(text);
   c.FinalGroup = line.Group;
   c.GrouperDrg = line.Group;
@@ -36,7 +37,7 @@ void WeighFacilityLine(const TRunSettings& s, const TAutoList& autoList, TIndexH
   // The result file is created only for a line that could be computed, so a
   // failed run leaves none.
   TLineWriter out;
-  if (!out.Create(s.Files.Out)) throw TKormilError("cannot create the result file " + s.Files.Out);
+  if (!out.Create(s.Files.Out)) throw TKormilError(CannotCreate("result file", s.Files.Out));
   try {
     std::string result;
     AppendMedstatLine(c, versions, 0, result);

@@ -8,6 +8,7 @@
 #include "casedata/grouper_record.h"
 #include "casedata/medstat_input.h"
 #include "common/errors.h"
+#include "common/file_messages.h"
 #include "common/file_tool.h"
 #include "common/grouper_records.h"
 #include "results/case_quality.h"
@@ -20,16 +21,15 @@ void CalculateResults(const TRunSettings& s, const TRunVersions& v, TIndexHandle
 
   TBlockReader groupedRecords;
   if (!groupedRecords.Open(f.GrouperOut))
-    throw TKormilError("cannot open the grouper result file " + f.GrouperOut + ": " +
-                       FileProblem(f.GrouperOut));
+    throw TKormilError(CannotOpen("grouper result file", f.GrouperOut));
   TLineWriter out;
-  if (!out.Create(f.Out)) throw TKormilError("cannot create the result file " + f.Out);
+  if (!out.Create(f.Out)) throw TKormilError(CannotCreate("result file", f.Out));
 
   const bool paired = layout == TResultLayout::CaseLine;
   TLineReader caseLines;
   if (paired && !caseLines.Open(f.SpgIn)) {
     out.Close();  // the result file stays, empty
-    throw TKormilError("cannot open the SPG input file " + f.SpgIn);
+    throw TKormilError(CannotOpen("SPG input file", f.SpgIn));
   }
   const TGroupingRun run{v, indexes, s.Language};
   std::string ignored;  // what the file holds after the records of the cases

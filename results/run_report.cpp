@@ -22,6 +22,7 @@ struct TWords {
   std::string_view TopGroups, TopCaption, Group;
   std::string_view ChangedBy, ChangedCaption, Rule, NoLabel;
   std::string_view Findings, FindingsCaption, Code, FindingCount;
+  std::string_view Provenance, CommandLine, InputSize, InputModified, ChecksumOf;
 };
 
 constexpr TWords kGerman = {
@@ -82,6 +83,12 @@ constexpr TWords kGerman = {
     "fung (results/QUALITY.md)",
     "Code",
     "Befunde",
+    "Herkunft",
+    "Befehlszeile",
+    "Gr\xF6sse der Eingabedatei (Bytes)",
+    "Letzte \xC4nderung der Eingabedatei (UTC)",
+    "Pr\xFC"
+    "fsumme von ",
 };
 
 constexpr TWords kFrench = {
@@ -156,6 +163,13 @@ constexpr TWords kFrench = {
     "Constats du contr\xF4le de qualit\xE9 (results/QUALITY.md)",
     "Code",
     "Constats",
+    "Origine",
+    "Ligne de commande",
+    "Taille du fichier d'entr\xE9"
+    "e (octets)",
+    "Derni\xE8re modification du fichier d'entr\xE9"
+    "e (UTC)",
+    "Somme de contr\xF4le de ",
 };
 
 double CaseMixValue(std::int64_t millionths) { return double(millionths) / 1e6; }
@@ -265,7 +279,8 @@ void QualityChart(THtmlPage& page, const TWords& w, const TQualityCounts& qualit
 
 std::string FormatRunReport(const TRunSummary& summary, const TQualityCounts& quality,
                             const TRunSettings& s, const TRunVersions& v, std::string_view fault,
-                            const TRunTime& time, const TGroupFactsLookup& groupFacts) {
+                            const TRunTime& time, const TGroupFactsLookup& groupFacts,
+                            const TProvenance& provenance) {
   const TWords& w = s.Language == 'F' || s.Language == 'f' ? kFrench : kGerman;
   THtmlPage page(w.Title, w.Lang);
   if (!fault.empty()) page.Fault(std::string(w.Failed) + std::string(fault));
@@ -313,5 +328,21 @@ std::string FormatRunReport(const TRunSummary& summary, const TQualityCounts& qu
       w, w.ChangedBy, w.ChangedCaption, w.Rule, summary.ChangedByLabel(),
       [&](const std::string& label) { return label.empty() ? std::string(w.NoLabel) : label; }));
   QualityChart(page, w, quality);
+
+  const TProvenance& p = provenance;
+  page.Heading(w.Provenance);
+  page.Facts({
+      {str(w.Program), str(kProgramName) + " " + str(kProgramVersion)},
+      {str(w.CommandLine), p.CommandLine},
+      {str(w.InputFile), s.Files.In},
+      {str(w.InputSize), p.InputSize},
+      {str(w.InputModified), p.InputModified},
+      {"drg.inx", p.DrgIndex},
+      {str(w.ChecksumOf) + "drg.inx", p.DrgChecksum},
+      {"dom.inx", p.DomIndex},
+      {str(w.ChecksumOf) + "dom.inx", p.DomChecksum},
+      {str(w.CwVersion), v.CwVersion},
+      {str(w.GrouperVersion), v.GrouperVersion},
+  });
   return page.Finish();
 }

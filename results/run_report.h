@@ -11,6 +11,7 @@
 
 #include "common/run_settings.h"
 #include "results/case_quality.h"
+#include "results/run_provenance.h"
 #include "results/run_summary.h"
 
 // When the run started (local time, "2026-12-17 09:41:07") and how long it
@@ -33,9 +34,11 @@ using TGroupFactsLookup = std::function<TGroupFacts(std::string_view group)>;
 // `quality` are its figures, `fault` the reason it failed (empty: it
 // completed), `groupFacts` answers for the groups the report names (the 20
 // with the largest case mix and the largest groups whose stay limits the
-// histogram marks). Labels in French for language 'F', else in German.
+// histogram marks), `provenance` where the figures came from (a table of
+// its own at the end). Labels in French for language 'F', else in German.
 std::string FormatRunReport(const TRunSummary& summary, const TQualityCounts& quality,
                             const TRunSettings& s, const TRunVersions& v, std::string_view fault,
-                            const TRunTime& time, const TGroupFactsLookup& groupFacts);
+                            const TRunTime& time, const TGroupFactsLookup& groupFacts,
+                            const TProvenance& provenance);
 
 #endif

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "common/errors.h"
+#include "common/file_messages.h"
 #include "common/file_tool.h"
 #include "common/text_file.h"
 #include "results/run_report.h"
@@ -27,7 +28,7 @@ std::string LocalTimeNow() {
 std::string WriteWholeFile(const std::string& name, std::string_view role, std::string_view bytes) {
   try {
     TLineWriter file;
-    if (!file.Create(name)) return "cannot create the " + std::string(role) + " " + name;
+    if (!file.Create(name)) return CannotCreate(role, name);
     file.WriteBytes(bytes);
     file.Close();
   } catch (const std::exception& e) {
@@ -52,7 +53,7 @@ void TRunReports::Start() {
   if (name.empty()) return;
   // The command-line stage made sure that the quality file is no other file
   // of the run.
-  if (!QualityFile.Create(name)) throw TKormilError("cannot create the quality file " + name);
+  if (!QualityFile.Create(name)) throw TKormilError(CannotCreate("quality file", name));
   QualityFile.WriteBytes(QualityFileHeader());
 }
 
@@ -96,8 +97,10 @@ std::string TRunReports::Finish(const TRunVersions& v, std::string_view fault) {
   const auto keep = [&failure](std::string problem) {
     if (failure.empty()) failure = std::move(problem);
   };
+  const TProvenance provenance = RunProvenance(Settings, Indexes);
   if (!f.Summary.empty())
-    keep(WriteWholeFile(f.Summary, "summary file", Summary->Format(Settings, v, fault, Quality)));
+    keep(WriteWholeFile(f.Summary, "summary file",
+                        Summary->Format(Settings, v, fault, Quality, provenance)));
   if (!f.Report.empty()) {
     const TRunTime time{
         StartedAt,
@@ -111,8 +114,9 @@ std::string TRunReports::Finish(const TRunVersions& v, std::string_view fault) {
                          std::string(GroupRowColumn(Indexes.Drg, key, 10)),
                          std::string(GroupRowColumn(Indexes.Drg, key, 11))};
     };
-    keep(WriteWholeFile(f.Report, "report file",
-                        FormatRunReport(*Summary, Quality, Settings, v, fault, time, groupFacts)));
+    keep(WriteWholeFile(
+        f.Report, "report file",
+        FormatRunReport(*Summary, Quality, Settings, v, fault, time, groupFacts, provenance)));
   }
   return failure;
 }

@@ -120,7 +120,8 @@ void TRunSummary::Merge(const TRunSummary& other) {
 }
 
 std::string TRunSummary::Format(const TRunSettings& s, const TRunVersions& v,
-                                std::string_view fault, const TQualityCounts& quality) const {
+                                std::string_view fault, const TQualityCounts& quality,
+                                const TProvenance& provenance) const {
   std::string out;
   const std::string program = std::string(kProgramName) + " " + std::string(kProgramVersion);
   AppendRow(out, "section", "key", "value", "case mix");
@@ -159,5 +160,15 @@ std::string TRunSummary::Format(const TRunSettings& s, const TRunVersions& v,
   AppendRow(out, "quality", "warnings", FormatInteger(quality.Warnings));
   for (std::size_t k = 0; k < kFindingKinds; ++k)
     AppendRow(out, "quality", FindingKinds()[k].Code, FormatInteger(quality.PerKind[k]));
+
+  // Last, so that the rows above keep their places for the readers of
+  // earlier summaries.
+  AppendRow(out, "provenance", "command line", CsvInput(provenance.CommandLine));
+  AppendRow(out, "provenance", "input file size", provenance.InputSize);
+  AppendRow(out, "provenance", "input file modified", provenance.InputModified);
+  AppendRow(out, "provenance", "drg.inx", CsvInput(provenance.DrgIndex));
+  AppendRow(out, "provenance", "drg.inx checksum", provenance.DrgChecksum);
+  AppendRow(out, "provenance", "dom.inx", CsvInput(provenance.DomIndex));
+  AppendRow(out, "provenance", "dom.inx checksum", provenance.DomChecksum);
   return out;
 }

@@ -15,6 +15,7 @@
 #include "casedata/case_record.h"
 #include "common/run_settings.h"
 #include "results/case_quality.h"
+#include "results/run_provenance.h"
 
 // The label of the SPG rule step that decided the final group, from the
 // trace: the last whole step "label:code" ("^" after it) whose code is
@@ -83,12 +84,12 @@ class TRunSummary {
   const TLabelTable& ChangedByLabel() const { return ChangedBy; }
   const TStayCounts& StayCounts() const { return Stays; }
 
-  // The whole summary file of the run `s` with the versions `v` and the
-  // findings `quality` of its cases: lines "section;key;value;case mix"
-  // ended by CR LF (layout in results/SUMMARY.md). `fault` empty: the run
-  // completed.
+  // The whole summary file of the run `s` with the versions `v`, the
+  // findings `quality` of its cases and where its figures came from
+  // (`provenance`): lines "section;key;value;case mix" ended by CR LF
+  // (layout in results/SUMMARY.md). `fault` empty: the run completed.
   std::string Format(const TRunSettings& s, const TRunVersions& v, std::string_view fault,
-                     const TQualityCounts& quality) const;
+                     const TQualityCounts& quality, const TProvenance& provenance) const;
 
  private:
   template <class Table>

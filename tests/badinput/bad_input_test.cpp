@@ -1,5 +1,5 @@
 // Damaged files of every kind the programs read, given to kormil, the index
-// tool and the stand-in grouper: missing, empty, a directory in its place,
+// tool, the stand-in grouper and the comparison: missing, empty, a directory in its place,
 // binary bytes, a line of 50 MB, cut in the middle, CR-only line ends, text
 // where a number is computed, and a disk that fills up while a run writes.
 // Every run ends with its message and exit code, never by a signal, and
@@ -267,22 +267,22 @@ INSTANTIATE_TEST_SUITE_P(
         TKormilCase{"kormil.ini", TDamage::CrOnly, 1,
                     "kormil.ini line 1: carriage return without line feed"},
         // "auto.txt" (-auto).
-        TKormilCase{"auto.txt", TDamage::Missing, 1, "Cannot open auto list"},
+        TKormilCase{"auto.txt", TDamage::Missing, 1, "cannot open the auto list"},
         TKormilCase{"auto.txt", TDamage::Empty, 0, ""},
-        TKormilCase{"auto.txt", TDamage::Directory, 1, "Cannot open auto list"},
+        TKormilCase{"auto.txt", TDamage::Directory, 1, "cannot open the auto list"},
         TKormilCase{"auto.txt", TDamage::Binary, 1, "kormil: Auto list"},
         TKormilCase{"auto.txt", TDamage::HugeLine, 0, ""},  // the header line
         TKormilCase{"auto.txt", TDamage::Cut, 0, ""},
         TKormilCase{"auto.txt", TDamage::CrOnly, 1,
                     "auto.txt line 1: carriage return without line feed"},
         // Index files.
-        TKormilCase{"drg.inx", TDamage::Missing, 1, "Cannot open index file"},
-        TKormilCase{"drg.inx", TDamage::Empty, 1, "Cannot open index file"},
-        TKormilCase{"drg.inx", TDamage::Directory, 1, "Cannot open index file"},
-        TKormilCase{"drg.inx", TDamage::Binary, 1, "Cannot open index file"},
-        TKormilCase{"drg.inx", TDamage::Cut, 1, "Cannot open index file"},
-        TKormilCase{"dom.inx", TDamage::Missing, 1, "Cannot open index file"},
-        TKormilCase{"dom.inx", TDamage::Binary, 1, "Cannot open index file"}),
+        TKormilCase{"drg.inx", TDamage::Missing, 1, "cannot open the index file"},
+        TKormilCase{"drg.inx", TDamage::Empty, 1, "cannot open the index file"},
+        TKormilCase{"drg.inx", TDamage::Directory, 1, "cannot open the index file"},
+        TKormilCase{"drg.inx", TDamage::Binary, 1, "cannot open the index file"},
+        TKormilCase{"drg.inx", TDamage::Cut, 1, "cannot open the index file"},
+        TKormilCase{"dom.inx", TDamage::Missing, 1, "cannot open the index file"},
+        TKormilCase{"dom.inx", TDamage::Binary, 1, "cannot open the index file"}),
     CaseName);
 
 // Text where a number is computed with: a year of the auto list, a cost
@@ -318,6 +318,68 @@ TEST_F(TKormilDir, SeparatorInAGrouperResultRecord) {
   const std::string result = ReadFileBytes(Dir / "cases_drg.txt");
   EXPECT_EQ(std::count(result.begin(), result.end(), '\n'), 1);
   ExpectWholeLines(Dir / "cases_drg.txt");
+}
+
+// Every program names a file it cannot open or create the same way: the
+// file's role, its name in double quotes and why, on one line of standard
+// error, with exit code 1.
+TEST_F(TKormilDir, FilesThatCannotBeUsedAreNamedWithTheirReason) {
+  ASSERT_EQ(mkdir((Dir / "folder").c_str(), 0755), 0);
+  const std::string missing = Dir / "missing.txt", folder = Dir / "folder";
+  const std::string compare = BinDir() + "kormil-compare", index = Dir / "kormil-index",
+                    grouper = Dir / "kormil-grouper";
+  const std::vector<std::string> drg = {"-informat=DRG", "-grouper=1.8", "-cw=5.2"};
+  auto kormil = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), Dir / "kormil");
+    args.insert(args.end(), drg.begin(), drg.end());
+    return args;
+  };
+  auto grouperWith = [&](const std::string& in, const std::string& dictionary) {
+    return std::vector<std::string>{
+        grouper, "-i", in,     "-u", Dir / "x.gro", "-it", dictionary, "-ut", Dir / "swissout.dic",
+        "-e",    "-g", "03018"};
+  };
+  struct {
+    std::vector<std::string> Argv;
+    std::string Stderr;
+  } cases[] = {
+      {kormil({"-infile=" + missing}),
+       "kormil: cannot open the input file \"" + missing + "\": no such file\n"},
+      {kormil({"-infile=" + folder}),
+       "kormil: cannot open the input file \"" + folder + "\": it is a directory\n"},
+      {kormil({"-infile=" + Dir / "cases.spi", "-summary=" + folder}),
+       "kormil: cannot create the summary file \"" + folder +
+           "\": it is a directory; nothing was changed\n"},
+      {{compare, missing, Dir / "cases.spi"},
+       "kormil-compare: cannot open the old result file \"" + missing + "\": no such file\n"},
+      {{compare, Dir / "cases.spi", folder},
+       "kormil-compare: cannot open the new result file \"" + folder + "\": it is a directory\n"},
+      {{compare, Dir / "cases.spi", Dir / "cases.spi", "-summary=" + folder},
+       "kormil-compare: cannot create the summary file \"" + folder + "\": it is a directory\n"},
+      {{index, "build", Dir / "out.inx", missing},
+       "kormil-index: cannot open the source file \"" + missing + "\": no such file\n"},
+      {{index, "build", Dir / "out.inx", folder},
+       "kormil-index: cannot open the source file \"" + folder + "\": it is a directory\n"},
+      {{index, "get", missing, "k", "1"},
+       "kormil-index: cannot open the index file \"" + missing + "\": no such file\n"},
+      {{index, "dump", folder},
+       "kormil-index: cannot open the index file \"" + folder + "\": it is a directory\n"},
+      {grouperWith(missing, Dir / "swissin.dic"),
+       "kormil-grouper: cannot open the input file \"" + missing + "\": no such file\n"},
+      {grouperWith(folder, Dir / "swissin.dic"),
+       "kormil-grouper: cannot open the input file \"" + folder + "\": it is a directory\n"},
+      {grouperWith(Dir / "cases.gri", folder),
+       "kormil-grouper: cannot open the input dictionary \"" + folder + "\": it is a directory\n"},
+  };
+  WriteFileBytes(Dir / "cases.gri", Fixture("kormil_cases.gri"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Stderr);
+    const TRunResult r = RunProgram(c.Argv, Dir.Path());
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stderr, c.Stderr);
+  }
+  EXPECT_FALSE(FileExists(Dir / "out.inx"));
+  EXPECT_FALSE(FileExists(Dir / "x.gro"));
 }
 
 // A "Path" of "kormil.ini" of 300 characters names the grouper's folder as
@@ -384,7 +446,7 @@ TEST_F(TKormilDir, DiskFillsUp) {
   // the grouper's result file 1.1 MB.
   for (const TStage& s : {TStage{100 << 10, "Write error on " + Dir / "cases.txt", "cases.txt"},
                           TStage{600 << 10, "Write error on " + Dir / "cases.gri", "cases.gri"},
-                          TStage{900 << 10, "Cannot open grouper result file", "cases.gro"}}) {
+                          TStage{900 << 10, "cannot open the grouper result file", "cases.gro"}}) {
     SCOPED_TRACE(s.Gone);
     const TRunResult r = RunBfs({s.Limit});
     ExpectEnded(r, 1, s.Message);
@@ -472,10 +534,10 @@ TEST_P(TIndexSource, BuildEndsWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, TIndexSource,
-    ::testing::Values(TToolCase{TDamage::Missing, 1, "rows.txt: cannot open"},
+    ::testing::Values(TToolCase{TDamage::Missing, 1, "rows.txt\": no such file"},
                       // An empty source is refused unless --allow-empty says so.
                       TToolCase{TDamage::Empty, 1, "no rows"},
-                      TToolCase{TDamage::Directory, 1, "rows.txt: not a regular file"},
+                      TToolCase{TDamage::Directory, 1, "rows.txt\": it is a directory"},
                       TToolCase{TDamage::Binary, 1, "kormil-index: "},
                       TToolCase{TDamage::HugeLine, 0, ""}, TToolCase{TDamage::Cut, 0, ""},
                       TToolCase{TDamage::CrOnly, 1,
@@ -510,9 +572,9 @@ TEST_P(TGrouperDictionary, GrouperEndsWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, TGrouperDictionary,
-    ::testing::Values(TToolCase{TDamage::Missing, 1, "cannot read input dictionary"},
+    ::testing::Values(TToolCase{TDamage::Missing, 1, "cannot open the input dictionary"},
                       TToolCase{TDamage::Empty, 1, "has no section [03018]"},
-                      TToolCase{TDamage::Directory, 1, "cannot read input dictionary"},
+                      TToolCase{TDamage::Directory, 1, "\": it is a directory"},
                       TToolCase{TDamage::Binary, 1, "kormil-grouper: "},
                       TToolCase{TDamage::HugeLine, 0, ""},  // a comment line
                       TToolCase{TDamage::Cut, 1, "kormil-grouper: "},
@@ -531,9 +593,9 @@ TEST_P(TGrouperInput, GrouperEndsWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, TGrouperInput,
-    ::testing::Values(TToolCase{TDamage::Missing, 1, "cannot open input file"},
+    ::testing::Values(TToolCase{TDamage::Missing, 1, "cannot open the input file"},
                       TToolCase{TDamage::Empty, 0, ""},
-                      TToolCase{TDamage::Directory, 1, "is not a regular file"},
+                      TToolCase{TDamage::Directory, 1, "\": it is a directory"},
                       TToolCase{TDamage::Binary, 1, "not a multiple of the record size 390"},
                       TToolCase{TDamage::HugeLine, 1, "not a multiple of the record size 390"},
                       TToolCase{TDamage::Cut, 1, "not a multiple of the record size 390"},
@@ -740,9 +802,9 @@ TEST_F(TKormilDir, GrouperVersionAndProgramCheckedFirst) {
 TEST_F(TKormilDir, IndexFileThatIsAFifo) {
   fs::remove(Dir / "drg.inx");
   ASSERT_EQ(::mkfifo((Dir / "drg.inx").c_str(), 0600), 0);
-  ExpectEnded(
-      RunDrg(), 1,
-      "Cannot open index file " + Dir / "drg.inx" + ": not an index file (not a regular file)");
+  ExpectEnded(RunDrg(), 1,
+              "cannot open the index file \"" + Dir / "drg.inx" +
+                  "\": not an index file (not a regular file)");
 }
 
 // Two runs on different inputs writing the same summary, quality or report

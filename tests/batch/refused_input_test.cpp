@@ -68,8 +68,8 @@ TEST_F(TRefusedInput, FilesThatAreNotRegularFilesAreRefusedUnread) {
       {{"-infile=" + Dir / "fifo.spi", "-informat=DRG"},
        "cannot open the input file \"" + Dir / "fifo.spi" + "\": it is a FIFO, not a regular file"},
       {{"-infile=" + Dir / "cases.spi", "-informat=DRG", "-no3m=1"},
-       "cannot open the grouper result file " + Dir / "cases.gro" +
-           ": it is a FIFO, not a regular file"},
+       "cannot open the grouper result file \"" + Dir / "cases.gro" +
+           "\": it is a FIFO, not a regular file"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.Reason);
@@ -253,7 +253,7 @@ TEST_F(TRefusedInput, IndexChangedAfterItWasBuiltIsRefused) {
   const TRunResult r =
       Kormil({"-infile=" + Dir / "x.spi", "-informat=DRG", "-grouper=1.8", "-cw=6.0"});
   EXPECT_EQ(r.ExitCode, 1);
-  EXPECT_EQ(r.Stderr, "kormil: Cannot open index file " + Dir / "dom.inx" +
-                          ": checksum mismatch: the index was changed after it was built\n");
+  EXPECT_EQ(r.Stderr, "kormil: cannot open the index file \"" + Dir / "dom.inx" +
+                          "\": checksum mismatch: the index was changed after it was built\n");
   EXPECT_FALSE(FileExists(Dir / "x.gri"));
 }

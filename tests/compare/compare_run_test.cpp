@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -32,6 +33,14 @@ std::vector<std::string> Lines(const std::string& bytes) {
     lines.push_back(bytes.substr(start, end - start - (end > start && bytes[end - 1] == '\r')));
   if (start < bytes.size()) lines.push_back(bytes.substr(start));
   return lines;
+}
+
+// Gives the file `name` the time of last change 2026-01-02T03:04:05Z, so
+// that the reports that name it are the same on every run.
+void SetFixedTime(const std::string& name) {
+  using namespace std::chrono;
+  const sys_seconds at = sys_days(year(2026) / 1 / 2) + hours(3) + minutes(4) + seconds(5);
+  std::filesystem::last_write_time(name, file_clock::from_sys(at));
 }
 
 std::string CrLf(const std::vector<std::string>& lines) {
@@ -70,6 +79,8 @@ TEST(CompareRun, FixturePairByteForByte) {
   TTempDir dir("kormil-compare");
   WriteFileBytes(dir / "old_drg.txt", Fixture("old_drg.txt"));
   WriteFileBytes(dir / "new_drg.txt", Fixture("new_drg.txt"));
+  SetFixedTime(dir / "old_drg.txt");
+  SetFixedTime(dir / "new_drg.txt");
   const TRunResult r = Compare(dir.Path(), {"old_drg.txt", "new_drg.txt", "-changes=changes.csv",
                                             "-summary=sums.csv", "-language=D"});
   EXPECT_EQ(r.ExitCode, 0);
@@ -139,10 +150,19 @@ TEST(CompareRun, FixturePairByteForByte) {
                   "flow;183;184;2;2;1.4320;1.6000;0.1680",
                   "flow;940;933;1;1;5.5990;4.5450;-1.0540",
                   "flow;907;988;1;1;0.3870;0.3870;0.0000",
-                  "flow;988;907;1;1;0.3870;0.3870;0.0000"}));
+                  "flow;988;907;1;1;0.3870;0.3870;0.0000",
+                  "provenance;command line;kormil-compare old_drg.txt new_drg.txt "
+                  "-changes=changes.csv -summary=sums.csv -language=D;;;;;",
+                  "provenance;old result file size;5444;;;;;",
+                  "provenance;old result file modified;2026-01-02T03:04:05Z;;;;;",
+                  "provenance;new result file size;5438;;;;;",
+                  "provenance;new result file modified;2026-01-02T03:04:05Z;;;;;",
+                  "provenance;old versions;6.0/1.8;;;;;",
+                  "provenance;new versions;6.0/1.8;;;;;"}));
 
   EXPECT_EQ(r.Stdout,
             "compared 11 line pairs of old_drg.txt (old) and new_drg.txt (new)\n"
+            "versions (cost weight/grouper): old: 6.0/1.8, new: 6.0/1.8\n"
             "changed cases: 9 (final group 5, MDC 1, cost weight 6, outlier class 2); "
             "unchanged: 2\n"
             "case mix: 39.6430 -> 37.6321 (-2.0109)\n"
@@ -492,4 +512,66 @@ TEST(CompareRun, ReportShowsTheFiguresOfTheSummaryFile) {
   ASSERT_EQ(french.ExitCode, 0) << french.Stderr;
   EXPECT_NE(ReadFileBytes(dir / "page.html").find("Diff&#233;rence de casemix par MDC"),
             std::string::npos);
+}
+
+// `bytes` with fields 109 (grouper version) and 112 (cost-weight version) of
+// each line set to `grouper` and `cw`; from line `from` (1 for all) on.
+std::string WithVersions(const std::string& bytes, const std::string& cw,
+                         const std::string& grouper, std::size_t from = 1) {
+  std::string out;
+  std::size_t number = 0;
+  for (const std::string& line : SplitText(bytes, "\n")) {
+    if (line.empty()) continue;
+    std::vector<std::string> f = SplitText(line, "|");
+    if (++number >= from) {
+      f[108] = grouper;
+      f[111] = cw;
+    }
+    std::string changed;
+    for (std::size_t k = 0; k < f.size(); ++k) changed += (k ? "|" : "") + f[k];
+    out += changed + "\n";
+  }
+  return out;
+}
+
+// Each side's versions come from its own result lines and are named in the
+// text, the summary and the page, in the words of the page's language.
+TEST(CompareRun, NamesTheVersionsOfBothSides) {
+  const std::string oldBytes = Fixture("old_drg.txt"), newBytes = Fixture("new_drg.txt");
+  struct {
+    std::string OldFile, NewFile, Language, OldVersions, NewVersions, PageText;
+  } cases[] = {
+      {WithVersions(oldBytes, "5.1", "1.8"), newBytes, "", "5.1/1.8", "6.0/1.8",
+       "alt: 5.1/1.8, neu: 6.0/1.8"},
+      {WithVersions(oldBytes, "5.1", "1.8"), newBytes, "-language=F", "5.1/1.8", "6.0/1.8",
+       "ancien: 5.1/1.8, nouveau: 6.0/1.8"},
+      // A file of two runs names both pairs, in the order of their first line.
+      {oldBytes, WithVersions(newBytes, "6.1", "1.9", 5), "-language=D", "6.0/1.8",
+       "6.0/1.8, 6.1/1.9", "alt: 6.0/1.8, neu: 6.0/1.8, 6.1/1.9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.PageText);
+    TTempDir dir("kormil-compare");
+    WriteFileBytes(dir / "old_drg.txt", c.OldFile);
+    WriteFileBytes(dir / "new_drg.txt", c.NewFile);
+    std::vector<std::string> args = {"old_drg.txt", "new_drg.txt", "-summary=s.csv",
+                                     "-report=page.html"};
+    if (!c.Language.empty()) args.push_back(c.Language);
+    const TRunResult r = Compare(dir.Path(), args);
+    ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+    EXPECT_NE(r.Stdout.find("\nversions (cost weight/grouper): old: " + c.OldVersions +
+                            ", new: " + c.NewVersions + "\n"),
+              std::string::npos)
+        << r.Stdout;
+    const auto rows = SumsRows(ReadFileBytes(dir / "s.csv"));
+    EXPECT_EQ(rows.at("provenance;old versions")[2], c.OldVersions);
+    EXPECT_EQ(rows.at("provenance;new versions")[2], c.NewVersions);
+    std::vector<std::string> shown;
+    for (const auto& table : HtmlTables(ReadFileBytes(dir / "page.html")))
+      for (const auto& row : table)
+        if (row.size() == 2 && row[1] == c.PageText) shown.push_back(row[0]);
+    // In the table of the files at the top and in the provenance at the end.
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(ReadFileBytes(dir / "old_drg.txt"), c.OldFile);
+  }
 }

@@ -112,7 +112,8 @@ TEST(GrouperDictionary, MissingFiles) {
         try {
           LoadGrouperTables(dir / "missing.dic", dir / "in.dic", "03018");
         } catch (const TGrouperError& e) {
-          EXPECT_EQ(std::string(e.what()), "cannot read input dictionary " + dir / "missing.dic");
+          EXPECT_EQ(std::string(e.what()), "cannot open the input dictionary \"" +
+                                               dir / "missing.dic" + "\": no such file");
           throw;
         }
       },

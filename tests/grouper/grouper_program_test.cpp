@@ -61,7 +61,8 @@ TEST_F(TGrouperProgram, FailuresLeaveNoResultFile) {
   struct Case {
     std::string in, dictionary, code, message;
   } cases[] = {
-      {"cases.gri", "missing.dic", "03018", "cannot read input dictionary " + Dir / "missing.dic"},
+      {"cases.gri", "missing.dic", "03018",
+       "cannot open the input dictionary \"" + Dir / "missing.dic" + "\": no such file"},
       {"cases.gri", "bad.dic", "03018", Dir / "bad.dic" + ":3: DX record needs 4 fields, has 2"},
       {"cases.gri", "swissin.dic", "03012",
        "unknown version code 03012: " + Dir / "swissin.dic" + " has no section [03012]"},
@@ -69,7 +70,7 @@ TEST_F(TGrouperProgram, FailuresLeaveNoResultFile) {
        "input file " + Dir / "short.gri" +
            " holds 2731 bytes, not a multiple of the record size 390"},
       {"missing.gri", "swissin.dic", "03018",
-       "cannot open input file " + Dir / "missing.gri" + ": No such file or directory"},
+       "cannot open the input file \"" + Dir / "missing.gri" + "\": no such file"},
   };
   const std::set<std::string> before = Files();
   for (const auto& c : cases) {

@@ -127,8 +127,10 @@ TEST_F(IndexToolTest, FailedBuildLeavesNoFileAndTheOldIndexIntact) {
       {{File("self.src")},
        File("self.src") + ":2: duplicate key \"x\" (first in " + File("self.src") + ":1)"},
       {{File("bad.src")}, File("bad.src") + ":2: empty key"},
-      {{File("a.src"), File("missing.src")}, File("missing.src") + ": cannot open"},
-      {{File("a.src"), dir_.path().string()}, dir_.path().string() + ": not a regular file"},
+      {{File("a.src"), File("missing.src")},
+       "cannot open the source file \"" + File("missing.src") + "\": no such file"},
+      {{File("a.src"), dir_.path().string()},
+       "cannot open the source file \"" + dir_.path().string() + "\": it is a directory"},
       {{File("empty.src")},
        File("empty.src") + ": no rows (an empty index is built only with --allow-empty)"},
       {{File("empty.src"), File("comments.src")},
@@ -272,11 +274,13 @@ TEST_F(IndexToolTest, DumpAndGetRefuseAChangedIndex) {
   ASSERT_NE(at, std::string::npos);
   bytes[at] ^= 1;
   WriteBytes(File("i.inx"), bytes);
-  const std::string message = "kormil-index: " + File("i.inx") +
-                              ": checksum mismatch: the index was changed after it was built\n";
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"dump", File("i.inx")},
-        std::vector<std::string>{"get", File("i.inx"), "l", "1"}}) {
+  // dump finds it reading the rows, get when it opens the index.
+  for (const auto& [args, verb] :
+       {std::pair<std::vector<std::string>, std::string>{{"dump", File("i.inx")}, "read"},
+        {{"get", File("i.inx"), "l", "1"}, "open"}}) {
+    const std::string message = "kormil-index: cannot " + verb + " the index file \"" +
+                                File("i.inx") +
+                                "\": checksum mismatch: the index was changed after it was built\n";
     const RunResult r = Tool(args);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "") << "nothing of a changed index is written";
@@ -375,7 +379,8 @@ TEST_F(IndexToolTest, BuildRefusesSourcesThatAreNoRegularFiles) {
     SCOPED_TRACE(source);
     const RunResult r = Tool({"build", File("o.inx"), source});
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.err, "kormil-index: " + source + ": not a regular file\n");
+    EXPECT_EQ(r.err,
+              "kormil-index: cannot open the source file \"" + source + "\": not a regular file\n");
     EXPECT_FALSE(std::filesystem::exists(File("o.inx")));
   }
 }

@@ -294,7 +294,7 @@ TEST(LookupOpen, FailsOnFilesThatAreNotIndexesWithTheReason) {
   const Case cases[] = {
       {"missing.inx", "no such file", true},
       {"", "no such file", true},
-      {"dir.inx", "is a directory", true},
+      {"dir.inx", "it is a directory", true},
       {"text.inx", "not an index file (", false},
       {"empty.inx", "not an index file (", false},
       {"nometa.inx", "not an index file (", false},

@@ -225,7 +225,7 @@ TEST_F(TMedstatRun, FacilityLineFailuresEndTheRunWithAnError) {
     std::string Args, Stderr, Result;
   } cases[] = {
       {"-infile=" + (Dir / "missing.dat"),
-       "kormil: cannot open the input file " + (Dir / "missing.dat") + "\n",
+       "kormil: cannot open the input file \"" + (Dir / "missing.dat") + "\": no such file\n",
        Dir / "missing_drg.txt"},
       // A result file that cannot be created is refused before the run.
       {"-indata=89|15|2010|",

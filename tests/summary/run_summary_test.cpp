@@ -82,58 +82,76 @@ TEST(RunSummary, FiguresAndLayout) {
   quality.Warnings = 2;
   quality.PerKind[0] = 1;   // GROUP_NOT_IN_CATALOGUE
   quality.PerKind[10] = 2;  // AGE_OUT_OF_RANGE
-  EXPECT_EQ(s.Format(run, {"6.0", "1.8", "", "1.0"}, "stopped at \"3\"; bad\r\nline", quality),
-            "section;key;value;case mix\r\n"
-            "run;program;Kormilan 6.0/1.8/10;\r\n"
-            "run;input format;DRG;\r\n"
-            "run;cost-weight version;6.0;\r\n"
-            "run;grouper version;1.8;\r\n"
-            "run;auto-list label;;\r\n"
-            "run;language;D;\r\n"
-            "run;input file;\"in;put.spi\";\r\n"
-            "run;grouper result file;in.gro;\r\n"
-            "run;result file;\"say \"\"x\"\".txt\";\r\n"
-            "run;status;failed;\r\n"
-            "fault;error;\"stopped at \"\"3\"\"; bad\r\nline\";\r\n"
-            "total;cases;5;\r\n"
-            "total;result lines;6;\r\n"
-            "total;case mix;1.8756;\r\n"
-            "total;case mix index;0.3751;\r\n"
-            "total;cases without a cost weight;1;\r\n"
-            "total;cases with cost weight zero;1;\r\n"
-            "total;changed cases;2;\r\n"
-            "group;9;1;0.5000\r\n"
-            "group;10;1;1.2500\r\n"
-            "group;470;1;0.0000\r\n"
-            "group;901;1;0.0000\r\n"
-            "group;907;1;0.1256\r\n"
-            "mdc;;1;0.0000\r\n"
-            "mdc;01;1;1.2500\r\n"
-            "mdc;PRE;3;0.6256\r\n"
-            "outlier;;1;0.0000\r\n"
-            "outlier;1;3;1.3756\r\n"
-            "outlier;2;1;0.5000\r\n"
-            "changed;\"Tab;le\";1;0.0000\r\n"
-            "changed;spg;1;0.1256\r\n"
-            "quality;cases with findings;2;\r\n"
-            "quality;errors;1;\r\n"
-            "quality;warnings;2;\r\n"
-            "quality;GROUP_NOT_IN_CATALOGUE;1;\r\n"
-            "quality;GROUP_WITHOUT_STAY_LIMITS;0;\r\n"
-            "quality;WEIGHT_FORMULA_FAILED;0;\r\n"
-            "quality;ADMISSION_DATE_INVALID;0;\r\n"
-            "quality;DISCHARGE_DATE_INVALID;0;\r\n"
-            "quality;ADMISSION_TIME_INVALID;0;\r\n"
-            "quality;DISCHARGE_TIME_INVALID;0;\r\n"
-            "quality;DISCHARGE_BEFORE_ADMISSION;0;\r\n"
-            "quality;LEAVE_LONGER_THAN_STAY;0;\r\n"
-            "quality;AGE_MISSING;0;\r\n"
-            "quality;AGE_OUT_OF_RANGE;2;\r\n"
-            "quality;SEX_NOT_CODED;0;\r\n"
-            "quality;PRINCIPAL_DIAGNOSIS_MISSING;0;\r\n"
-            "quality;GROUPER_DRG_INVALID;0;\r\n"
-            "quality;GROUPER_DRG_NOT_IN_CATALOGUE;0;\r\n"
-            "quality;COST_WEIGHT_ZERO;0;\r\n");
+  // A command line with a blank, a double quote and a control byte; an index
+  // without a stored checksum.
+  const TProvenance provenance{CommandLineText("kormil", {"-infile=in;put.spi", "-x=a \"b\"\x01"}),
+                               "1234",
+                               "2026-03-05T14:07:09Z",
+                               "/opt/k/drg.inx",
+                               "xxh64:0123456789abcdef",
+                               "/opt/k/dom.inx",
+                               ""};
+  EXPECT_EQ(
+      s.Format(run, {"6.0", "1.8", "", "1.0"}, "stopped at \"3\"; bad\r\nline", quality,
+               provenance),
+      "section;key;value;case mix\r\n"
+      "run;program;Kormilan 6.0/1.8/10;\r\n"
+      "run;input format;DRG;\r\n"
+      "run;cost-weight version;6.0;\r\n"
+      "run;grouper version;1.8;\r\n"
+      "run;auto-list label;;\r\n"
+      "run;language;D;\r\n"
+      "run;input file;\"in;put.spi\";\r\n"
+      "run;grouper result file;in.gro;\r\n"
+      "run;result file;\"say \"\"x\"\".txt\";\r\n"
+      "run;status;failed;\r\n"
+      "fault;error;\"stopped at \"\"3\"\"; bad\r\nline\";\r\n"
+      "total;cases;5;\r\n"
+      "total;result lines;6;\r\n"
+      "total;case mix;1.8756;\r\n"
+      "total;case mix index;0.3751;\r\n"
+      "total;cases without a cost weight;1;\r\n"
+      "total;cases with cost weight zero;1;\r\n"
+      "total;changed cases;2;\r\n"
+      "group;9;1;0.5000\r\n"
+      "group;10;1;1.2500\r\n"
+      "group;470;1;0.0000\r\n"
+      "group;901;1;0.0000\r\n"
+      "group;907;1;0.1256\r\n"
+      "mdc;;1;0.0000\r\n"
+      "mdc;01;1;1.2500\r\n"
+      "mdc;PRE;3;0.6256\r\n"
+      "outlier;;1;0.0000\r\n"
+      "outlier;1;3;1.3756\r\n"
+      "outlier;2;1;0.5000\r\n"
+      "changed;\"Tab;le\";1;0.0000\r\n"
+      "changed;spg;1;0.1256\r\n"
+      "quality;cases with findings;2;\r\n"
+      "quality;errors;1;\r\n"
+      "quality;warnings;2;\r\n"
+      "quality;GROUP_NOT_IN_CATALOGUE;1;\r\n"
+      "quality;GROUP_WITHOUT_STAY_LIMITS;0;\r\n"
+      "quality;WEIGHT_FORMULA_FAILED;0;\r\n"
+      "quality;ADMISSION_DATE_INVALID;0;\r\n"
+      "quality;DISCHARGE_DATE_INVALID;0;\r\n"
+      "quality;ADMISSION_TIME_INVALID;0;\r\n"
+      "quality;DISCHARGE_TIME_INVALID;0;\r\n"
+      "quality;DISCHARGE_BEFORE_ADMISSION;0;\r\n"
+      "quality;LEAVE_LONGER_THAN_STAY;0;\r\n"
+      "quality;AGE_MISSING;0;\r\n"
+      "quality;AGE_OUT_OF_RANGE;2;\r\n"
+      "quality;SEX_NOT_CODED;0;\r\n"
+      "quality;PRINCIPAL_DIAGNOSIS_MISSING;0;\r\n"
+      "quality;GROUPER_DRG_INVALID;0;\r\n"
+      "quality;GROUPER_DRG_NOT_IN_CATALOGUE;0;\r\n"
+      "quality;COST_WEIGHT_ZERO;0;\r\n"
+      "provenance;command line;\"kormil -infile=in;put.spi \"\"-x=a \\\"\"b\\\"\"\\x01\"\"\";\r\n"
+      "provenance;input file size;1234;\r\n"
+      "provenance;input file modified;2026-03-05T14:07:09Z;\r\n"
+      "provenance;drg.inx;/opt/k/drg.inx;\r\n"
+      "provenance;drg.inx checksum;xxh64:0123456789abcdef;\r\n"
+      "provenance;dom.inx;/opt/k/dom.inx;\r\n"
+      "provenance;dom.inx checksum;;\r\n");
 }
 
 TEST(RunSummary, MergedPartsGiveTheFiguresOfTheWhole) {
@@ -156,13 +174,13 @@ TEST(RunSummary, MergedPartsGiveTheFiguresOfTheWhole) {
     TRunSettings run;
     run.InFormat = "DRG";
     const TRunVersions versions{"6.0", "1.8", "", "1.0"};
-    EXPECT_EQ(first.Format(run, versions, "", {}), whole.Format(run, versions, "", {}))
+    EXPECT_EQ(first.Format(run, versions, "", {}, {}), whole.Format(run, versions, "", {}, {}))
         << "cut after " << cut;
   }
 }
 
 TEST(RunSummary, EmptyCompleteRun) {
-  const std::string text = TRunSummary().Format(TRunSettings{}, TRunVersions{}, "", {});
+  const std::string text = TRunSummary().Format(TRunSettings{}, TRunVersions{}, "", {}, {});
   EXPECT_NE(text.find("run;status;complete;\r\n"), std::string::npos);
   EXPECT_EQ(text.find("fault;"), std::string::npos);
   EXPECT_NE(text.find("total;cases;0;\r\ntotal;result lines;0;\r\ntotal;case mix;0.0000;\r\n"
