@@ -11,7 +11,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "install failed: ${rc}")
 endif()
 set(programs "${prefix}/lib/kormilan")
-foreach(f kormil liblookup.so kormil-index kormil-grouper kormil-compare drg.inx dom.inx kormil.ini auto.txt
+foreach(f kormil liblookup.so kormil-index kormil-grouper kormil-compare kormil-explain drg.inx dom.inx kormil.ini auto.txt
           swissin.dic swissout.dic)
   if(NOT EXISTS "${programs}/${f}")
     message(FATAL_ERROR "installed program directory lacks ${f}")
@@ -20,7 +20,7 @@ endforeach()
 # Nothing but the program directory and the command links.
 file(GLOB top RELATIVE "${prefix}" "${prefix}/*")
 file(GLOB links RELATIVE "${prefix}/bin" "${prefix}/bin/*")
-if(NOT top STREQUAL "bin;lib" OR NOT links STREQUAL "kormil;kormil-compare;kormil-index")
+if(NOT top STREQUAL "bin;lib" OR NOT links STREQUAL "kormil;kormil-compare;kormil-explain;kormil-index")
   message(FATAL_ERROR "install wrote more than the program directory and the links: ${top} ${links}")
 endif()
 file(STRINGS "${programs}/kormil.ini" path REGEX "^Path=")
