@@ -36,124 +36,75 @@ struct TWords {
   }
 };
 
-constexpr TWord kTitle{
-    "Erkl\xE4"
-    "rung des Falls",
-    "Explication du cas"};
+constexpr TWord kTitle{"Erkl\xE4rung des Falls", "Explication du cas"};
 constexpr TWord kCaseHeading{"1. Der Fall", "1. Le cas"};
 constexpr TWord kGrouperHeading{"2. Die DRG des Groupers und der Regelsatz",
-                                "2. Le DRG du grouper et le jeu de r\xE8"
-                                "gles"};
-constexpr TWord kRulesHeading{"3. Die Regeln",
-                              "3. Les r\xE8"
-                              "gles"};
+                                "2. Le DRG du grouper et le jeu de r\xE8gles"};
+constexpr TWord kRulesHeading{"3. Die Regeln", "3. Les r\xE8gles"};
 constexpr TWord kFinalHeading{"4. Die Endgruppe", "4. Le groupe final"};
-constexpr TWord kWeightHeading{"5. Das Kostengewicht",
-                               "5. Le co\xFB"
-                               "t relatif"};
+constexpr TWord kWeightHeading{"5. Das Kostengewicht", "5. Le co\xFBt relatif"};
 constexpr TWord kCheckHeading{
     "6. Pr\xFC"
     "fung gegen die Ergebniszeile",
-    "6. Contr\xF4"
-    "le avec la ligne de r\xE9"
-    "sultat"};
+    "6. Contr\xF4le avec la ligne de r\xE9sultat"};
 constexpr TWord kLine{"Zeile", "Ligne"};
 constexpr TWord kAdmission{"Eintritt", "Admission"};
 constexpr TWord kDischarge{"Austritt", "Sortie"};
 constexpr TWord kStay{"Aufenthaltsdauer",
                       "Dur\xE9"
-                      "e de s\xE9"
-                      "jour"};
+                      "e de s\xE9jour"};
 constexpr TWord kGross{"brutto", "brute"};
-constexpr TWord kNet{"nach Urlaub",
-                     "apr\xE8"
-                     "s cong\xE9"
-                     ""};
-constexpr TWord kDays{"Tage", "jours"};
-constexpr TWord kHours{"Stunden", "heures"};
-constexpr TWord kLeave{"Urlaub in Stunden",
-                       "cong\xE9"
-                       " en heures"};
-constexpr TWord kAge{"Alter",
-                     "\xC2"
-                     "ge"};
+constexpr TWord kNet{"nach Urlaub", "apr\xE8s cong\xE9"};
+constexpr TWord kLeave{"Urlaub in Stunden", "cong\xE9 en heures"};
+constexpr TWord kAge{"Alter", "\xC2ge"};
 constexpr TWord kSex{"Geschlecht", "Sexe"};
 constexpr TWord kPrincipal{"Hauptdiagnose", "Diagnostic principal"};
 constexpr TWord kSecondary{"Nebendiagnosen (Schweregrad des Groupers)",
-                           "Diagnostics secondaires (s\xE9"
-                           "v\xE9"
-                           "rit\xE9"
-                           " du grouper)"};
+                           "Diagnostics secondaires (s\xE9v\xE9rit\xE9 du grouper)"};
 constexpr TWord kProcedures{"Prozeduren (Flag des Groupers)",
                             "Proc\xE9"
                             "dures (indicateur du grouper)"};
 constexpr TWord kNone{"keine", "aucun"};
 constexpr TWord kEmpty{"(leer)", "(vide)"};
-constexpr TWord kItems{"Merkmale",
-                       "Caract\xE9"
-                       "ristiques"};
+constexpr TWord kItems{"Merkmale", "Caract\xE9ristiques"};
 constexpr TWord kSummaries{
     "H\xF6"
     "chster Schweregrad, h\xF6"
     "chstes Prozedurflag, Prozedurflags \xFC"
     "ber 0",
-    "S\xE9"
-    "v\xE9"
-    "rit\xE9"
-    " maximale, indicateur de proc\xE9"
+    "S\xE9v\xE9rit\xE9 maximale, indicateur de proc\xE9"
     "dure maximal, indicateurs au-dessus de 0"};
 constexpr TWord kGrouperDrg{"DRG des Groupers", "DRG du grouper"};
 constexpr TWord kKind{"Art", "type"};
-constexpr TWord kRuleSet{"Regelsatz",
-                         "Jeu de r\xE8"
-                         "gles"};
-constexpr TWord kCwVersion{"Kostengewichtsversion",
-                           "Version des co\xFB"
-                           "ts relatifs"};
+constexpr TWord kRuleSet{"Regelsatz", "Jeu de r\xE8gles"};
+constexpr TWord kCwVersion{"Kostengewichtsversion", "Version des co\xFBts relatifs"};
 constexpr TWord kGrouperVersion{"Grouperversion", "Version du grouper"};
-constexpr TWord kChosenBy{
-    "gew\xE4"
-    "hlt durch",
-    "choisi par"};
+constexpr TWord kChosenBy{"gew\xE4hlt durch", "choisi par"};
 constexpr TWord kSetNames[] = {
     {"feste Listen A", "listes fixes A"},
     {"feste Listen A mit der Regel 903 der Grouper ab 1.7",
-     "listes fixes A avec la r\xE8"
-     "gle 903 des groupers d\xE8"
-     "s 1.7"},
+     "listes fixes A avec la r\xE8gle 903 des groupers d\xE8s 1.7"},
     {"feste Listen B", "listes fixes B"},
     {"feste Listen C", "listes fixes C"},
     {"listengesteuerte Folge",
-     "s\xE9"
-     "quence pilot\xE9"
+     "s\xE9quence pilot\xE9"
      "e par listes"},
-    {"keine Regeln: die DRG des Groupers bleibt",
-     "aucune r\xE8"
-     "gle : le DRG du grouper reste"},
+    {"keine Regeln: die DRG des Groupers bleibt", "aucune r\xE8gle : le DRG du grouper reste"},
 };
-constexpr TWord kRule{"Regel",
-                      "R\xE8"
-                      "gle"};
+constexpr TWord kRule{"Regel", "R\xE8gle"};
 constexpr TWord kCondition{"Bedingung", "Condition"};
 constexpr TWord kValues{"Werte", "Valeurs"};
 constexpr TWord kLookedUp{
     "gepr\xFC"
     "ft",
-    "v\xE9"
-    "rifi\xE9"
-    ""};
-constexpr TWord kOutcome{"Ergebnis",
-                         "R\xE9"
-                         "sultat"};
-constexpr TWord kFired{
-    "erf\xFC"
-    "llt",
-    "remplie"};
-constexpr TWord kNotFired{
-    "nicht erf\xFC"
-    "llt",
-    "non remplie"};
+    "v\xE9rifi\xE9"};
+constexpr TWord kOutcome{"Ergebnis", "R\xE9sultat"};
+constexpr TWord kFired{"erf\xFCllt", "remplie"};
+constexpr TWord kNotFired{"nicht erf\xFCllt", "non remplie"};
 constexpr TWord kNotReached{"nicht erreicht", "non atteinte"};
+constexpr TWord kNotReachedAfter{"Nicht erreicht, da eine Regel den Fall entschieden hat",
+                                 "Non atteintes, une r\xE8gle ayant d\xE9"
+                                 "cid\xE9 le cas"};
 constexpr TWord kCurrentDrg{"aktuelle DRG", "DRG courant"};
 constexpr TWord kStart{"Beginn: die DRG des Groupers wird aktuelle DRG",
                        "D\xE9"
@@ -163,36 +114,24 @@ constexpr TWord kClosing{"Schluss: die aktuelle DRG wird Endgruppe",
 constexpr TWord kTrace{"Spur", "Trace"};
 constexpr TWord kGroup{"Gruppe", "Groupe"};
 constexpr TWord kText{"Text", "Texte"};
-constexpr TWord kCostWeight{"Kostengewicht",
-                            "Co\xFB"
-                            "t relatif"};
+constexpr TWord kCostWeight{"Kostengewicht", "Co\xFBt relatif"};
 constexpr TWord kMeanStay{"mittlere Aufenthaltsdauer",
                           "dur\xE9"
-                          "e moyenne de s\xE9"
-                          "jour"};
+                          "e moyenne de s\xE9jour"};
 constexpr TWord kTrimPoints{"Grenzverweildauern (untere, obere, zweite obere)",
                             "bornes (basse, haute, seconde haute)"};
 constexpr TWord kFactors{"Outlier-Faktoren (Spalten 13 und 14)",
                          "facteurs d'outlier (colonnes 13 et 14)"};
-constexpr TWord kNoRow{
-    "Der Katalog hat keine Zeile f\xFC"
-    "r diese Gruppe.",
-    "Le catalogue n'a pas de ligne pour ce groupe."};
-constexpr TWord kSpecialStay{
-    "Sondergruppe: der Aufenthalt z\xE4"
-    "hlt als 1 Tag",
-    "groupe sp\xE9"
-    "cial : le s\xE9"
-    "jour compte pour 1 jour"};
-constexpr TWord kLos{
-    "Aufenthalt, wie das Kostengewicht ihn z\xE4"
-    "hlt (LOS)",
-    "s\xE9"
-    "jour tel que le co\xFB"
-    "t relatif le compte (LOS)"};
-constexpr TWord kNoFormula{"Diese Version hat keine Formel: das Kostengewicht des Katalogs gilt.",
-                           "Cette version n'a pas de formule : le co\xFB"
-                           "t relatif du catalogue s'applique."};
+constexpr TWord kNoRow{"Der Katalog hat keine Zeile f\xFCr diese Gruppe.",
+                       "Le catalogue n'a pas de ligne pour ce groupe."};
+constexpr TWord kSpecialStay{"Sondergruppe: der Aufenthalt z\xE4hlt als 1 Tag",
+                             "groupe sp\xE9"
+                             "cial : le s\xE9jour compte pour 1 jour"};
+constexpr TWord kLos{"Aufenthalt, wie das Kostengewicht ihn z\xE4hlt (LOS)",
+                     "s\xE9jour tel que le co\xFBt relatif le compte (LOS)"};
+constexpr TWord kNoFormula{
+    "Diese Version hat keine Formel: das Kostengewicht des Katalogs gilt.",
+    "Cette version n'a pas de formule : le co\xFBt relatif du catalogue s'applique."};
 constexpr TWord kNoLowTrim{"Keine untere Grenzverweildauer: keine Anpassung, Klasse 1.",
                            "Pas de borne basse : pas d'ajustement, classe 1."};
 constexpr TWord kWhyLow{"unter der unteren Grenzverweildauer", "en dessous de la borne basse"};
@@ -214,9 +153,7 @@ constexpr TWord kCap{
     "au plus"};
 constexpr TWord kRounding{"Rundung", "Arrondi"};
 constexpr TWord kRoundThousandths{"auf Tausendstel, ab 0.5 aufgerundet",
-                                  "au milli\xE8"
-                                  "me, arrondi vers le haut d\xE8"
-                                  "s 0.5"};
+                                  "au milli\xE8me, arrondi vers le haut d\xE8s 0.5"};
 constexpr TWord kRoundPlain{"auf die Dezimalen gerundet",
                             "arrondi aux d\xE9"
                             "cimales"};
@@ -226,37 +163,24 @@ constexpr TWord kDecimals{"Dezimalen",
 constexpr TWord kFormulaFailed{
     "Die Formel ist nicht anwendbar (Division durch null oder fehlender Faktor): das Kostengewicht "
     "des Katalogs bleibt.",
-    "La formule n'est pas applicable (division par z\xE9"
-    "ro ou facteur manquant) : le co\xFB"
-    "t relatif du catalogue reste."};
-constexpr TWord kEffective{"effektives Kostengewicht",
-                           "co\xFB"
-                           "t relatif effectif"};
-constexpr TWord kWorkedOut{"berechnet",
-                           "calcul\xE9"
-                           ""};
+    "La formule n'est pas applicable (division par z\xE9ro ou facteur manquant) : le co\xFBt "
+    "relatif du catalogue reste."};
+constexpr TWord kEffective{"effektives Kostengewicht", "co\xFBt relatif effectif"};
+constexpr TWord kWorkedOut{"berechnet", "calcul\xE9"};
 constexpr TWord kInLine{"in der Zeile", "dans la ligne"};
 constexpr TWord kEqual{"gleich", "identique"};
 constexpr TWord kDiffers{"ABWEICHUNG", "DIVERGENCE"};
 constexpr TWord kCheckPassed{
     "Die Pr\xFC"
-    "fung ist bestanden: die Erkl\xE4"
-    "rung gibt die Zeile wieder.",
-    "Le contr\xF4"
-    "le est r\xE9"
-    "ussi : l'explication reproduit la ligne."};
+    "fung ist bestanden: die Erkl\xE4rung gibt die Zeile wieder.",
+    "Le contr\xF4le est r\xE9ussi : l'explication reproduit la ligne."};
 constexpr TWord kCheckFailed{
     "DIE PR\xDC"
     "FUNG IST NICHT BESTANDEN: die Zeile wurde nicht mit diesem Katalog oder diesen Regeln "
     "gerechnet.",
-    "LE CONTR\xD4"
-    "LE A \xC9"
-    "CHOU\xC9"
-    " : la ligne n'a pas \xE9"
-    "t\xE9"
-    " calcul\xE9"
-    "e avec ce catalogue ou ces r\xE8"
-    "gles."};
+    "LE CONTR\xD4LE A \xC9"
+    "CHOU\xC9 : la ligne n'a pas \xE9t\xE9 calcul\xE9"
+    "e avec ce catalogue ou ces r\xE8gles."};
 
 // ---- texts of values ----
 
@@ -267,6 +191,13 @@ std::string Num(double value) {
 }
 
 std::string Int(std::int64_t value) { return FormatInteger(value); }
+
+// "1 Tag, 14 Stunden" / "3 jours, 50 heures".
+std::string Span(char language, std::int64_t days, std::int64_t hours) {
+  const bool fr = language == 'F';
+  return Int(days) + (days == 1 ? (fr ? " jour, " : " Tag, ") : (fr ? " jours, " : " Tage, ")) +
+         Int(hours) + (hours == 1 ? (fr ? " heure" : " Stunde") : (fr ? " heures" : " Stunden"));
+}
 
 std::string Or(const TWords& w, std::string_view text) {
   return text.empty() ? std::string(w(kEmpty)) : std::string(text);
@@ -320,18 +251,13 @@ std::string FactText(const TWords& w, const TSpgFact& f) {
     case TSpgFactKind::Procedure:
       return fr ? (f.Holds ? "proc\xE9"
                              "dure " +
-                                 name +
-                                 " pr\xE9"
-                                 "sente"
+                                 name + " pr\xE9sente"
                            : "pas de proc\xE9"
                              "dure " +
                                  name)
                 : (f.Holds ? "Prozedur " + name + " vorhanden" : "keine Prozedur " + name);
     case TSpgFactKind::Diagnosis:
-      return fr ? (f.Holds ? "diagnostic " + name +
-                                 " pr\xE9"
-                                 "sent"
-                           : "pas de diagnostic " + name)
+      return fr ? (f.Holds ? "diagnostic " + name + " pr\xE9sent" : "pas de diagnostic " + name)
                 : (f.Holds ? "Diagnose " + name + " vorhanden" : "keine Diagnose " + name);
     case TSpgFactKind::ProcedureCodes:
     case TSpgFactKind::ProcedureInList:
@@ -367,9 +293,7 @@ std::string FactText(const TWords& w, const TSpgFact& f) {
              (fr ? ", colonne " : ", Spalte ") + Int(f.Column) + (fr ? " : " : ": ") +
              Or(w, f.Answer);
     case TSpgFactKind::WeightSearch:
-      return fr ? (f.Holds ? "DRG le plus lourd de " + name + " : " + value +
-                                 " (co\xFB"
-                                 "t relatif " +
+      return fr ? (f.Holds ? "DRG le plus lourd de " + name + " : " + value + " (co\xFBt relatif " +
                                  std::string(f.Answer) + ")"
                            : "aucun DRG de " + name)
                 : (f.Holds ? "schwerste DRG aus " + name + ": " + value + " (Kostengewicht " +
@@ -420,12 +344,8 @@ class TAccountRecorder final : public TSpgRecorder {
         rule.Steps.push_back((fr ? "fin avec " : "Ende mit ") + c + " (" + l + ":" + c + "^Exit)");
         break;
       case TSpgStepKind::Severity:
-        rule.Steps.push_back((fr ? "niveau de s\xE9"
-                                   "v\xE9"
-                                   "rit\xE9"
-                                   " "
-                                 : "Schweregradstufe ") +
-                             c + " (" + l + ":" + c + "^)");
+        rule.Steps.push_back((fr ? "niveau de s\xE9v\xE9rit\xE9 " : "Schweregradstufe ") + c +
+                             " (" + l + ":" + c + "^)");
         break;
       case TSpgStepKind::Replace:
         rule.Steps.push_back((fr ? "groupe final " : "Endgruppe ") + c +
@@ -479,52 +399,28 @@ std::string ValuesText(const TWords& w, std::uint32_t mask, const TCaseRecord& c
     if (mask & bit) parts.push_back(std::string(fr ? frText : de) + " " + value);
   };
   item(kVCurrentDrg, "DRG", "DRG", Or(w, drg));
-  item(kVNetStay, "Aufenthalt nach Urlaub",
-       "s\xE9"
-       "jour apr\xE8"
-       "s cong\xE9"
-       "",
-       Int(stay.LosDaysValue) + " " + std::string(w(kDays)) + ", " + Int(stay.LosHoursValue) + " " +
-           std::string(w(kHours)));
-  item(kVGrossStay, "Aufenthalt brutto",
-       "s\xE9"
-       "jour brut",
-       Int(stay.GrossLosDaysValue) + " " + std::string(w(kDays)) + ", " +
-           Int(stay.GrossLosHoursValue) + " " + std::string(w(kHours)));
-  item(kVDischarge1, "Austrittsmerkmal 1 =",
-       "caract\xE9"
-       "ristique de sortie 1 =",
-       Or(w, c.DischargeItem1));
-  item(kVDischarge2, "Austrittsmerkmal 2 =",
-       "caract\xE9"
-       "ristique de sortie 2 =",
-       Or(w, c.DischargeItem2));
-  item(kVAdmission1, "Eintrittsmerkmal 1 =",
-       "caract\xE9"
-       "ristique d'admission 1 =",
-       Or(w, c.AdmissionItem1));
+  item(kVNetStay, "Aufenthalt nach Urlaub", "s\xE9jour apr\xE8s cong\xE9",
+       Span(w.Language, stay.LosDaysValue, stay.LosHoursValue));
+  item(kVGrossStay, "Aufenthalt brutto", "s\xE9jour brut",
+       Span(w.Language, stay.GrossLosDaysValue, stay.GrossLosHoursValue));
+  item(kVDischarge1,
+       "Austrittsmerkmal 1 =", "caract\xE9ristique de sortie 1 =", Or(w, c.DischargeItem1));
+  item(kVDischarge2,
+       "Austrittsmerkmal 2 =", "caract\xE9ristique de sortie 2 =", Or(w, c.DischargeItem2));
+  item(kVAdmission1,
+       "Eintrittsmerkmal 1 =", "caract\xE9ristique d'admission 1 =", Or(w, c.AdmissionItem1));
   item(kVAdmissionType, "Eintrittsart =", "type d'admission =", Or(w, c.AdmissionType));
-  item(kVStayItem1, "Aufenthaltsmerkmal 1 =",
-       "caract\xE9"
-       "ristique de s\xE9"
-       "jour 1 =",
-       Or(w, c.StayItem1));
+  item(kVStayItem1,
+       "Aufenthaltsmerkmal 1 =", "caract\xE9ristique de s\xE9jour 1 =", Or(w, c.StayItem1));
   item(kVAdmissionDay, "Eintritt", "admission", Or(w, c.AdmissionDateTime));
   item(kVGrouperMdc, "MDC des Groupers", "MDC du grouper", Or(w, grouperMdc));
   item(kVGrouperKind, "Art der Grouper-DRG", "type du DRG du grouper", Or(w, grouperKind));
   item(kVPrincipal, "Hauptdiagnose", "diagnostic principal", Or(w, c.Diagnosis[1]));
-  item(kVAge, "Alter",
-       "\xE2"
-       "ge",
-       Or(w, c.AgeYears));
+  item(kVAge, "Alter", "\xE2ge", Or(w, c.AgeYears));
   item(kVMaxSeverity,
        "h\xF6"
        "chster Schweregrad",
-       "s\xE9"
-       "v\xE9"
-       "rit\xE9"
-       " maximale",
-       Or(w, c.MaxDiagnosisSeverity));
+       "s\xE9v\xE9rit\xE9 maximale", Or(w, c.MaxDiagnosisSeverity));
   item(kVMaxFlag,
        "h\xF6"
        "chstes Prozedurflag",
@@ -535,17 +431,9 @@ std::string ValuesText(const TWords& w, std::uint32_t mask, const TCaseRecord& c
        "Prozedurflags \xFC"
        "ber 0:",
        "indicateurs au-dessus de 0 :", Or(w, c.ProcedureFlagCount));
-  item(kVExtraChar1, "Zusatzzeichen 1 =",
-       "caract\xE8"
-       "re suppl\xE9"
-       "mentaire 1 =",
-       Or(w, c.ExtraChar[1]));
-  item(kVSeverityLevel, "Schweregradstufe",
-       "niveau de s\xE9"
-       "v\xE9"
-       "rit\xE9"
-       "",
-       Or(w, c.SeverityLevel));
+  item(kVExtraChar1,
+       "Zusatzzeichen 1 =", "caract\xE8re suppl\xE9mentaire 1 =", Or(w, c.ExtraChar[1]));
+  item(kVSeverityLevel, "Schweregradstufe", "niveau de s\xE9v\xE9rit\xE9", Or(w, c.SeverityLevel));
   return Join(parts, "; ");
 }
 
@@ -716,11 +604,10 @@ TCaseAccount ExplainResultLine(std::string_view line, long long lineNumber, TInd
     s.Lines.push_back(std::string(w(kAdmission)) + " " + DateTime(w, c.AdmissionDateTime) + ", " +
                       std::string(w(kDischarge)) + " " + DateTime(w, c.DischargeDateTime) + ", " +
                       std::string(w(kLeave)) + " " + Or(w, c.LeaveHours));
-    s.Lines.push_back(
-        std::string(w(kStay)) + " " + std::string(w(kGross)) + ": " + Int(stay.GrossLosDaysValue) +
-        " " + std::string(w(kDays)) + ", " + Int(stay.GrossLosHoursValue) + " " +
-        std::string(w(kHours)) + "; " + std::string(w(kNet)) + ": " + Int(stay.LosDaysValue) + " " +
-        std::string(w(kDays)) + ", " + Int(stay.LosHoursValue) + " " + std::string(w(kHours)));
+    s.Lines.push_back(std::string(w(kStay)) + " " + std::string(w(kGross)) + ": " +
+                      Span(w.Language, stay.GrossLosDaysValue, stay.GrossLosHoursValue) + "; " +
+                      std::string(w(kNet)) + ": " +
+                      Span(w.Language, stay.LosDaysValue, stay.LosHoursValue));
     s.Lines.push_back(std::string(w(kAge)) + " " + Or(w, c.AgeYears) + ", " + std::string(w(kSex)) +
                       " " + Or(w, c.Sex));
     s.Lines.push_back(std::string(w(kPrincipal)) + ": " + Or(w, c.Diagnosis[1]));
@@ -779,6 +666,7 @@ TCaseAccount ExplainResultLine(std::string_view line, long long lineNumber, TInd
     s.Lines.push_back(std::string(w(kStart)) + ": " + Or(w, c.GrouperDrg) + " (" +
                       recorder.GrouperStep + "^)");
     std::size_t heard = 0;
+    std::vector<std::string> notReached;
     for (const TRuleWords& rule : RuleWordsOf(choice, cwVersion)) {
       const std::string title =
           std::string(w(kRule)) + " " + Int(rule.Number) + " (" + std::string(rule.Outcome) + ")";
@@ -799,10 +687,12 @@ TCaseAccount ExplainResultLine(std::string_view line, long long lineNumber, TInd
         s.TableRows.push_back({title, words + (values.empty() ? "" : " [" + values + "]"),
                                Join(facts, "; "), outcome, r.DrgAfter});
       } else {
-        s.Lines.push_back(title + ": " + std::string(w(kNotReached)));
+        notReached.push_back(title);
         s.TableRows.push_back({title, words, "", std::string(w(kNotReached)), ""});
       }
     }
+    if (!notReached.empty())
+      s.Lines.push_back(std::string(w(kNotReachedAfter)) + ": " + Join(notReached, ", "));
     if (!recorder.Closing.empty())
       s.Lines.push_back(std::string(w(kClosing)) + ": " + recorder.FinalDrg + " (" +
                         recorder.Closing + ")");

@@ -11,24 +11,14 @@ constexpr TRuleWords kSetA[] = {
     {1, "900",
      "Austrittsmerkmal 1 ist 5, MDC nicht 15, Aufenthalt nach Urlaub unter 24 Stunden und h\xF6"
      "chstens 2 Tage",
-     "caract\xE9"
-     "ristique de sortie 1 \xE9"
-     "gale \xE0"
-     " 5, MDC autre que 15, s\xE9"
-     "jour apr\xE8"
-     "s cong\xE9"
-     " de moins de 24 heures et de 2 jours au plus",
+     "caract\xE9ristique de sortie 1 \xE9gale \xE0 5, MDC autre que 15, s\xE9jour apr\xE8s "
+     "cong\xE9 de moins de 24 heures et de 2 jours au plus",
      kVDischarge1 | kVGrouperMdc | kVNetStay},
     {2, "901",
      "Austrittsmerkmal 2 ist 6, MDC nicht 15, Aufenthalt nach Urlaub unter 24 Stunden und h\xF6"
      "chstens 2 Tage",
-     "caract\xE9"
-     "ristique de sortie 2 \xE9"
-     "gale \xE0"
-     " 6, MDC autre que 15, s\xE9"
-     "jour apr\xE8"
-     "s cong\xE9"
-     " de moins de 24 heures et de 2 jours au plus",
+     "caract\xE9ristique de sortie 2 \xE9gale \xE0 6, MDC autre que 15, s\xE9jour apr\xE8s "
+     "cong\xE9 de moins de 24 heures et de 2 jours au plus",
      kVDischarge2 | kVGrouperMdc | kVNetStay},
     {3, "902",
      "(DRG nicht 545 und Kombination X: 3794, 3795 mit 3796 oder 3797 mit 3798) oder Kombination "
@@ -39,11 +29,7 @@ constexpr TRuleWords kSetA[] = {
     {4, "903", "DRG 545 und Kombination X (3794, 3795 mit 3796 oder 3797 mit 3798)",
      "DRG 545 et combinaison X (3794, 3795 avec 3796 ou 3797 avec 3798)", kVCurrentDrg},
     {5, "904", "DRG 803 und (Zusatzzeichen 1 ist 0 oder Prozedur 0092)",
-     "DRG 803 et (caract\xE8"
-     "re suppl\xE9"
-     "mentaire 1 \xE9"
-     "gal \xE0"
-     " 0 ou proc\xE9"
+     "DRG 803 et (caract\xE8re suppl\xE9mentaire 1 \xE9gal \xE0 0 ou proc\xE9"
      "dure 0092)",
      kVCurrentDrg | kVExtraChar1},
     {6, "905", "DRG nicht 804 und Prozedur 4191 oder 9972",
@@ -62,9 +48,7 @@ constexpr TRuleWords kSetA17Rule4 = {4, "903",
                                      "chstes Prozedurflag \xFC"
                                      "ber 3 und eine Prozedur der Liste L6",
                                      "indicateur de proc\xE9"
-                                     "dure maximal sup\xE9"
-                                     "rieur \xE0"
-                                     " 3 et une proc\xE9"
+                                     "dure maximal sup\xE9rieur \xE0 3 et une proc\xE9"
                                      "dure de la liste L6",
                                      kVMaxFlag};
 
@@ -73,39 +57,27 @@ constexpr TRuleWords kSetB[] = {
     {1, "907",
      "DRG 637, Aufenthalt nach Urlaub unter 24 Stunden und h\xF6"
      "chstens 2 Tage, Aufenthaltsmerkmal 1 leer oder 0",
-     "DRG 637, s\xE9"
-     "jour apr\xE8"
-     "s cong\xE9"
-     " de moins de 24 heures et de 2 jours au plus, caract\xE9"
-     "ristique de s\xE9"
-     "jour 1 vide ou 0",
+     "DRG 637, s\xE9jour apr\xE8s cong\xE9 de moins de 24 heures et de 2 jours au plus, "
+     "caract\xE9ristique de s\xE9jour 1 vide ou 0",
      kVCurrentDrg | kVNetStay | kVStayItem1},
     {2, "908", "Eintritt am 1. Januar (Zeichen 5-8 0101) und Eintrittsart 4",
-     "admission le 1er janvier (caract\xE8"
-     "res 5-8 0101) et type d'admission 4",
+     "admission le 1er janvier (caract\xE8res 5-8 0101) et type d'admission 4",
      kVAdmissionDay | kVAdmissionType},
     {3, "920",
      "Austrittsmerkmal 1 ist 5, MDC nicht 15, Aufenthalt brutto unter 24 Stunden und h\xF6"
      "chstens 2 Tage, Art der DRG P",
-     "caract\xE9"
-     "ristique de sortie 1 \xE9"
-     "gale \xE0"
-     " 5, MDC autre que 15, s\xE9"
-     "jour brut de moins de 24 heures et de 2 jours au plus, type du DRG P",
+     "caract\xE9ristique de sortie 1 \xE9gale \xE0 5, MDC autre que 15, s\xE9jour brut de moins de "
+     "24 heures et de 2 jours au plus, type du DRG P",
      kVDischarge1 | kShort | kVGrouperKind},
     {4, "921", "wie Regel 3, aber Art der DRG nicht P",
-     "comme la r\xE8"
-     "gle 3, mais type du DRG autre que P",
-     kVDischarge1 | kShort | kVGrouperKind},
+     "comme la r\xE8gle 3, mais type du DRG autre que P", kVDischarge1 | kShort | kVGrouperKind},
     {5, "901",
      "Eintrittsmerkmal 1 weder 6 noch 5, Austrittsmerkmal 2 beginnt mit 4, 5 oder 6, MDC nicht 15, "
      "Aufenthalt brutto unter 24 Stunden und h\xF6"
      "chstens 2 Tage",
-     "caract\xE9"
-     "ristique d'admission 1 ni 6 ni 5, caract\xE9"
-     "ristique de sortie 2 commen\xE7"
-     "ant par 4, 5 ou 6, MDC autre que 15, s\xE9"
-     "jour brut de moins de 24 heures et de 2 jours au plus",
+     "caract\xE9ristique d'admission 1 ni 6 ni 5, caract\xE9ristique de sortie 2 commen\xE7"
+     "ant par 4, 5 ou 6, MDC autre que 15, s\xE9jour brut de moins de 24 heures et de 2 jours au "
+     "plus",
      kVAdmission1 | kVDischarge2 | kShort},
     {6, "904", "DRG 803 und Prozedur 0092",
      "DRG 803 et proc\xE9"
@@ -189,10 +161,7 @@ constexpr TRuleWords kSetB[] = {
     {25, "930",
      "DRG 243 und Alter \xFC"
      "ber 75 Jahre (ein leeres Alter wird aus Eintritts- und Geburtsjahr berechnet)",
-     "DRG 243 et \xE2"
-     "ge de plus de 75 ans (un \xE2"
-     "ge vide est calcul\xE9"
-     " de l'ann\xE9"
+     "DRG 243 et \xE2ge de plus de 75 ans (un \xE2ge vide est calcul\xE9 de l'ann\xE9"
      "e d'admission et de l'ann\xE9"
      "e de naissance)",
      kVCurrentDrg | kVAge},
@@ -208,26 +177,21 @@ constexpr TRuleWords kSetB[] = {
 
 // Where set C (other groupers) differs from set B.
 constexpr TRuleWords kSetCChanges[] = {
-    {4, "921", "wie Regel 3, aber Art der DRG M",
-     "comme la r\xE8"
-     "gle 3, mais type du DRG M",
+    {4, "921", "wie Regel 3, aber Art der DRG M", "comme la r\xE8gle 3, mais type du DRG M",
      kVDischarge1 | kShort | kVGrouperKind},
     {5, "901",
      "Austrittsmerkmal 2 beginnt mit 4, 5 oder 6, MDC nicht 15, Aufenthalt brutto unter 24 Stunden "
      "und h\xF6"
      "chstens 2 Tage",
-     "caract\xE9"
-     "ristique de sortie 2 commen\xE7"
-     "ant par 4, 5 ou 6, MDC autre que 15, s\xE9"
-     "jour brut de moins de 24 heures et de 2 jours au plus",
+     "caract\xE9ristique de sortie 2 commen\xE7"
+     "ant par 4, 5 ou 6, MDC autre que 15, s\xE9jour brut de moins de 24 heures et de 2 jours au "
+     "plus",
      kVDischarge2 | kShort},
     {11, "902", "(DRG nicht 545 und Kombination X) oder Kombination Y",
      "(DRG autre que 545 et combinaison X) ou combinaison Y", kVCurrentDrg},
     {13, "911", "Prozedur 0293 und Hauptdiagnose mit den Zeichen 1-3 von G20 bis G26",
      "proc\xE9"
-     "dure 0293 et diagnostic principal dont les caract\xE8"
-     "res 1-3 vont de G20 \xE0"
-     " G26",
+     "dure 0293 et diagnostic principal dont les caract\xE8res 1-3 vont de G20 \xE0 G26",
      kVPrincipal},
     {22, "912", "Prozedur 0293 und Hauptdiagnose Z458 oder T851",
      "proc\xE9"
@@ -248,38 +212,29 @@ constexpr TRuleWords kList51[] = {
     {1, "907",
      "DRG 637, Aufenthalt nach Urlaub unter 24 Stunden und h\xF6"
      "chstens 2 Tage, Aufenthaltsmerkmal 1 leer oder 0",
-     "DRG 637, s\xE9"
-     "jour apr\xE8"
-     "s cong\xE9"
-     " de moins de 24 heures et de 2 jours au plus, caract\xE9"
-     "ristique de s\xE9"
-     "jour 1 vide ou 0",
+     "DRG 637, s\xE9jour apr\xE8s cong\xE9 de moins de 24 heures et de 2 jours au plus, "
+     "caract\xE9ristique de s\xE9jour 1 vide ou 0",
      kVCurrentDrg | kVNetStay | kVStayItem1},
     {2, "908", "Eintritt am 1. Januar (Zeichen 5-8 0101) und Eintrittsart 4",
-     "admission le 1er janvier (caract\xE8"
-     "res 5-8 0101) et type d'admission 4",
+     "admission le 1er janvier (caract\xE8res 5-8 0101) et type d'admission 4",
      kVAdmissionDay | kVAdmissionType},
     {3, "920/921",
      "DRG nicht in Lpremdc, Austrittsmerkmal 1 ist 5, MDC des Groupers nicht 15, Aufenthalt brutto "
      "unter 24 Stunden und h\xF6"
      "chstens 2 Tage (920 bei Art P, sonst 921)",
-     "DRG absent de Lpremdc, caract\xE9"
-     "ristique de sortie 1 \xE9"
-     "gale \xE0"
-     " 5, MDC du grouper autre que 15, s\xE9"
-     "jour brut de moins de 24 heures et de 2 jours au plus (920 pour le type P, sinon 921)",
+     "DRG absent de Lpremdc, caract\xE9ristique de sortie 1 \xE9gale \xE0 5, MDC du grouper autre "
+     "que 15, s\xE9jour brut de moins de 24 heures et de 2 jours au plus (920 pour le type P, "
+     "sinon 921)",
      kVDischarge1 | kShort | kVGrouperKind},
     {4, "901",
      "Eintrittsmerkmal 1 beginnt weder mit 5 noch mit 6, DRG nicht in Lpremdc, Austrittsmerkmal 2 "
      "beginnt mit 4, 5 oder 6, MDC des Groupers nicht 15, Aufenthalt brutto unter 24 Stunden und "
      "h\xF6"
      "chstens 2 Tage",
-     "caract\xE9"
-     "ristique d'admission 1 ne commen\xE7"
-     "ant ni par 5 ni par 6, DRG absent de Lpremdc, caract\xE9"
-     "ristique de sortie 2 commen\xE7"
-     "ant par 4, 5 ou 6, MDC du grouper autre que 15, s\xE9"
-     "jour brut de moins de 24 heures et de 2 jours au plus",
+     "caract\xE9ristique d'admission 1 ne commen\xE7"
+     "ant ni par 5 ni par 6, DRG absent de Lpremdc, caract\xE9ristique de sortie 2 commen\xE7"
+     "ant par 4, 5 ou 6, MDC du grouper autre que 15, s\xE9jour brut de moins de 24 heures et de 2 "
+     "jours au plus",
      kVAdmission1 | kVDischarge2 | kShort},
     {5, "904", "DRG 803 und Prozedur 0092",
      "DRG 803 et proc\xE9"
@@ -299,12 +254,7 @@ constexpr TRuleWords kList51[] = {
      "chstem Schweregrad \xFC"
      "ber 3, sonst 902)",
      "une proc\xE9"
-     "dure dans Lcdef (903 pour une s\xE9"
-     "v\xE9"
-     "rit\xE9"
-     " maximale sup\xE9"
-     "rieure \xE0"
-     " 3, sinon 902)",
+     "dure dans Lcdef (903 pour une s\xE9v\xE9rit\xE9 maximale sup\xE9rieure \xE0 3, sinon 902)",
      kVMaxSeverity},
     {11, "914", "DRG 458 und Diagnose T311, T312, T313 oder T314",
      "DRG 458 et diagnostic T311, T312, T313 ou T314", kVCurrentDrg},
@@ -366,10 +316,7 @@ constexpr TRuleWords kList51[] = {
     {25, "930",
      "DRG 243 und Alter \xFC"
      "ber 75 Jahre (ein leeres Alter wird aus Eintritts- und Geburtsjahr berechnet)",
-     "DRG 243 et \xE2"
-     "ge de plus de 75 ans (un \xE2"
-     "ge vide est calcul\xE9"
-     " de l'ann\xE9"
+     "DRG 243 et \xE2ge de plus de 75 ans (un \xE2ge vide est calcul\xE9 de l'ann\xE9"
      "e d'admission et de l'ann\xE9"
      "e de naissance)",
      kVCurrentDrg | kVAge},
@@ -390,39 +337,31 @@ constexpr TRuleWords kList60Rule4 = {
     "beginnt mit 4, 5 oder 6, MDC des Groupers nicht 15, Aufenthalt brutto unter 24 Stunden und "
     "h\xF6"
     "chstens 2 Tage (1901 bei Art P, sonst 901)",
-    "caract\xE9"
-    "ristique d'admission 1 ne commen\xE7"
-    "ant ni par 5 ni par 6, DRG absent de Lpremdc, caract\xE9"
-    "ristique de sortie 2 commen\xE7"
-    "ant par 4, 5 ou 6, MDC du grouper autre que 15, s\xE9"
-    "jour brut de moins de 24 heures et de 2 jours au plus (1901 pour le type P, sinon 901)",
+    "caract\xE9ristique d'admission 1 ne commen\xE7"
+    "ant ni par 5 ni par 6, DRG absent de Lpremdc, caract\xE9ristique de sortie 2 commen\xE7"
+    "ant par 4, 5 ou 6, MDC du grouper autre que 15, s\xE9jour brut de moins de 24 heures et de 2 "
+    "jours au plus (1901 pour le type P, sinon 901)",
     kVAdmission1 | kVDischarge2 | kShort | kVGrouperKind};
-constexpr TRuleWords kList60Rule7 = {7, "859",
-                                     "DRG 482 und (h\xF6"
-                                     "chster Schweregrad \xFC"
-                                     "ber 1 oder eine Prozedur in Licc)",
-                                     "DRG 482 et (s\xE9"
-                                     "v\xE9"
-                                     "rit\xE9"
-                                     " maximale sup\xE9"
-                                     "rieure \xE0"
-                                     " 1 ou une proc\xE9"
-                                     "dure dans Licc)",
-                                     kVCurrentDrg | kVMaxSeverity};
+constexpr TRuleWords kList60Rule7 = {
+    7, "859",
+    "DRG 482 und (h\xF6"
+    "chster Schweregrad \xFC"
+    "ber 1 oder eine Prozedur in Licc)",
+    "DRG 482 et (s\xE9v\xE9rit\xE9 maximale sup\xE9rieure \xE0 1 ou une proc\xE9"
+    "dure dans Licc)",
+    kVCurrentDrg | kVMaxSeverity};
 
 // The further rules of "6.0".
 constexpr TRuleWords kCw60[] = {
     {28, "810", "Aufenthalt brutto unter 3 Tagen, keine Prozedur in Lexcendo und eine in Lincendo",
-     "s\xE9"
-     "jour brut de moins de 3 jours, aucune proc\xE9"
+     "s\xE9jour brut de moins de 3 jours, aucune proc\xE9"
      "dure dans Lexcendo et une dans Lincendo",
      kVGrossStay},
     {29, "Tdelic/Tcbproc/Tsingproc",
      "DRG 468, 476 oder 477: mit einer Diagnose Z370 bis Z378 und einer Prozedur in Tdelic die "
      "schwerste DRG aus Tdelic, sonst die schwerere aus Tcbproc (Paare) und Tsingproc (einzelne "
      "Prozeduren)",
-     "DRG 468, 476 ou 477 : avec un diagnostic Z370 \xE0"
-     " Z378 et une proc\xE9"
+     "DRG 468, 476 ou 477 : avec un diagnostic Z370 \xE0 Z378 et une proc\xE9"
      "dure dans Tdelic le DRG le plus lourd de Tdelic, sinon le plus lourd de Tcbproc (paires) et "
      "Tsingproc (proc\xE9"
      "dures seules)",
@@ -435,13 +374,9 @@ constexpr TRuleWords kCw60[] = {
      "DRG 108 ou 547 et aucune proc\xE9"
      "dure dans Lcardio",
      kVCurrentDrg},
-    {32, "813", "DRG 295 und Alter unter 18 Jahren",
-     "DRG 295 et \xE2"
-     "ge de moins de 18 ans",
+    {32, "813", "DRG 295 und Alter unter 18 Jahren", "DRG 295 et \xE2ge de moins de 18 ans",
      kVCurrentDrg | kVAge},
-    {33, "814", "DRG 740 und Alter unter 18 Jahren",
-     "DRG 740 et \xE2"
-     "ge de moins de 18 ans",
+    {33, "814", "DRG 740 und Alter unter 18 Jahren", "DRG 740 et \xE2ge de moins de 18 ans",
      kVCurrentDrg | kVAge},
     {34, "873", "DRG 547 und Hauptdiagnose in Lcm", "DRG 547 et diagnostic principal dans Lcm",
      kVCurrentDrg | kVPrincipal},
@@ -457,32 +392,21 @@ constexpr TRuleWords kCw60[] = {
      "une ligne DRG-proc\xE9"
      "dure dans Tccm avec un DRG en colonne 3",
      kVCurrentDrg},
-    {38,
-     "Severit\xE9"
-     "",
+    {38, "Severit\xE9",
      "MDC des Groupers nicht 15: Schweregradstufe aus dem h\xF6"
      "chsten Schweregrad (Lnicc, Licc, Tapccm), dann die DRG der Stufe aus Tapcc oder Tapcc2",
-     "MDC du grouper autre que 15 : niveau de s\xE9"
-     "v\xE9"
-     "rit\xE9"
-     " selon la s\xE9"
-     "v\xE9"
-     "rit\xE9"
-     " maximale (Lnicc, Licc, Tapccm), puis le DRG du niveau selon Tapcc ou Tapcc2",
+     "MDC du grouper autre que 15 : niveau de s\xE9v\xE9rit\xE9 selon la s\xE9v\xE9rit\xE9 "
+     "maximale (Lnicc, Licc, Tapccm), puis le DRG du niveau selon Tapcc ou Tapcc2",
      kVGrouperMdc | kVMaxSeverity},
     {39, "586",
      "DRG 587 und Alter \xFC"
      "ber 17 Jahre",
-     "DRG 587 et \xE2"
-     "ge de plus de 17 ans",
-     kVCurrentDrg | kVAge},
+     "DRG 587 et \xE2ge de plus de 17 ans", kVCurrentDrg | kVAge},
     {40, "985", "DRG 410 und eine Diagnose in Laclk", "DRG 410 et un diagnostic dans Laclk",
      kVCurrentDrg},
     {41, "986", "DRG 410 und eine Diagnose in Lnoaclk", "DRG 410 et un diagnostic dans Lnoaclk",
      kVCurrentDrg},
-    {42, "987", "DRG 410 und Alter unter 18 Jahren",
-     "DRG 410 et \xE2"
-     "ge de moins de 18 ans",
+    {42, "987", "DRG 410 und Alter unter 18 Jahren", "DRG 410 et \xE2ge de moins de 18 ans",
      kVCurrentDrg | kVAge},
     {43, "629/988", "DRG 629 (629 bei Eintrittsart 3, sonst 988)",
      "DRG 629 (629 pour le type d'admission 3, sinon 988)", kVCurrentDrg | kVAdmissionType},
@@ -497,16 +421,9 @@ constexpr TRuleWords kCw60[] = {
      "Schweregradstufe unter 2, DRG nicht in Lapexcsh und in Lapincsh, weniger als 3 Prozedurflags "
      "\xFC"
      "ber 0",
-     "s\xE9"
-     "jour brut de moins de 3 jours, caract\xE9"
-     "ristique de sortie 1 autre que 5, caract\xE9"
-     "ristique de sortie 2 autre que 6, niveau de s\xE9"
-     "v\xE9"
-     "rit\xE9"
-     " inf\xE9"
-     "rieur \xE0"
-     " 2, DRG absent de Lapexcsh et pr\xE9"
-     "sent dans Lapincsh, moins de 3 indicateurs de proc\xE9"
+     "s\xE9jour brut de moins de 3 jours, caract\xE9ristique de sortie 1 autre que 5, "
+     "caract\xE9ristique de sortie 2 autre que 6, niveau de s\xE9v\xE9rit\xE9 inf\xE9rieur \xE0 2, "
+     "DRG absent de Lapexcsh et pr\xE9sent dans Lapincsh, moins de 3 indicateurs de proc\xE9"
      "dure au-dessus de 0",
      kVGrossStay | kVDischarge1 | kVDischarge2 | kVSeverityLevel | kVFlagCount},
 };
