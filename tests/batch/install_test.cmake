@@ -48,4 +48,11 @@ string(FIND "${out}" "calling: \"${moved}/lib/kormilan/kormil-grouper\" " at)
 if(NOT rc EQUAL 0 OR at EQUAL -1 OR size LESS 128)
   message(FATAL_ERROR "moved installed kormil failed: ${rc} ${out} ${err}")
 endif()
+# The explanation beside it reads the same catalogue through its link.
+execute_process(COMMAND "${moved}/bin/kormil-explain" "${WORK_DIR}/install-run/sample_drg.txt" C03
+                WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(FIND "${out}" "C03" at)
+if(NOT rc EQUAL 0 OR at EQUAL -1)
+  message(FATAL_ERROR "moved installed kormil-explain failed: ${rc} ${err}")
+endif()
 file(REMOVE_RECURSE "${moved}" "${WORK_DIR}/install-run")
