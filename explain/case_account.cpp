@@ -65,6 +65,7 @@ constexpr TWord kProcedures{"Prozeduren (Flag des Groupers)",
                             "Proc\xE9"
                             "dures (indicateur du grouper)"};
 constexpr TWord kNone{"keine", "aucun"};
+constexpr TWord kNoProcedure{"keine", "aucune"};
 constexpr TWord kEmpty{"(leer)", "(vide)"};
 constexpr TWord kItems{"Merkmale", "Caract\xE9ristiques"};
 constexpr TWord kSummaries{
@@ -630,7 +631,7 @@ TCaseAccount ExplainResultLine(std::string_view line, long long lineNumber, TInd
     s.Lines.push_back(std::string(w(kSecondary)) + ": " +
                       (secondary.empty() ? std::string(w(kNone)) : Join(secondary, ", ")));
     s.Lines.push_back(std::string(w(kProcedures)) + ": " +
-                      (procedures.empty() ? std::string(w(kNone)) : Join(procedures, ", ")));
+                      (procedures.empty() ? std::string(w(kNoProcedure)) : Join(procedures, ", ")));
     s.Lines.push_back(std::string(w(kSummaries)) + ": " + Or(w, members[1]) + ", " +
                       Or(w, members[3]) + ", " + Or(w, members[4]));
     s.Lines.push_back(std::string(w(kItems)) + ": " +
@@ -694,9 +695,10 @@ TCaseAccount ExplainResultLine(std::string_view line, long long lineNumber, TInd
     if (!notReached.empty())
       s.Lines.push_back(std::string(w(kNotReachedAfter)) + ": " + Join(notReached, ", "));
     if (!recorder.Closing.empty())
-      s.Lines.push_back(std::string(w(kClosing)) + ": " + recorder.FinalDrg + " (" +
-                        recorder.Closing + ")");
-    s.Lines.push_back(std::string(w(kTrace)) + ": " + std::string(c.SpgTrace));
+      s.TableNotes.push_back(std::string(w(kClosing)) + ": " + recorder.FinalDrg + " (" +
+                             recorder.Closing + ")");
+    s.TableNotes.push_back(std::string(w(kTrace)) + ": " + std::string(c.SpgTrace));
+    s.Lines.insert(s.Lines.end(), s.TableNotes.begin(), s.TableNotes.end());
     account.Sections.push_back(std::move(s));
   }
 

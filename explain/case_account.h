@@ -12,12 +12,15 @@
 #include "lookup/index_reader.h"
 
 // One section of an account: its heading and its lines (Windows-1252).
-// A table section (the rules) also has rows of cells for the report page.
+// A table section (the rules) also has rows of cells for the report page,
+// which shows its first line before the table and TableNotes (also the last
+// of its lines) after it.
 struct TAccountSection {
   std::string Heading;
   std::vector<std::string> Lines;
   std::vector<std::string> TableHeaders;
   std::vector<std::vector<std::string>> TableRows;
+  std::vector<std::string> TableNotes;
 };
 
 struct TCaseAccount {

@@ -73,10 +73,7 @@ void AddToPage(THtmlPage& page, const TCaseAccount& account, char language) {
     if (!s.TableRows.empty()) {
       if (!s.Lines.empty()) page.Paragraph(s.Lines.front());
       page.Table(s.TableHeaders, s.TableRows, {false, false, false, false, false});
-      for (std::size_t k = 1; k < s.Lines.size(); ++k)
-        if (s.Lines[k].rfind("    ", 0) != 0 && s.Lines[k].find(": ") != std::string::npos &&
-            (k + 1 == s.Lines.size() || k + 2 == s.Lines.size()))
-          page.Paragraph(s.Lines[k]);
+      for (const std::string& note : s.TableNotes) page.Paragraph(note);
     } else {
       for (const std::string& line : s.Lines) page.Paragraph(line);
     }

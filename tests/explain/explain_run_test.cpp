@@ -415,6 +415,8 @@ TEST(ExplainSample, ReportPageHoldsEachAccountWithItsRuleTable) {
                                                     "R&#233;sultat", "DRG courant"}));
   EXPECT_EQ(tables[0].size(), 46u);                 // the header and the 45 rules of "6.0"
   EXPECT_EQ(page.find("\xE9"), std::string::npos);  // 8-bit texts as references
+  // The trace follows the table of rules it sums up.
+  EXPECT_GT(page.find("Trace: 3M:107^no-Lpremdc:920^Exit"), page.find("</table>"));
 }
 
 // ---- bad input ----
