@@ -416,7 +416,9 @@ TEST(ExplainSample, ReportPageHoldsEachAccountWithItsRuleTable) {
   EXPECT_EQ(tables[0].size(), 46u);                 // the header and the 45 rules of "6.0"
   EXPECT_EQ(page.find("\xE9"), std::string::npos);  // 8-bit texts as references
   // The trace follows the table of rules it sums up.
-  EXPECT_GT(page.find("Trace: 3M:107^no-Lpremdc:920^Exit"), page.find("</table>"));
+  const std::size_t trace = page.find("Trace: 3M:107^no-Lpremdc:920^Exit");
+  ASSERT_NE(trace, std::string::npos);
+  EXPECT_GT(trace, page.find("</table>"));
 }
 
 // ---- bad input ----
