@@ -3,7 +3,8 @@
 # installed and moved as one unit.
 #
 # - `cmake --install build --prefix DIR` writes it to DIR/lib/kormilan and
-#   links the commands (kormil, kormil-index, kormil-compare) into DIR/bin.
+#   links the commands (kormil, kormil-index, kormil-compare,
+#   kormil-explain) into DIR/bin.
 # - The Debian packages (`cpack` in the build directory) install the
 #   components "console" (package kormilan) and "window" (package
 #   kormilan-window): the program directory in /opt/kormilan, the command
@@ -14,7 +15,7 @@
 set(KORMIL_INSTALL_DIR lib/kormilan)
 set(KORMIL_PACKAGE_DIR opt/kormilan)
 set(KORMIL_PACKAGE_SITE_DIR etc/kormilan)
-set(KORMIL_LINKED_COMMANDS kormil kormil-index kormil-compare)
+set(KORMIL_LINKED_COMMANDS kormil kormil-index kormil-compare kormil-explain)
 
 # kormil_install_programs(TARGETS t... | FILES f... [COMPONENT c]): into the
 # program directory of both layouts; in the package layout as part of

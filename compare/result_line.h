@@ -7,17 +7,7 @@
 
 #include <string_view>
 
-// The number of fields of a result line, and the numbers (from 1) of the
-// fields a comparison reads.
-inline constexpr int kResultFieldCount = 126;
-inline constexpr int kCaseIdField = 2;
-inline constexpr int kGrouperVersionField = 109;
-inline constexpr int kMdcField = 110;
-inline constexpr int kCwVersionField = 112;
-inline constexpr int kFinalGroupField = 113;
-inline constexpr int kEffectiveCostWeightField = 116;
-inline constexpr int kOutlierClassField = 117;
-inline constexpr int kSpgTraceField = 126;
+#include "results/result_line_fields.h"
 
 // The fields of one result line that a comparison reads; each views the
 // bytes of the line it was read from and stays valid as long as they do.

@@ -20,6 +20,7 @@ TWeighing GroupCase(TCaseRecord& c, const char* record, const TGroupingRun& run)
                   {},
                   {},
                   {}};
+  ctx.Recorder = run.Recorder;
   ApplySpgRules(ctx);
   return ComputeCostWeight(c, run.Versions.CwVersion, run.Indexes.Drg, run.Language);
 }

@@ -8,6 +8,7 @@
 #include "common/run_settings.h"
 #include "lookup/index_reader.h"
 #include "results/cost_weight.h"
+#include "spg/spg_recorder.h"
 
 // What grouping reads besides the case and its record; the same for every
 // case of a run. The referenced versions outlive the grouping.
@@ -15,6 +16,9 @@ struct TGroupingRun {
   const TRunVersions& Versions;
   TIndexHandles Indexes;
   char Language = 0;
+  // Hears the rules of every case grouped (spg/spg_recorder.h); null in a
+  // batch run, which then pays one pointer test per rule.
+  TSpgRecorder* Recorder = nullptr;
 };
 
 // Groups the case `c` with its grouper result record `record` (common/

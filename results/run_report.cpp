@@ -277,6 +277,10 @@ void QualityChart(THtmlPage& page, const TWords& w, const TQualityCounts& qualit
 
 }  // namespace
 
+std::string OutlierClassName(char language, std::string_view cls) {
+  return OutlierLabel(language == 'F' ? kFrench : kGerman, cls);
+}
+
 std::string FormatRunReport(const TRunSummary& summary, const TQualityCounts& quality,
                             const TRunSettings& s, const TRunVersions& v, std::string_view fault,
                             const TRunTime& time, const TGroupFactsLookup& groupFacts,

@@ -30,6 +30,11 @@ struct TGroupFacts {
 };
 using TGroupFactsLookup = std::function<TGroupFacts(std::string_view group)>;
 
+// The name the run report gives outlier class `cls` ("1" to "4", "3 High-Outlier"
+// in German, "3 outlier haut" in French for language 'F'); an empty class
+// "(keine)" / "(aucune)", any other text as it stands.
+std::string OutlierClassName(char language, std::string_view cls);
+
 // The whole report page of the run `s` with the versions `v`: `summary` and
 // `quality` are its figures, `fault` the reason it failed (empty: it
 // completed), `groupFacts` answers for the groups the report names (the 20

@@ -28,6 +28,13 @@ void Consider(const TSpgContext& ctx, std::string_view drg, TWeightedDrg& best) 
   if (weight > best.Weight) best = {drg, weight};
 }
 
+// Tells the recorder, if any, what a weight search over `table` found.
+void TellSearch(const TSpgContext& ctx, std::string_view table, const TWeightedDrg& best) {
+  if (!ctx.Recorder) return;
+  TellFact(ctx, {TSpgFactKind::WeightSearch, table, best.Drg, DrgWeightText(ctx, best.Drg), 8,
+                 !best.Drg.empty()});
+}
+
 // Severity columns of the searches: below "2", below "4", or higher.
 int SeverityColumn(const TSpgContext& ctx, int low, int mid, int high) {
   const auto& severity = ctx.Case.MaxDiagnosisSeverity;
@@ -64,6 +71,7 @@ void AppendSeverity(TSpgContext& ctx, std::string_view level) {
   TTextBuilder step;
   step.Add(kSeverityLabel).Add(":").Add(level).Add("^");
   AppendTrace(ctx.Case, step.View());
+  TellStep(ctx, TSpgStepKind::Severity, kSeverityLabel, level);
 }
 
 // Rule 38: sets SeverityLevel from the highest diagnosis severity, or ends
@@ -104,7 +112,8 @@ std::string_view BestDelicDrg(const TSpgContext& ctx) {
   const int column = SeverityColumn(ctx, 2, 3, 4);
   TWeightedDrg best;
   for (const auto& p : ctx.Procedures())
-    if (!p.empty()) Consider(ctx, TableValue(ctx, "Tdelic", p, column), best);
+    if (!p.empty()) Consider(ctx, DomColumn(ctx, "Tdelic", p, column), best);
+  TellSearch(ctx, "Tdelic", best);
   return best.Drg;
 }
 
@@ -122,9 +131,10 @@ TWeightedDrg BestProcedurePairDrg(const TSpgContext& ctx) {
       if (b.empty()) continue;
       TTextBuilder pair;
       pair.Add(std::min(a, b)).Add("-").Add(std::max(a, b));
-      Consider(ctx, TableValue(ctx, "Tcbproc", pair.View(), column), best);
+      Consider(ctx, DomColumn(ctx, "Tcbproc", pair.View(), column), best);
     }
   }
+  TellSearch(ctx, "Tcbproc", best);
   return best;
 }
 
@@ -135,7 +145,8 @@ TWeightedDrg BestSingleProcedureDrg(const TSpgContext& ctx) {
                                       : 6;
   TWeightedDrg best;
   for (const auto& p : ctx.Procedures())
-    if (!p.empty()) Consider(ctx, TableValue(ctx, "Tsingproc", p, column), best);
+    if (!p.empty()) Consider(ctx, DomColumn(ctx, "Tsingproc", p, column), best);
+  TellSearch(ctx, "Tsingproc", best);
   return best;
 }
 
@@ -143,31 +154,39 @@ bool ApplyCw60Rules(TSpgContext& ctx) {
   TCaseRecord& c = ctx.Case;
 
   // 28
-  if (!c.GrossLosDays.empty() && ToInteger(c.GrossLosDays) < 3 &&
-      !AnyProcedureInList(ctx, "Lexcendo") && AnyProcedureInList(ctx, "Lincendo")) {
+  if (Tested(ctx, 28,
+             !c.GrossLosDays.empty() && ToInteger(c.GrossLosDays) < 3 &&
+                 !AnyProcedureInList(ctx, "Lexcendo") && AnyProcedureInList(ctx, "Lincendo"))) {
     FinishWith(ctx, "810", "Lexcendo&Lincendo");
     return true;
   }
   // 29
-  if (DrgIsOneOf(ctx, {"468", "476", "477"})) ChooseByProcedureTables(ctx);
+  if (Tested(ctx, 29, DrgIsOneOf(ctx, {"468", "476", "477"}))) {
+    ChooseByProcedureTables(ctx);
+    if (ctx.Recorder) ctx.Recorder->ActionDone();
+  }
   // 30
-  if (DrgIsOneOf(ctx, {"1", "2", "530", "738", "739"}) && !AnyProcedureInList(ctx, "Lcranio")) {
+  if (Tested(ctx, 30,
+             DrgIsOneOf(ctx, {"1", "2", "530", "738", "739"}) &&
+                 !AnyProcedureInList(ctx, "Lcranio"))) {
     FinishWith(ctx, "811", "Lcranio");
     return true;
   }
   // 31
-  if (DrgIsOneOf(ctx, {"108", "547"}) && !AnyProcedureInList(ctx, "Lcardio"))
+  if (Tested(ctx, 31, DrgIsOneOf(ctx, {"108", "547"}) && !AnyProcedureInList(ctx, "Lcardio")))
     SetCurrentDrg(ctx, "812", "Lcardio");
   // 32
-  if (DrgIs(ctx, "295") && AgeBelow(ctx, 18)) SetCurrentDrg(ctx, "813", "spg");
+  if (Tested(ctx, 32, DrgIs(ctx, "295") && AgeBelow(ctx, 18))) SetCurrentDrg(ctx, "813", "spg");
   // 33
-  if (DrgIs(ctx, "740") && AgeBelow(ctx, 18)) SetCurrentDrg(ctx, "814", "spg");
+  if (Tested(ctx, 33, DrgIs(ctx, "740") && AgeBelow(ctx, 18))) SetCurrentDrg(ctx, "814", "spg");
   // 34
-  if (DrgIs(ctx, "547") && IsInList(ctx, "Lcm", c.Diagnosis[1])) SetCurrentDrg(ctx, "873", "Lcm");
+  if (Tested(ctx, 34, DrgIs(ctx, "547") && IsInList(ctx, "Lcm", c.Diagnosis[1])))
+    SetCurrentDrg(ctx, "873", "Lcm");
   // 35
-  if (DrgIs(ctx, "558") && AnyProcedurePairInTable(ctx, "Tcsp")) SetCurrentDrg(ctx, "874", "Tcsp");
+  if (Tested(ctx, 35, DrgIs(ctx, "558") && AnyProcedurePairInTable(ctx, "Tcsp")))
+    SetCurrentDrg(ctx, "874", "Tcsp");
   // 36
-  if (DrgIs(ctx, "564") && AnyProcedureInList(ctx, "Lsgd")) {
+  if (Tested(ctx, 36, DrgIs(ctx, "564") && AnyProcedureInList(ctx, "Lsgd"))) {
     if (IsInList(ctx, "Lsuc", c.Diagnosis[1]))
       SetCurrentDrg(ctx, "858", "Lsgd&Lsuc");
     else
@@ -175,42 +194,51 @@ bool ApplyCw60Rules(TSpgContext& ctx) {
   }
   // 37
   if (const std::string_view drg = DrgProcedureTableValue(ctx, "Tccm", ctx.CurrentDrg, 3);
-      !drg.empty())
+      Tested(ctx, 37, !drg.empty()))
     SetCurrentDrg(ctx, drg, "Tccm");
   // 38
-  if (ctx.GrouperMdc != "15" && ApplySeverityStep(ctx)) return true;
+  if (Tested(ctx, 38, ctx.GrouperMdc != "15")) {
+    const bool ended = ApplySeverityStep(ctx);
+    // The step's own lookups belong to it, not to the next rule's condition.
+    if (ctx.Recorder) ctx.Recorder->ActionDone();
+    if (ended) return true;
+  }
   // 39
-  if (DrgIs(ctx, "587") && AgeAbove(ctx, 17)) SetCurrentDrg(ctx, "586", "spg");
+  if (Tested(ctx, 39, DrgIs(ctx, "587") && AgeAbove(ctx, 17))) SetCurrentDrg(ctx, "586", "spg");
   // 40
-  if (DrgIs(ctx, "410") && AnyDiagnosisInList(ctx, "Laclk")) {
+  if (Tested(ctx, 40, DrgIs(ctx, "410") && AnyDiagnosisInList(ctx, "Laclk"))) {
     FinishWith(ctx, "985", "Laclk");
     return true;
   }
   // 41
-  if (DrgIs(ctx, "410") && AnyDiagnosisInList(ctx, "Lnoaclk")) {
+  if (Tested(ctx, 41, DrgIs(ctx, "410") && AnyDiagnosisInList(ctx, "Lnoaclk"))) {
     FinishWith(ctx, "986", "Lnoaclk");
     return true;
   }
   // 42
-  if (DrgIs(ctx, "410") && AgeBelow(ctx, 18)) {
+  if (Tested(ctx, 42, DrgIs(ctx, "410") && AgeBelow(ctx, 18))) {
     FinishWith(ctx, "987", "spg");
     return true;
   }
   // 43
-  if (DrgIs(ctx, "629")) {
+  if (Tested(ctx, 43, DrgIs(ctx, "629"))) {
     FinishWith(ctx, c.AdmissionType == "3" ? "629" : "988", "spg");
     return true;
   }
   // 44
-  if (IsInList(ctx, "Tapmop", ctx.CurrentDrg) &&
-      ToInteger(c.ProcedureFlagCount) > ToInteger(TableValue(ctx, "Tapmop", ctx.CurrentDrg, 2))) {
+  if (Tested(ctx, 44,
+             IsInList(ctx, "Tapmop", ctx.CurrentDrg) &&
+                 ToInteger(c.ProcedureFlagCount) >
+                     ToInteger(TableValue(ctx, "Tapmop", ctx.CurrentDrg, 2)))) {
     FinishWith(ctx, TableValue(ctx, "Tapmop", ctx.CurrentDrg, 3).substr(0, 10), "Tapmop");
     return true;
   }
   // 45
-  if (c.GrossLosDaysValue < 3 && c.DischargeItem1 != "5" && c.DischargeItem2 != "6" &&
-      c.SeverityLevel < "2" && !IsInList(ctx, "Lapexcsh", ctx.CurrentDrg) &&
-      IsInList(ctx, "Lapincsh", ctx.CurrentDrg) && ToInteger(c.ProcedureFlagCount) < 3) {
+  if (Tested(ctx, 45,
+             c.GrossLosDaysValue < 3 && c.DischargeItem1 != "5" && c.DischargeItem2 != "6" &&
+                 c.SeverityLevel < "2" && !IsInList(ctx, "Lapexcsh", ctx.CurrentDrg) &&
+                 IsInList(ctx, "Lapincsh", ctx.CurrentDrg) &&
+                 ToInteger(c.ProcedureFlagCount) < 3)) {
     c.FshFlag = "1";
     AppendExit(ctx, "FSH=1", "Lapexcsh&Lapincsh");
   }

@@ -12,38 +12,45 @@
 
 namespace {
 
-using TCodes = std::span<const std::string_view>;
+// A built-in code list and the name an explanation gives it.
+struct TCodes {
+  std::string_view Name;
+  std::span<const std::string_view> Codes;
+};
 
 // ---- code lists ----
 // CHOP procedure codes as they stand in the result record; a three-character
 // code matches only a slot that reads those three characters.
 
 // Groups 933 to 936.
-constexpr std::string_view kL1[] = {"3173", "4240", "4241", "4242", "4251", "4252", "4253", "4254",
-                                    "4255", "4258", "4259", "4261", "4262", "4263", "4264", "4265",
-                                    "4266", "4268", "4269", "4287", "435",  "436",  "437",  "4389",
-                                    "4391", "4399", "4439", "445",  "4672", "5182", "5183"};
+constexpr std::string_view kL1Codes[] = {
+    "3173", "4240", "4241", "4242", "4251", "4252", "4253", "4254", "4255", "4258", "4259",
+    "4261", "4262", "4263", "4264", "4265", "4266", "4268", "4269", "4287", "435",  "436",
+    "437",  "4389", "4391", "4399", "4439", "445",  "4672", "5182", "5183"};
 // Groups 937 to 940.
-constexpr std::string_view kL2[] = {"4052", "4053", "4054", "4059", "5561", "5587", "5634", "5640",
-                                    "5641", "5642", "5651", "5652", "5661", "5662", "5671", "5672",
-                                    "5673", "5674", "5675", "5679", "5681", "5682", "5684", "5685",
-                                    "5686", "5689", "5695", "5771", "5779"};
+constexpr std::string_view kL2Codes[] = {
+    "4052", "4053", "4054", "4059", "5561", "5587", "5634", "5640", "5641", "5642",
+    "5651", "5652", "5661", "5662", "5671", "5672", "5673", "5674", "5675", "5679",
+    "5681", "5682", "5684", "5685", "5686", "5689", "5695", "5771", "5779"};
 // Group 932.
-constexpr std::string_view kL3[] = {"2933", "294",  "3171", "3172", "3175", "3179", "7662",
-                                    "7663", "7666", "7667", "7674", "7676", "7677", "7679",
-                                    "7691", "7692", "8669", "8670", "8674", "8675"};
+constexpr std::string_view kL3Codes[] = {"2933", "294",  "3171", "3172", "3175", "3179", "7662",
+                                         "7663", "7666", "7667", "7674", "7676", "7677", "7679",
+                                         "7691", "7692", "8669", "8670", "8674", "8675"};
 // Groups 911 and 912 of set B.
-constexpr std::string_view kL4[] = {"8694", "8695", "8696", "8697", "8698"};
+constexpr std::string_view kL4Codes[] = {"8694", "8695", "8696", "8697", "8698"};
 // Groups 917 and 918: set B leaves out 8140 and 8149, set C has them.
-constexpr std::string_view kL5B[] = {"8076", "8142", "8143", "8144", "8145", "8146", "8147"};
-constexpr std::string_view kL5C[] = {"8076", "8140", "8142", "8143", "8144",
-                                     "8145", "8146", "8147", "8149"};
+constexpr std::string_view kL5BCodes[] = {"8076", "8142", "8143", "8144", "8145", "8146", "8147"};
+constexpr std::string_view kL5CCodes[] = {"8076", "8140", "8142", "8143", "8144",
+                                          "8145", "8146", "8147", "8149"};
 // Group 902 of set B, group 903 of set A with grouper "1.7" and later.
-constexpr std::string_view kL6[] = {"0051", "0054", "3794", "3796", "3798"};
+constexpr std::string_view kL6Codes[] = {"0051", "0054", "3794", "3796", "3798"};
 
-static_assert(std::size(kL1) == 31 && std::size(kL2) == 29 && std::size(kL3) == 20 &&
-              std::size(kL4) == 5 && std::size(kL5B) == 7 && std::size(kL5C) == 9 &&
-              std::size(kL6) == 5);
+static_assert(std::size(kL1Codes) == 31 && std::size(kL2Codes) == 29 && std::size(kL3Codes) == 20 &&
+              std::size(kL4Codes) == 5 && std::size(kL5BCodes) == 7 && std::size(kL5CCodes) == 9 &&
+              std::size(kL6Codes) == 5);
+
+constexpr TCodes kL1{"L1", kL1Codes}, kL2{"L2", kL2Codes}, kL3{"L3", kL3Codes}, kL4{"L4", kL4Codes},
+    kL5B{"L5B", kL5BCodes}, kL5C{"L5C", kL5CCodes}, kL6{"L6", kL6Codes};
 
 // ---- the terms the rules are written in ----
 
@@ -51,9 +58,16 @@ bool Drg(const TSpgContext& c, std::string_view code) { return c.Case.GrouperDrg
 bool Proc(const TSpgContext& c, std::string_view code) { return HasProcedure(c, code); }
 bool Diag(const TSpgContext& c, std::string_view code) { return HasDiagnosis(c, code); }
 
+// Some procedure slot holds a code of `list`; the recorder, if any, hears
+// the list as one fact with the first code found.
 bool AnyProc(const TSpgContext& c, TCodes list) {
-  for (std::string_view code : list)
-    if (HasProcedure(c, code)) return true;
+  for (std::string_view code : list.Codes)
+    for (const auto& p : c.Procedures())
+      if (p == code) {
+        TellFact(c, {TSpgFactKind::ProcedureCodes, list.Name, code, {}, 0, true});
+        return true;
+      }
+  TellFact(c, {TSpgFactKind::ProcedureCodes, list.Name, {}, {}, 0, false});
   return false;
 }
 bool NoProc(const TSpgContext& c, TCodes list) { return !AnyProc(c, list); }
@@ -228,12 +242,14 @@ void ApplyFixedListRules(TSpgContext& ctx, TFixedRuleSet set) {
   const bool setA = set == TFixedRuleSet::A || set == TFixedRuleSet::A17;
   const bool secondColumn = set == TFixedRuleSet::A17 || set == TFixedRuleSet::C;
   const std::span<const TRule> rules = setA ? std::span<const TRule>(kSetA) : kSetsBC;
+  int number = 0;
   for (const TRule& rule : rules) {
     const TCondition holds = secondColumn && rule.Second ? rule.Second : rule.First;
-    if (!holds(ctx)) continue;
+    if (!Tested(ctx, ++number, holds(ctx))) continue;
     if (rule.ShortStay) UseGrossStayTexts(ctx.Case);
     ctx.Case.SpgTrace = rule.Group;
     ctx.Case.FinalGroup = rule.Group;
+    TellStep(ctx, TSpgStepKind::Replace, {}, rule.Group);
     return;
   }
 }

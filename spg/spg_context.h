@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "casedata/case_record.h"
+#include "spg/spg_recorder.h"
 
 // The parts of a run that one call of the SPG rules reads and writes.
 struct TSpgContext {
@@ -40,7 +41,27 @@ struct TSpgContext {
   std::span<const TCountedText<4>> Procedures() const {
     return {ProcedureSlot, static_cast<std::size_t>(ProcedureSlotsUsed)};
   }
+
+  // Hears the rules' facts, tests and steps (spg/spg_recorder.h); null in a
+  // batch run.
+  TSpgRecorder* Recorder = nullptr;
 };
+
+// Tells the recorder, if any, of `fact`.
+inline void TellFact(const TSpgContext& ctx, const TSpgFact& fact) {
+  if (ctx.Recorder) ctx.Recorder->FactLookedUp(fact);
+}
+// Tells the recorder, if any, that rule `number` was tested; returns `fired`,
+// so a rule reads: if (Tested(ctx, 5, condition)) action.
+inline bool Tested(const TSpgContext& ctx, int number, bool fired) {
+  if (ctx.Recorder) ctx.Recorder->RuleTested(number, fired);
+  return fired;
+}
+// Tells the recorder, if any, of a step written into the trace.
+inline void TellStep(const TSpgContext& ctx, TSpgStepKind kind, std::string_view label,
+                     std::string_view code) {
+  if (ctx.Recorder) ctx.Recorder->StepWritten(kind, label, code);
+}
 
 // Copies the bytes at 1-based positions position .. position + length - 1
 // of `record` to `out` (room for `length` bytes), leaving out every byte

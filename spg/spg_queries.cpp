@@ -163,32 +163,58 @@ std::string_view DomColumn(const TSpgContext& ctx, std::string_view name, std::s
   return DomainColumn(ctx.DomIndex, ctx.CwVersion, name, value, column);
 }
 
-bool HasProcedure(const TSpgContext& ctx, std::string_view code) {
-  for (const auto& p : ctx.Procedures())
-    if (p == code) return true;
+namespace {
+
+// Some slot of `slots` equals `code`.
+template <class Slots>
+bool HoldsCode(const Slots& slots, std::string_view code) {
+  for (const auto& slot : slots)
+    if (slot == code) return true;
   return false;
 }
 
-bool HasDiagnosis(const TSpgContext& ctx, std::string_view code) {
-  for (const auto& d : ctx.Diagnoses())
-    if (d == code) return true;
-  return false;
-}
-
-bool IsInList(const TSpgContext& ctx, std::string_view list, std::string_view value) {
+bool ListHolds(const TSpgContext& ctx, std::string_view list, std::string_view value) {
   return DomColumn(ctx, list, value, 1) == "KEY";
 }
 
+// The first non-empty slot of `slots` in `list`; empty when none.
+template <class Slots>
+std::string_view FirstInList(const TSpgContext& ctx, const Slots& slots, std::string_view list) {
+  for (const auto& slot : slots)
+    if (!slot.empty() && ListHolds(ctx, list, slot)) return slot;
+  return {};
+}
+
+}  // namespace
+
+bool HasProcedure(const TSpgContext& ctx, std::string_view code) {
+  const bool found = HoldsCode(ctx.Procedures(), code);
+  TellFact(ctx, {TSpgFactKind::Procedure, code, {}, {}, 0, found});
+  return found;
+}
+
+bool HasDiagnosis(const TSpgContext& ctx, std::string_view code) {
+  const bool found = HoldsCode(ctx.Diagnoses(), code);
+  TellFact(ctx, {TSpgFactKind::Diagnosis, code, {}, {}, 0, found});
+  return found;
+}
+
+bool IsInList(const TSpgContext& ctx, std::string_view list, std::string_view value) {
+  const bool found = ListHolds(ctx, list, value);
+  TellFact(ctx, {TSpgFactKind::ValueInList, list, value, {}, 1, found});
+  return found;
+}
+
 bool AnyProcedureInList(const TSpgContext& ctx, std::string_view list) {
-  for (const auto& p : ctx.Procedures())
-    if (!p.empty() && IsInList(ctx, list, p)) return true;
-  return false;
+  const std::string_view hit = FirstInList(ctx, ctx.Procedures(), list);
+  TellFact(ctx, {TSpgFactKind::ProcedureInList, list, hit, {}, 1, !hit.empty()});
+  return !hit.empty();
 }
 
 bool AnyDiagnosisInList(const TSpgContext& ctx, std::string_view list) {
-  for (const auto& d : ctx.Diagnoses())
-    if (!d.empty() && IsInList(ctx, list, d)) return true;
-  return false;
+  const std::string_view hit = FirstInList(ctx, ctx.Diagnoses(), list);
+  TellFact(ctx, {TSpgFactKind::DiagnosisInList, list, hit, {}, 1, !hit.empty()});
+  return !hit.empty();
 }
 
 bool AnyProcedurePairInTable(const TSpgContext& ctx, std::string_view table) {
@@ -200,11 +226,18 @@ bool AnyProcedurePairInTable(const TSpgContext& ctx, std::string_view table) {
       if (b.empty()) continue;
       TTextBuilder ab, ba;
       ab.Add(a).Add("-").Add(b);
-      if (DomColumn(ctx, table, ab.View(), 1) == "KEY2") return true;
+      if (DomColumn(ctx, table, ab.View(), 1) == "KEY2") {
+        TellFact(ctx, {TSpgFactKind::ProcedurePair, table, ab.View(), {}, 1, true});
+        return true;
+      }
       ba.Add(b).Add("-").Add(a);
-      if (DomColumn(ctx, table, ba.View(), 1) == "KEY2") return true;
+      if (DomColumn(ctx, table, ba.View(), 1) == "KEY2") {
+        TellFact(ctx, {TSpgFactKind::ProcedurePair, table, ba.View(), {}, 1, true});
+        return true;
+      }
     }
   }
+  TellFact(ctx, {TSpgFactKind::ProcedurePair, table, {}, {}, 1, false});
   return false;
 }
 
@@ -215,14 +248,20 @@ std::string_view DrgProcedureTableValue(const TSpgContext& ctx, std::string_view
     TTextBuilder value;
     value.Add(drg).Add("-").Add(p);
     const std::string_view v = DomColumn(ctx, table, value.View(), column);
-    if (!v.empty()) return v;
+    if (!v.empty()) {
+      TellFact(ctx, {TSpgFactKind::TableValue, table, value.View(), v, column, true});
+      return v;
+    }
   }
+  TellFact(ctx, {TSpgFactKind::TableValue, table, drg, {}, column, false});
   return {};
 }
 
 std::string_view TableValue(const TSpgContext& ctx, std::string_view table, std::string_view value,
                             int column) {
-  return DomColumn(ctx, table, value, column);
+  const std::string_view v = DomColumn(ctx, table, value, column);
+  TellFact(ctx, {TSpgFactKind::TableValue, table, value, v, column, !v.empty()});
+  return v;
 }
 
 void AppendTrace(TCaseRecord& c, std::string_view text) { c.SpgTrace.Append(text); }
@@ -234,12 +273,14 @@ void SetCurrentDrg(TSpgContext& ctx, std::string_view code, std::string_view lab
   // The step "label:code^", cut where the trace is full.
   for (const std::string_view piece : {label, std::string_view(":"), code, std::string_view("^")})
     ctx.Case.SpgTrace.Append(piece);
+  TellStep(ctx, TSpgStepKind::SetDrg, label, ctx.CurrentDrg);
 }
 
 void AppendExit(TSpgContext& ctx, std::string_view code, std::string_view label) {
   for (const std::string_view piece :
        {label, std::string_view(":"), code, std::string_view("^Exit")})
     ctx.Case.SpgTrace.Append(piece);
+  TellStep(ctx, TSpgStepKind::Exit, label, code);
 }
 
 void FinishWith(TSpgContext& ctx, std::string_view code, std::string_view label) {

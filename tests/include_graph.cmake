@@ -11,10 +11,11 @@ set(_allowed_spg "spg;casedata;common;lookup")
 set(_allowed_results "results;spg;casedata;common;lookup")
 set(_allowed_batch "batch;results;spg;casedata;common;lookup")
 set(_allowed_compare "compare;results;spg;casedata;common;lookup")
+set(_allowed_explain "explain;results;spg;casedata;common;lookup")
 set(_allowed_grouper "grouper;common")
 set(_allowed_frontend "frontend;common")
 set(_allowed_bench "bench;common;grouper;lookup;casedata;compare")
-set(_folders common lookup casedata spg results batch compare grouper frontend bench)
+set(_folders common lookup casedata spg results batch compare explain grouper frontend bench)
 # The page builder of the reports serves programs that group nothing (the
 # comparison program too): it may include common/ only.
 set(_narrow_files "results/html_page.h;results/html_page.cpp")

@@ -4,8 +4,9 @@
 # installs the packages it needs (as root, or through sudo), fetches SQLite
 # from Debian's source package and builds sqlite3.dll, cross-builds the
 # console programs (kormil.exe, liblookup.dll, kormil-index.exe,
-# kormil-compare.exe, kormil-grouper.exe) and the window (Kormilator.exe, a
-# dialog of the system's own; no Qt), lays out the program directory
+# kormil-compare.exe, kormil-explain.exe, kormil-grouper.exe) and the window
+# (Kormilator.exe, a dialog of the system's own; no Qt), lays out the program
+# directory
 # as on Linux and makes the zip and the setup program of it.
 #
 # Where things go (override by environment):
@@ -101,7 +102,7 @@ DIR=$OUT/Kormilan
 rm -rf "$DIR"
 mkdir -p "$DIR"
 for f in kormil.exe Kormilator.exe liblookup.dll sqlite3.dll kormil-index.exe kormil-compare.exe \
-  kormil-grouper.exe kormil.ini auto.txt drg.inx dom.inx swissin.dic swissout.dic; do
+  kormil-explain.exe kormil-grouper.exe kormil.ini auto.txt drg.inx dom.inx swissin.dic swissout.dic; do
   cp "$BIN/$f" "$DIR/"
 done
 ZIP=$OUT/Kormilan-$RELEASE-win64.zip

@@ -30,6 +30,7 @@ UninstPage instfiles
   ${Do} "sqlite3.dll"
   ${Do} "kormil-index.exe"
   ${Do} "kormil-compare.exe"
+  ${Do} "kormil-explain.exe"
   ${Do} "kormil-grouper.exe"
   ${Do} "kormil.ini"
   ${Do} "auto.txt"

@@ -107,7 +107,7 @@ void BuildIndex(const std::string& out, const std::string& sourceText,
 }
 
 void MakeProgramDir(const std::string& dir, const TProgramDirSpec& spec) {
-  for (const char* name : {"kormil", "liblookup.so", "kormil-index", "kormil-grouper",
+  for (const char* name : {"kormil", "liblookup.so", "kormil-index", "kormil-grouper", "kormil-explain",
                            "swissin.dic", "swissout.dic"}) {
     if (!FileExists(BinDir() + name)) continue;
     fs::copy_file(BinDir() + name, dir + name, fs::copy_options::overwrite_existing);

@@ -1,0 +1,17 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/file_tool.h"
+#include "explain/explain_run.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int code = RunExplain(args);
+  // What could not be written to standard output was lost: not a success.
+  if (const std::string problem = CloseStandardOutput(); !problem.empty()) {
+    std::fprintf(stderr, "kormil-explain: cannot write standard output: %s\n", problem.c_str());
+    code = 1;
+  }
+  return code;
+}
