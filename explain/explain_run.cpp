@@ -18,10 +18,20 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: kormil-explain RESULT_FILE CASE_ID... [-report=FILE.html] [-language=D|F]\n"
+    "\n"
     "Explains why each case of a result file of an MS or DRG run got its group and its\n"
     "cost weight, rule by rule, with the catalogue beside the program; the accounts go\n"
-    "to standard output (and with -report to an HTML page). Exit code 1 when a case is\n"
-    "missing, a line is no result line, or a case's check against its line fails.\n";
+    "to standard output (and with -report to an HTML page).\n"
+    "\n"
+    "  RESULT_FILE       a result file of kormil (126 fields a line)\n"
+    "  CASE_ID           the case id of a line (field 2); several give one account each\n"
+    "  -report=FILE      the accounts also as a page (HTML)\n"
+    "  -language=D|F     the language of the account and the catalogue texts (default D)\n"
+    "  -h, --help, -?    this text\n"
+    "  --version         the version line\n"
+    "\n"
+    "Exit code 0 when every case was found and its check against its line passed; 1\n"
+    "when a case is missing, a line is no result line, or a check fails.\n";
 
 void Complain(const std::string& message) {
   std::fflush(stdout);
