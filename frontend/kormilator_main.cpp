@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
@@ -56,10 +58,10 @@ class TRunState {
     QApplication::setOverrideCursor(Qt::WaitCursor);
   }
   ~TRunState() {
+    Running = false;
     During->setEnabled(false);
     for (const auto& [control, enabled] : Controls) control->setEnabled(enabled);
     QApplication::restoreOverrideCursor();
-    Running = false;
   }
   TRunState(const TRunState&) = delete;
   TRunState& operator=(const TRunState&) = delete;
@@ -304,10 +306,20 @@ void TForm1::BuildControls() {
   // Result file.
   ViewResultButton = MakeViewButton(ResultFileBox, "BtnViewDest");
   ResultFileLabel = MakeLabel(ResultFileBox, "SaveLabel", Caption("SaveLabel"));
+  // A case of the result file explained: its id and the button.
+  CaseIdEdit = new QLineEdit(ResultFileBox);
+  CaseIdEdit->setObjectName(QStringLiteral("CaseIdEdit"));
+  CaseIdEdit->setFixedWidth(80);
+  CaseIdEdit->setPlaceholderText(QStringLiteral("Fall-ID"));
+  ExplainButton = new QPushButton(Caption("ExplainBtn"), ResultFileBox);
+  ExplainButton->setObjectName(QStringLiteral("ExplainBtn"));
+  ExplainButton->setEnabled(false);
   auto* outputLayout = new QHBoxLayout(ResultFileBox);
   outputLayout->setContentsMargins(8, 0, 8, 2);
   outputLayout->addWidget(ViewResultButton);
   outputLayout->addWidget(ResultFileLabel, 1);
+  outputLayout->addWidget(CaseIdEdit);
+  outputLayout->addWidget(ExplainButton);
 
   // Start.
   StartButton = new QPushButton(Caption("StartBtn"), StartPanel);
@@ -362,6 +374,10 @@ void TForm1::BuildControls() {
   connect(CancelButton, &QPushButton::clicked, this, &TForm1::CancelBtnClick);
   connect(ReportButton, &QPushButton::clicked, this, &TForm1::ReportBtnClick);
   connect(ReportBox, &QCheckBox::toggled, this, &TForm1::UpdateReportButton);
+  connect(ExplainButton, &QPushButton::clicked, this, &TForm1::ExplainBtnClick);
+  connect(CaseIdEdit, &QLineEdit::textChanged, this, &TForm1::UpdateExplainButton);
+  connect(CaseIdEdit, &QLineEdit::returnPressed, this, &TForm1::ExplainBtnClick);
+  ViewResultButton->installEventFilter(this);
 }
 
 void TForm1::FormCreate() {
@@ -422,16 +438,15 @@ void TForm1::StartBtnClick() {
   // new one: the button stays disabled unless the run below enables it.
   FReportReady = false;
   UpdateReportButton();
-  TRunState running(FRunning,
-                    {OpenInputButton, ViewInputButton, ViewResultButton, StartButton, ReportBox,
-                     ReportButton, CostWeightVersionList, GrouperVersionList, LanguageBox},
-                    CancelButton);
+  TRunState running(
+      FRunning,
+      {OpenInputButton, ViewInputButton, ViewResultButton, StartButton, ReportBox, ReportButton,
+       CostWeightVersionList, GrouperVersionList, LanguageBox, CaseIdEdit},
+      CancelButton);
   FCancelled = false;
   ShowProgress(TRunProgress{});
 
-  FProgramDir = Hooks.ProgramDir;
-  if (FProgramDir.isEmpty()) FProgramDir = QCoreApplication::applicationDirPath();
-  if (!FProgramDir.endsWith(u'/')) FProgramDir += u'/';
+  FProgramDir = KormilDirectory();
 
   TKormilRun run;
   run.InFileName = FInFileName;
@@ -484,6 +499,62 @@ void TForm1::StartBtnClick() {
   }
   Hooks.ShowMessage(verdict.IsError ? TMessageKind::Error : TMessageKind::Information,
                     QText(verdict.Message));
+}
+
+QString TForm1::KormilDirectory() const {
+  QString dir = Hooks.ProgramDir;
+  if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath();
+  if (!dir.endsWith(u'/')) dir += u'/';
+  return dir;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ViewResultButton && event->type() == QEvent::EnabledChange) UpdateExplainButton();
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::UpdateExplainButton() {
+  ExplainButton->setEnabled(!FRunning && ViewResultButton->isEnabled() &&
+                            !CaseIdEdit->text().trimmed().isEmpty());
+}
+
+void TForm1::ExplainBtnClick() {
+  UpdateExplainButton();
+  if (!ExplainButton->isEnabled()) return;
+  const QString dir = KormilDirectory();
+  const QString account =
+      !Hooks.ExplainFile.isEmpty()
+          ? Hooks.ExplainFile
+          : QText(window_rules::ExplainFileName(QDir::tempPath().toStdString()));
+  QStringList arguments;
+  for (const std::string& arg : window_rules::ExplainArguments(
+           FOutFileName.toStdString(), CaseIdEdit->text().trimmed().toStdString(), LanguageIndex()))
+    arguments << QText(arg);
+  QProcess explain;
+  explain.setProgram(dir + QStringLiteral("kormil-explain"));
+  explain.setArguments(arguments);
+  explain.setWorkingDirectory(dir);
+  explain.setStandardInputFile(QProcess::nullDevice());
+  explain.setStandardOutputFile(account, QIODevice::Truncate);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  explain.start();
+  // One account takes a fraction of a second; one that hangs is ended.
+  const bool ended = explain.waitForFinished(60000);
+  if (!ended && explain.state() != QProcess::NotRunning) {
+    explain.kill();
+    explain.waitForFinished(-1);
+  }
+  QApplication::restoreOverrideCursor();
+  const QString startError =
+      explain.error() == QProcess::FailedToStart || !ended ? explain.errorString() : QString();
+  const int exitCode = explain.exitStatus() == QProcess::NormalExit ? explain.exitCode() : -1;
+  const window_rules::TExplainVerdict verdict = window_rules::JudgeExplain(
+      startError.toStdString(), exitCode, static_cast<std::size_t>(QFileInfo(account).size()),
+      ErrorOutputText(explain.readAllStandardError()).toStdString());
+  if (verdict.ShowAccount) Hooks.OpenViewer(account);
+  if (!verdict.Message.empty())
+    Hooks.ShowMessage(verdict.IsError ? TMessageKind::Error : TMessageKind::Information,
+                      QText(verdict.Message));
 }
 
 void TForm1::CancelBtnClick() {

@@ -18,6 +18,7 @@ class QFileDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QProcess;
 class QProgressBar;
@@ -56,6 +57,9 @@ struct TFormHooks {
   QString KormilProgram;
   // When not empty, each run writes its command line to this file.
   QString CommandFile;
+  // Where the account of "Fall erklären" is written to be shown. Default:
+  // ExplainFileName() in the temporary directory.
+  QString ExplainFile;
 };
 
 // Loads Qt's own German texts (the file dialog's "Öffnen" and "Abbrechen",
@@ -104,6 +108,11 @@ class TForm1 : public QWidget {
   // only after such a run finished with exit code 0 and a result file, and
   // only while the check box stays on.
   void StartBtnClick();
+  // Runs kormil-explain (beside kormil) on the result file for the case id
+  // in the field beside "Fall erklären" and shows its account in the viewer;
+  // a case it cannot explain, or whose check fails, is told in a message
+  // with kormil-explain's reason first.
+  void ExplainBtnClick();
   // Ends the run in hand as SIGTERM does: kormil stops its grouper and
   // removes the files it was writing. The run is then reported as
   // cancelled. Does nothing when no run goes on.
@@ -113,6 +122,8 @@ class TForm1 : public QWidget {
   // While kormil runs, the window asks whether to cancel the run: yes
   // cancels it and closes the window once kormil has ended; no keeps both.
   void closeEvent(QCloseEvent* event) override;
+  // "Fall erklären" follows the button that opens the result file.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
@@ -122,6 +133,8 @@ class TForm1 : public QWidget {
   // Enables "Bericht" when the last run made a report and the box is on.
   void UpdateReportButton();
   void ShowProgress(const TRunProgress& progress);
+  void UpdateExplainButton();
+  QString KormilDirectory() const;
 
   TFormHooks Hooks;
   QString FProgramDir;
@@ -151,6 +164,8 @@ class TForm1 : public QWidget {
   QGroupBox* ResultFileBox = nullptr;
   QToolButton* ViewResultButton = nullptr;
   QLabel* ResultFileLabel = nullptr;
+  QLineEdit* CaseIdEdit = nullptr;
+  QPushButton* ExplainButton = nullptr;
   QCheckBox* ReportBox = nullptr;
   QPushButton* ReportButton = nullptr;
   QFrame* StartPanel = nullptr;

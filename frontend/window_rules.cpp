@@ -25,6 +25,7 @@ const std::pair<std::string_view, std::string_view> kControlTexts[] = {
     {"CancelBtn", "Abbrechen"},
     {"ReportBox", "Bericht erstellen"},
     {"ReportBtn", "Bericht"},
+    {"ExplainBtn", "Fall erkl\u00e4ren"},
 };
 
 // `name` without the extension of its last path component: up to, not
@@ -190,6 +191,37 @@ TRunVerdict JudgeRun(const TRunEnd& end, std::string_view commandLine,
     v.Message = FinishedMessage();
   } else {
     v.Message = WithErrorOutput(MissingResultMessage(programDir), end.ErrorText);
+  }
+  return v;
+}
+
+std::vector<std::string> ExplainArguments(std::string_view resultFile, std::string_view caseId,
+                                          int languageIndex) {
+  std::vector<std::string> args = {std::string(resultFile), std::string(caseId)};
+  if (languageIndex == 1) args.push_back("-language=D");
+  if (languageIndex == 2) args.push_back("-language=F");
+  return args;
+}
+
+std::string ExplainFileName(std::string_view tempDir, char separator) {
+  return std::string(tempDir) + separator + "kormilan-erklaerung.txt";
+}
+
+TExplainVerdict JudgeExplain(std::string_view programError, int exitCode, std::size_t outputBytes,
+                             std::string_view errorText) {
+  TExplainVerdict v;
+  if (!programError.empty()) {
+    v.IsError = true;
+    v.Message = WithErrorOutput("kormil-explain konnte nicht gestartet werden.",
+                                ErrorOutputText(programError));
+    return v;
+  }
+  v.ShowAccount = outputBytes > 0;
+  if (exitCode != 0) {
+    v.IsError = true;
+    v.Message = WithErrorOutput(v.ShowAccount ? "Die Erkl\u00e4rung weicht von der Output-Datei ab."
+                                              : "Der Fall kann nicht erkl\u00e4rt werden.",
+                                errorText);
   }
   return v;
 }

@@ -161,6 +161,30 @@ struct TRunVerdict {
 // `commandLine` and `programDir` go into the texts.
 TRunVerdict JudgeRun(const TRunEnd& end, std::string_view commandLine, std::string_view programDir);
 
+// The arguments of kormil-explain for the case `caseId` of the result file
+// `resultFile`: {resultFile, caseId} and, for the language buttons
+// "deutsch" and "französisch", "-language=D" or "-language=F" (with
+// "keine" kormil-explain takes its default, German).
+std::vector<std::string> ExplainArguments(std::string_view resultFile, std::string_view caseId,
+                                          int languageIndex);
+
+// Where the window puts the account to show it: one file in the temporary
+// directory, written anew for each case (never a name made of the case id).
+std::string ExplainFileName(std::string_view tempDir, char separator = '/');
+
+// What the window does after kormil-explain ended with `exitCode` and wrote
+// `outputBytes` bytes of account: the account is shown when there is one;
+// a message (with kormil-explain's `errorText` first) when it ended with a
+// fault: a case not found, or a check that failed (then beside the
+// account). `programError` is why it could not be started ("" when it was).
+struct TExplainVerdict {
+  bool ShowAccount = false;
+  bool IsError = false;
+  std::string Message;  // "" for no message
+};
+TExplainVerdict JudgeExplain(std::string_view programError, int exitCode, std::size_t outputBytes,
+                             std::string_view errorText);
+
 }  // namespace window_rules
 
 #endif

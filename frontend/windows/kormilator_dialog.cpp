@@ -40,11 +40,11 @@ constexpr UINT_PTR kKillTimer = 2;  // a cancelled kormil that does not end
 // The controls and the names of the Qt window's objects, whose texts they
 // show.
 const std::pair<int, const char*> kControlNames[] = {
-    {IDC_GROUPBOX3, "GroupBox3"}, {IDC_OPENBTN, "OpenBtn"},     {IDC_OPENLABEL, "OpenLabel"},
-    {IDC_GROUPBOX1, "GroupBox1"}, {IDC_GROUPBOX4, "GroupBox4"}, {IDC_GROUPBOX5, "GroupBox5"},
-    {IDC_SPRACHE, "Sprache"},     {IDC_GROUPBOX2, "GroupBox2"}, {IDC_SAVELABEL, "SaveLabel"},
-    {IDC_STARTBTN, "StartBtn"},   {IDC_CANCELBTN, "CancelBtn"}, {IDC_REPORTBOX, "ReportBox"},
-    {IDC_REPORTBTN, "ReportBtn"},
+    {IDC_GROUPBOX3, "GroupBox3"}, {IDC_OPENBTN, "OpenBtn"},       {IDC_OPENLABEL, "OpenLabel"},
+    {IDC_GROUPBOX1, "GroupBox1"}, {IDC_GROUPBOX4, "GroupBox4"},   {IDC_GROUPBOX5, "GroupBox5"},
+    {IDC_SPRACHE, "Sprache"},     {IDC_GROUPBOX2, "GroupBox2"},   {IDC_SAVELABEL, "SaveLabel"},
+    {IDC_STARTBTN, "StartBtn"},   {IDC_CANCELBTN, "CancelBtn"},   {IDC_REPORTBOX, "ReportBox"},
+    {IDC_REPORTBTN, "ReportBtn"}, {IDC_EXPLAINBTN, "ExplainBtn"},
 };
 
 // The controls that would change a run: disabled while it goes on.
@@ -196,6 +196,11 @@ class TDialog {
   void CancelBtnClick();
   void ReportBtnClick();
   void UpdateReportButton() { Enable(IDC_REPORTBTN, ReportReady && Checked(IDC_REPORTBOX)); }
+  std::string CaseId() const;
+  void UpdateExplainButton() {
+    Enable(IDC_EXPLAINBTN, !Running && Enabled(IDC_BTNVIEWDEST) && !CaseId().empty());
+  }
+  void ExplainBtnClick();
   void ReadErrors();
   void CheckRun();
   void EndRun(const wr::TRunEnd& end);
@@ -262,6 +267,7 @@ void TDialog::OpenBtnClick() {
   ReportFileName.clear();
   ReportReady = false;
   UpdateReportButton();
+  UpdateExplainButton();
 }
 
 void TDialog::ReportBtnClick() {
@@ -349,6 +355,7 @@ void TDialog::StartBtnClick() {
     Enable(id, false);
   }
   Enable(IDC_CANCELBTN, true);
+  UpdateExplainButton();
   ShowProgress(TRunProgress{});
   SetTimer(Wnd, kRunTimer, 100, nullptr);
 }
@@ -383,9 +390,9 @@ void TDialog::CheckRun() {
   CloseHandle(Kormil.ErrorPipe);
   Kormil.Process = Kormil.ErrorPipe = nullptr;
 
+  Running = false;
   for (const auto& [id, enabled] : EnabledBeforeRun) Enable(id, enabled);
   Enable(IDC_CANCELBTN, false);
-  Running = false;
   ShowProgress(TRunProgress{});
   if (CloseAfterRun) {
     // The user asked to close the window: it closes without a word on the
@@ -408,7 +415,105 @@ void TDialog::EndRun(const wr::TRunEnd& end) {
   if (!verdict.KeepResultButton) Enable(IDC_BTNVIEWDEST, verdict.ResultViewable);
   ReportReady = verdict.ReportReady;
   UpdateReportButton();
+  UpdateExplainButton();
   Message(verdict.IsError, verdict.Message);
+}
+
+std::string TDialog::CaseId() const {
+  std::wstring text(256, L'\0');
+  text.resize(std::size_t(GetDlgItemTextW(Wnd, IDC_CASEIDEDIT, text.data(), int(text.size()))));
+  std::string id = Utf8(text);
+  while (!id.empty() && (id.back() == ' ' || id.back() == '\t')) id.pop_back();
+  while (!id.empty() && (id.front() == ' ' || id.front() == '\t')) id.erase(0, 1);
+  return id;
+}
+
+void TDialog::ExplainBtnClick() {
+  UpdateExplainButton();
+  if (!Enabled(IDC_EXPLAINBTN)) return;
+  const std::string dir = ProgramDirectory();
+  std::string account = Hooks.ExplainFile;
+  if (account.empty()) {
+    std::wstring temp(MAX_PATH + 1, L'\0');
+    temp.resize(GetTempPathW(DWORD(temp.size()), temp.data()));
+    while (!temp.empty() && (temp.back() == L'\\' || temp.back() == L'/')) temp.pop_back();
+    account = wr::ExplainFileName(Utf8(temp), '\\');
+  }
+  std::vector<std::string> argv = {dir + "kormil-explain.exe"};
+  const int language = Checked(IDC_LANGUAGE1) ? 1 : Checked(IDC_LANGUAGE2) ? 2 : 0;
+  for (std::string& arg : wr::ExplainArguments(OutFileName, CaseId(), language))
+    argv.push_back(std::move(arg));
+
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  const HANDLE out = CreateFileW(Wide(account).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE none = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  &inherit, OPEN_EXISTING, 0, nullptr);
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  std::string startError, errors;
+  DWORD code = 1;
+  if (out == INVALID_HANDLE_VALUE || none == INVALID_HANDLE_VALUE ||
+      !CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+    startError = LastErrorText();
+  } else {
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = none;
+    startup.hStdOutput = out;
+    startup.hStdError = writeEnd;
+    PROCESS_INFORMATION process{};
+    std::wstring commandLine = Wide(WindowsCommandLine(argv));
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    if (CreateProcessW(Wide(argv[0]).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                       CREATE_NO_WINDOW, nullptr, Wide(dir).c_str(), &startup, &process)) {
+      CloseHandle(process.hThread);
+      CloseHandle(writeEnd);
+      writeEnd = nullptr;
+      // One account takes a fraction of a second; its messages are read
+      // as they come, and one that hangs is ended after a minute.
+      for (int waited = 0;; waited += 50) {
+        DWORD available = 0;
+        while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available) {
+          std::string bytes(available, '\0');
+          DWORD got = 0;
+          if (!ReadFile(readEnd, bytes.data(), available, &got, nullptr) || got == 0) break;
+          wr::KeepErrorTail(errors, std::string_view(bytes.data(), got));
+        }
+        if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) break;
+        if (waited > 60000) TerminateProcess(process.hProcess, 1);
+      }
+      DWORD available = 0;
+      while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available) {
+        std::string bytes(available, '\0');
+        DWORD got = 0;
+        if (!ReadFile(readEnd, bytes.data(), available, &got, nullptr) || got == 0) break;
+        wr::KeepErrorTail(errors, std::string_view(bytes.data(), got));
+      }
+      GetExitCodeProcess(process.hProcess, &code);
+      CloseHandle(process.hProcess);
+    } else {
+      startError = LastErrorText();
+    }
+  }
+  std::size_t bytes = 0;
+  if (out != INVALID_HANDLE_VALUE) {
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(out, &size)) bytes = std::size_t(size.QuadPart);
+    CloseHandle(out);
+  }
+  for (const HANDLE h : {none, readEnd, writeEnd})
+    if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  const wr::TExplainVerdict verdict =
+      wr::JudgeExplain(startError, int(code), bytes, wr::ErrorOutputText(FromCodePage(errors)));
+  if (verdict.ShowAccount) {
+    if (Hooks.OpenViewer)
+      Hooks.OpenViewer(account, false);
+    else
+      StartDetached({"notepad.exe", account});
+  }
+  if (!verdict.Message.empty()) Message(verdict.IsError, verdict.Message);
 }
 
 void TDialog::CancelBtnClick() {
@@ -446,6 +551,10 @@ INT_PTR TDialog::Handle(HWND wnd, UINT message, WPARAM w, LPARAM) {
       if (Hooks.Shown) Hooks.Shown(wnd);
       return TRUE;
     case WM_COMMAND:
+      if (LOWORD(w) == IDC_CASEIDEDIT && HIWORD(w) == EN_CHANGE) {
+        UpdateExplainButton();
+        return TRUE;
+      }
       if (HIWORD(w) != BN_CLICKED) return FALSE;
       switch (LOWORD(w)) {
         case IDC_OPENBTN:
@@ -471,6 +580,9 @@ INT_PTR TDialog::Handle(HWND wnd, UINT message, WPARAM w, LPARAM) {
           break;
         case IDC_REPORTBTN:
           ReportBtnClick();
+          break;
+        case IDC_EXPLAINBTN:
+          ExplainBtnClick();
           break;
         case IDCANCEL:  // Escape and the close box
           SendMessageW(wnd, WM_CLOSE, 0, 0);

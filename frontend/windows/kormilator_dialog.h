@@ -38,6 +38,9 @@ struct TDialogHooks {
   std::function<void(HWND dialog, const TRunProgress& progress)> ProgressShown;
   // When not empty, each run writes its command line to this file.
   std::string CommandFile;
+  // Where the account of "Fall erklären" is written to be shown. Default:
+  // ExplainFileName() in the temporary directory.
+  std::string ExplainFile;
 };
 
 // Shows the dialog until it is closed; returns 0.

@@ -721,4 +721,45 @@ TEST_F(KormilatorWindow, RealKormilGroupsTheSampleFile) {
   EXPECT_EQ(viaWindow, ReadFileBytes(byHand / "sample_drg.txt"));
 }
 
+// "Fall erklären" beside the result file: enabled once a run left a result
+// and a case id is typed; the account of kormil-explain, as it writes it, in
+// the viewer; a case it cannot explain is told with its reason first.
+TEST_F(KormilatorWindow, FallErklaerenShowsTheAccountOfACase) {
+  WriteFileBytes(DataDir + "sample.dat", ReadFileBytes(SourceDir() + "data/examples/sample.dat"));
+  TFormHooks hooks = TestHooks();
+  hooks.ProgramDir = Q(BinDir());
+  hooks.ExplainFile = Q(Dir / "erklaerung.txt");
+  Open(std::move(hooks));
+  auto* caseId = Child<QLineEdit>("CaseIdEdit");
+  EXPECT_EQ(Child<QAbstractButton>("ExplainBtn")->text(), QString::fromUtf8("Fall erkl\u00e4ren"));
+  Choose(Q(DataDir + "sample.dat"), 1);
+  caseId->setText(QStringLiteral("C03"));
+  EXPECT_FALSE(Enabled("ExplainBtn"));  // no result yet
+  Click("StartBtn");
+  ASSERT_EQ(LastMessage(), kFinished);
+  EXPECT_TRUE(Enabled("ExplainBtn"));
+  caseId->clear();
+  EXPECT_FALSE(Enabled("ExplainBtn"));
+
+  QTest::keyClicks(caseId, QStringLiteral("C03"));
+  Click("ExplainBtn");
+  ASSERT_EQ(Viewed, QStringList({Q(Dir / "erklaerung.txt")}));
+  const TRunResult byHand =
+      RunProgram({BinDir() + "kormil-explain", DataDir + "sample_drg.txt", "C03"}, BinDir());
+  ASSERT_EQ(byHand.ExitCode, 0) << byHand.Stderr;
+  EXPECT_EQ(ReadFileBytes(Dir / "erklaerung.txt"), byHand.Stdout);
+  EXPECT_EQ(Messages.size(), 1u);
+
+  caseId->setText(QStringLiteral("KEIN"));
+  Click("ExplainBtn");
+  EXPECT_EQ(Viewed.size(), 1);
+  ASSERT_EQ(Messages.size(), 2u);
+  EXPECT_EQ(Messages.back().first, TMessageKind::Error);
+  EXPECT_TRUE(LastMessage().startsWith(QStringLiteral("kormil-explain: ")))
+      << LastMessage().toStdString();
+  EXPECT_TRUE(
+      LastMessage().endsWith(QString::fromUtf8("\r\rDer Fall kann nicht erkl\u00e4rt werden.")))
+      << LastMessage().toStdString();
+}
+
 }  // namespace

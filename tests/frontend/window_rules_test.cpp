@@ -89,6 +89,38 @@ TEST(JudgeRun, EachEndOfARun) {
   }
 }
 
+TEST(JudgeExplain, AccountAndMessageForEachEnd) {
+  const struct {
+    const char* What;
+    const char* StartError;
+    int ExitCode;
+    std::size_t Bytes;
+    const char* ErrorText;
+    bool Show, IsError;
+    const char* Message;
+  } cases[] = {
+      {"explained", "", 0, 900, "", true, false, ""},
+      {"case not found", "", 1, 0, "kormil-explain: no case \"X\"", false, true,
+       "kormil-explain: no case \"X\"\r\rDer Fall kann nicht erkl\u00e4rt werden."},
+      {"check failed", "", 1, 900, "kormil-explain: C03: the check fails", true, true,
+       "kormil-explain: C03: the check fails\r\rDie Erkl\u00e4rung weicht von der Output-Datei "
+       "ab."},
+      {"not started", "no such file", -1, 0, "", false, true,
+       "no such file\r\rkormil-explain konnte nicht gestartet werden."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const TExplainVerdict v = JudgeExplain(c.StartError, c.ExitCode, c.Bytes, c.ErrorText);
+    EXPECT_EQ(v.ShowAccount, c.Show);
+    EXPECT_EQ(v.IsError, c.IsError);
+    EXPECT_EQ(v.Message, c.Message);
+  }
+  EXPECT_EQ(ExplainArguments("/d/x_drg.txt", "C03", 0),
+            std::vector<std::string>({"/d/x_drg.txt", "C03"}));
+  EXPECT_EQ(ExplainArguments("/d/x_drg.txt", "C 03", 2),
+            std::vector<std::string>({"/d/x_drg.txt", "C 03", "-language=F"}));
+}
+
 // The Windows dialog gets names with "\" from its file dialog.
 TEST(ResultFileNameFor, BackslashSeparatesWhereTheSystemSaysSo) {
   EXPECT_EQ(ResultFileNameFor("C:\\daten.2008\\faelle", "\\/"), "C:\\daten.2008\\faelle_drg.txt");

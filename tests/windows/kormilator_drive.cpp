@@ -1,12 +1,16 @@
 // A test build of the Windows dialog of Kormilator, driven from its command
 // line as a user would click it:
 //   kormilator_drive.exe INPUT-FILE FILTER ANSWER-FILE [MARK-FILE] [cancel]
+//                        [explain=CASE-ID]
 // opens INPUT-FILE as if chosen with filter FILTER (1 "*.dat", 2 "*.spi"),
 // picks "deutsch", presses "Starten", writes the message that ends the run
 // ("error" or "information", a line end, the text) to ANSWER-FILE and
 // closes. With MARK-FILE it makes that file once the grouper stage is
 // under way (for a picture of the screen taken from outside); with
-// "cancel" it presses "Abbrechen" then.
+// "cancel" it presses "Abbrechen" then. With "explain=CASE-ID" it then types
+// the case id, presses "Fall erklären" and closes once the account is shown
+// (written to ANSWER-FILE.explain.txt) or a message says why not (appended
+// to ANSWER-FILE).
 #include <windows.h>
 // after windows.h, which it needs
 #include <shellapi.h>
@@ -28,24 +32,44 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   }
   if (args.size() < 4) {
     std::fprintf(stderr,
-                 "usage: kormilator_drive INPUT-FILE FILTER ANSWER-FILE [MARK-FILE] [cancel]\n");
+                 "usage: kormilator_drive INPUT-FILE FILTER ANSWER-FILE [MARK-FILE] [cancel] "
+                 "[explain=CASE-ID]\n");
     return 2;
   }
-  const std::string mark = args.size() > 4 && args[4] != "cancel" ? args[4] : std::string();
-  const bool cancel = args.back() == "cancel";
+  std::string mark, explain;
+  bool cancel = false;
+  for (std::size_t i = 4; i < args.size(); ++i) {
+    if (args[i] == "cancel")
+      cancel = true;
+    else if (args[i].rfind("explain=", 0) == 0)
+      explain = args[i].substr(8);
+    else
+      mark = args[i];
+  }
+  bool explaining = false;
   bool marked = false, cancelled = false;
   int exitCode = 1;
 
   TDialogHooks hooks;
   hooks.ChooseFile = [&] { return TDialogChoice{args[1], args[2] == "2" ? 2 : 1}; };
-  hooks.OpenViewer = [](const std::string&, bool) {};
   hooks.AskQuestion = [](const std::string&) { return true; };
+  hooks.ExplainFile = args[3] + ".explain.txt";
   HWND shown = nullptr;
+  hooks.OpenViewer = [&](const std::string&, bool) {
+    if (explaining) PostMessageW(shown, WM_CLOSE, 0, 0);
+  };
   hooks.ShowMessage = [&](bool error, const std::string& text) {
-    std::ofstream(Wide(args[3]).c_str(), std::ios::binary)
-        << (error ? "error" : "information") << "\n"
+    std::ofstream(Wide(args[3]).c_str(),
+                  std::ios::binary | (explaining ? std::ios::app : std::ios::trunc))
+        << (explaining ? "\n" : "") << (error ? "error" : "information") << "\n"
         << text;
     exitCode = 0;
+    if (!explain.empty() && !explaining) {
+      explaining = true;
+      SetDlgItemTextW(shown, IDC_CASEIDEDIT, Wide(explain).c_str());
+      PostMessageW(GetDlgItem(shown, IDC_EXPLAINBTN), BM_CLICK, 0, 0);
+      return;
+    }
     PostMessageW(shown, WM_CLOSE, 0, 0);
   };
   hooks.Shown = [&](HWND dialog) {
