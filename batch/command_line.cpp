@@ -120,6 +120,10 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
       f.Report = value;
     } else if (name == "-progress") {
       f.Progress = value;
+    } else if (name == "-workdir") {
+      f.WorkDir = value;
+    } else if (name == "-keep") {
+      s.KeepIntermediate = value != "0";
     } else {
       s.IgnoredArguments.push_back(arg);
     }
@@ -148,9 +152,12 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
   if (format->Language) s.Language = format->Language;
   if (format->SingleCase) CheckSingleCase(s);
   if (f.Out.empty()) f.Out = ReplaceExtension(f.In, "_drg.txt");
-  f.GrouperIn = ReplaceExtension(f.In, ".gri");
-  f.GrouperOut = ReplaceExtension(f.In, ".gro");
-  f.SpgIn = ReplaceExtension(f.In, ".txt");
+  // The intermediate files are named after the input file, beside it or,
+  // with -workdir, in that folder.
+  const std::string stem = IntermediateStem(f.In, f.WorkDir);
+  f.GrouperIn = ReplaceExtension(stem, ".gri");
+  f.GrouperOut = ReplaceExtension(stem, ".gro");
+  f.SpgIn = ReplaceExtension(stem, ".txt");
   if (s.InFormat == "DRG") f.SpgIn = f.In;
   if (const std::string clash = FindFileClash(FilesOfRun(s, *format)); !clash.empty())
     throw TProgramExit{1, clash};

@@ -13,3 +13,11 @@ std::string ReplaceExtension(std::string_view name, std::string_view extension) 
   out.append(extension);
   return out;
 }
+
+std::string IntermediateStem(std::string_view in, std::string_view workDir) {
+  if (workDir.empty()) return std::string(in);
+  std::string stem(workDir);
+  if (!EndsInSeparator(stem)) stem += kDirSeparator;
+  stem.append(in.substr(LastComponentStart(in)));
+  return stem;
+}

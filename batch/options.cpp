@@ -31,6 +31,10 @@ constexpr TKormilOption kRunOptions[] = {
     {"-quality", "FILE", "the cases to look at, with their findings (CSV)"},
     {"-report", "FILE", "a report of the run with charts (HTML)"},
     {"-timeout", "SECONDS", "the longest the grouper may run"},
+    {"-workdir", "DIR",
+     "the folder of the intermediate files and the lock (default: beside the\n"
+     "input file)"},
+    {"-keep", "0", "remove the intermediate files the run wrote once it succeeded"},
     {"-progress", "FILE",
      "a line a second for programs: progress;STAGE;DONE;EXPECTED;PER_SECOND\n"
      "(- for standard error)"},

@@ -146,6 +146,7 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
       feed.End(failure);
       return 1;
     }
+    RemoveIntermediateFiles(s, *format);
     feed.End({});
     if (s.Visible) std::printf("%.*s terminated.\n", int(kProgramName.size()), kProgramName.data());
     std::fflush(stdout);

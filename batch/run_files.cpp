@@ -13,7 +13,7 @@
 
 std::string LockFileName(const TRunSettings& s, const TInputFormat& format) {
   if (!format.WritesSpgInput && !format.RunsGrouper) return {};
-  return ReplaceExtension(s.Files.In, ".kormil-lock");
+  return ReplaceExtension(IntermediateStem(s.Files.In, s.Files.WorkDir), ".kormil-lock");
 }
 
 std::vector<TRunFile> FilesOfRun(const TRunSettings& s, const TInputFormat& format) {
@@ -60,6 +60,14 @@ std::string FindFileClash(const std::vector<TRunFile>& files) {
 
 std::string FindUnwritableOutputs(const TRunSettings& s) {
   const TRunFiles& f = s.Files;
+  // The folder of the intermediate files is the user's: a missing one is a
+  // typing error more likely than a wish for a new folder.
+  if (!f.WorkDir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(f.WorkDir, ec))
+      return "the work folder \"" + f.WorkDir + "\" (-workdir) " +
+             (std::filesystem::exists(f.WorkDir, ec) ? "is not a folder" : "does not exist");
+  }
   const std::pair<std::string_view, const std::string*> outputs[] = {
       {"result file", &f.Out},
       {"summary file", &f.Summary},
@@ -130,5 +138,16 @@ void LockReportFiles(const TRunSettings& s, TReportLocks& locks) {
                (f.Lock.HolderPid() ? " (process " + std::to_string(f.Lock.HolderPid()) + ")"
                                    : std::string()) +
                "; nothing was changed"};
+  }
+}
+
+void RemoveIntermediateFiles(const TRunSettings& s, const TInputFormat& format) {
+  if (s.KeepIntermediate) return;
+  for (const TRunFile& file : FilesOfRun(s, format)) {
+    const bool intermediate = file.Role == "SPG input file" || file.Role == "grouper input file" ||
+                              file.Role == "grouper result file";
+    // Only what this run wrote: a grouper result file that "-no3m" read is
+    // the user's.
+    if (intermediate && file.Written) DeleteFileIfExists(file.Name);
   }
 }

@@ -18,9 +18,9 @@ struct TRunFile {
   bool Written;  // the run deletes, creates or writes it
 };
 
-// The lock file of a run with intermediate files: beside them, named after
-// the input file ("x.kormil-lock" for "x.dat"); empty for a run without
-// intermediate files.
+// The lock file of a run with intermediate files: beside them (beside the
+// input file, or in the folder of "-workdir"), named after the input file
+// ("x.kormil-lock" for "x.dat"); empty for a run without intermediate files.
 std::string LockFileName(const TRunSettings& s, const TInputFormat& format);
 
 // The files that run `s` in `format` reads or writes, in this order: input
@@ -71,5 +71,9 @@ struct TReportLocks {
 // then. A lock file that cannot be created is passed over: the file itself
 // then cannot be written either, and its writer says why.
 void LockReportFiles(const TRunSettings& s, TReportLocks& locks);
+
+// With "-keep=0": removes the intermediate files the run wrote (SPG input,
+// grouper input, grouper result), after a run that succeeded.
+void RemoveIntermediateFiles(const TRunSettings& s, const TInputFormat& format);
 
 #endif

@@ -32,6 +32,9 @@ struct TRunFiles {
   std::string Quality;     // "-quality"; empty: no quality file
   std::string Report;      // "-report"; empty: no report
   std::string Progress;    // "-progress"; empty: none; "-": standard error
+  // "-workdir": the folder of the intermediate files (SPG input, grouper
+  // input and result) and the lock; empty: beside the input file.
+  std::string WorkDir;
 };
 
 struct TRunSettings {
@@ -48,6 +51,7 @@ struct TRunSettings {
   bool AutoMode = false;          // "-auto": versions from the auto list
   bool Visible = false;           // "-hide" other than "1": messages on standard output
   bool NoGrouperRun = false;      // "-no3m": read the grouper result file already there
+  bool KeepIntermediate = true;   // "-keep=0": remove the intermediate files after a success
   std::int32_t Timeout = -1;      // "-timeout": read, not used
   std::string DateSchema = "CH";  // "DateSchema" of "kormil.ini": read, not used
   // The arguments that matched no option, in command-line order: each gets
