@@ -1,5 +1,6 @@
 #include "compare/compare_report.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -15,11 +16,11 @@ struct TWords {
   TPageWord Lang, Title, Failed, Files, OldFile, NewFile, Status, Complete, FailedStatus;
   TPageWord Totals, Cases, OldCaseMix, NewCaseMix, CaseMixDifference, OldIndex, NewIndex,
       IndexDifference, OldWithoutWeight, NewWithoutWeight;
-  TPageWord Kinds, Kind, ChangedCases, UnchangedCases, FinalGroup, Mdc, CostWeight,
-      OutlierClass, OldCases, NewCases, OldMix, NewMix, Difference;
-  TPageWord PerMdc, PerMdcCaption, Flows, FlowsCaption, From, To;
-  TPageWord Provenance, Program, CommandLine, OldSize, NewSize, OldModified, NewModified,
-      Versions, Old, New;
+  TPageWord Kinds, Kind, ChangedCases, UnchangedCases, FinalGroup, Mdc, CostWeight, OutlierClass,
+      OldCases, NewCases, OldMix, NewMix, Difference;
+  TPageWord PerMdc, PerMdcCaption, PerGroup, PerGroupCaption, Flows, FlowsCaption, From, To;
+  TPageWord Provenance, Program, CommandLine, OldSize, NewSize, OldModified, NewModified, Versions,
+      Old, New;
 };
 
 constexpr TWords kGerman = {
@@ -57,6 +58,10 @@ constexpr TWords kGerman = {
     .Difference = "Differenz",
     .PerMdc = "Casemix-Differenz je MDC",
     .PerMdcCaption = "Casemix neu minus alt; jeder Fall z\xE4hlt auf jeder Seite unter seiner MDC",
+    .PerGroup = "Gewinn und Verlust je Gruppe",
+    .PerGroupCaption =
+        "Casemix neu minus alt der 20 Gruppen mit der gr\xF6ssten \xC4nderung; "
+        "jeder Fall z\xE4hlt auf jeder Seite unter seiner Gruppe",
     .Flows = "Die 30 gr\xF6ssten Gruppenwechsel",
     .FlowsCaption = "F\xE4lle, deren Gruppe wechselt, nach alter und neuer Gruppe",
     .From = "von",
@@ -76,13 +81,20 @@ constexpr TWords kGerman = {
 constexpr TWords kFrench = {
     .Lang = "fr",
     .Title = "Kormilan : comparaison de deux groupages",
-    .Failed = "La comparaison a \xE9" "chou\xE9: ",
+    .Failed =
+        "La comparaison a \xE9"
+        "chou\xE9: ",
     .Files = "Fichiers",
     .OldFile = "Ancien fichier de r\xE9sultats",
     .NewFile = "Nouveau fichier de r\xE9sultats",
     .Status = "Statut",
-    .Complete = "termin\xE9" "e",
-    .FailedStatus = "\xE9" "chou\xE9" "e",
+    .Complete =
+        "termin\xE9"
+        "e",
+    .FailedStatus =
+        "\xE9"
+        "chou\xE9"
+        "e",
     .Totals = "Totaux",
     .Cases = "Cas",
     .OldCaseMix = "Casemix ancien",
@@ -107,7 +119,12 @@ constexpr TWords kFrench = {
     .NewMix = "Casemix nouveau",
     .Difference = "Diff\xE9rence",
     .PerMdc = "Diff\xE9rence de casemix par MDC",
-    .PerMdcCaption = "Casemix nouveau moins ancien; chaque cas compte de chaque c\xF4t\xE9 sous sa MDC",
+    .PerMdcCaption =
+        "Casemix nouveau moins ancien; chaque cas compte de chaque c\xF4t\xE9 sous sa MDC",
+    .PerGroup = "Gain et perte par groupe",
+    .PerGroupCaption =
+        "Casemix nouveau moins ancien des 20 groupes au plus grand changement; "
+        "chaque cas compte de chaque c\xF4t\xE9 sous son groupe",
     .Flows = "Les 30 plus grands changements de groupe",
     .FlowsCaption = "Cas dont le groupe change, par ancien et nouveau groupe",
     .From = "de",
@@ -151,17 +168,17 @@ std::string FormatCompareReport(const TCompareSums& sums, const TCompareRun& run
   const TCompareFigures& t = sums.Total;
   page.Heading(w.Totals);
   page.Facts({
-      {str(w.Cases), FormatInteger(t.OldCases)},
-      {str(w.OldCaseMix), Mix(t.OldCaseMix)},
-      {str(w.NewCaseMix), Mix(t.NewCaseMix)},
-      {str(w.CaseMixDifference), Mix(t.NewCaseMix - t.OldCaseMix)},
-      {str(w.OldIndex), CaseMixIndexText(t.OldCaseMix, t.OldCases)},
-      {str(w.NewIndex), CaseMixIndexText(t.NewCaseMix, t.NewCases)},
+      {str(w.Cases), FormatInteger(t.OldCases), true},
+      {str(w.OldCaseMix), Mix(t.OldCaseMix), true},
+      {str(w.NewCaseMix), Mix(t.NewCaseMix), true},
+      {str(w.CaseMixDifference), Mix(t.NewCaseMix - t.OldCaseMix), true},
+      {str(w.OldIndex), CaseMixIndexText(t.OldCaseMix, t.OldCases), true},
+      {str(w.NewIndex), CaseMixIndexText(t.NewCaseMix, t.NewCases), true},
       // The same cases on both sides: the index changes by the case mix
       // difference over their number, as the summary file says.
-      {str(w.IndexDifference), CaseMixIndexText(t.NewCaseMix - t.OldCaseMix, t.OldCases)},
-      {str(w.OldWithoutWeight), FormatInteger(sums.OldWithoutWeight)},
-      {str(w.NewWithoutWeight), FormatInteger(sums.NewWithoutWeight)},
+      {str(w.IndexDifference), CaseMixIndexText(t.NewCaseMix - t.OldCaseMix, t.OldCases), true},
+      {str(w.OldWithoutWeight), FormatInteger(sums.OldWithoutWeight), true},
+      {str(w.NewWithoutWeight), FormatInteger(sums.NewWithoutWeight), true},
   });
 
   const std::vector<std::string> figureHeaders = {str(w.Kind),     str(w.OldCases),
@@ -190,6 +207,35 @@ std::string FormatCompareReport(const TCompareSums& sums, const TCompareRun& run
   mdcHeaders[0] = w.Mdc;
   page.Table(mdcHeaders, mdcRows, figureNumeric);
 
+  // Gain and loss per final group: the 20 largest changes in size, then by
+  // group; the table under the chart gives both sides.
+  std::vector<std::pair<const std::string*, const TCompareFigures*>> groups;
+  for (const auto& [group, f] : sums.Groups)
+    if (f.NewCaseMix != f.OldCaseMix || f.NewCases != f.OldCases) groups.emplace_back(&group, &f);
+  const auto change = [](const TCompareFigures* f) {
+    const std::int64_t c = f->NewCaseMix - f->OldCaseMix;
+    return c < 0 ? -c : c;
+  };
+  std::stable_sort(groups.begin(), groups.end(), [&](const auto& a, const auto& b) {
+    return change(a.second) > change(b.second);
+  });
+  if (groups.size() > 20) groups.resize(20);
+  TBarChart gains{str(w.PerGroup),
+                  str(w.PerGroupCaption),
+                  str(w.FinalGroup),
+                  {{str(w.Difference), 4}},
+                  true,
+                  {}};
+  std::vector<std::vector<std::string>> groupRows;
+  for (const auto& [group, f] : groups) {
+    gains.Rows.push_back({*group, {double(f->NewCaseMix - f->OldCaseMix) / 1e6}});
+    groupRows.push_back(FigureCells(*group, *f));
+  }
+  page.BarChart(gains);
+  std::vector<std::string> groupHeaders = figureHeaders;
+  groupHeaders[0] = w.FinalGroup;
+  if (!groupRows.empty()) page.Table(groupHeaders, groupRows, figureNumeric);
+
   page.Heading(w.Flows);
   page.Paragraph(w.FlowsCaption);
   std::vector<std::vector<std::string>> flowRows;
@@ -207,9 +253,9 @@ std::string FormatCompareReport(const TCompareSums& sums, const TCompareRun& run
   page.Facts({
       {str(w.Program), "kormil-compare " + str(kProgramName) + " " + str(kProgramVersion)},
       {str(w.CommandLine), run.CommandLine},
-      {str(w.OldSize), size(run.OldFacts)},
+      {str(w.OldSize), size(run.OldFacts), true},
       {str(w.OldModified), run.OldFacts.ModifiedUtc},
-      {str(w.NewSize), size(run.NewFacts)},
+      {str(w.NewSize), size(run.NewFacts), true},
       {str(w.NewModified), run.NewFacts.ModifiedUtc},
       {str(w.Versions), versions},
   });

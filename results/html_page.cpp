@@ -245,9 +245,9 @@ void AppendBarPanel(std::string& out, const TBarChart& chart, const std::vector<
       const double v = ValueOf(row, s);
       low = std::min(low, v);
       high = std::max(high, v);
-      valueChars = std::max(
-          valueChars,
-          GroupDigits(FormatFixed(v, std::max(chart.Series[s].Decimals, 0)), "'").size());
+      valueChars =
+          std::max(valueChars,
+                   GroupDigits(FormatFixed(v, std::max(chart.Series[s].Decimals, 0)), "'").size());
     }
   // Room for the values written beside the bar ends.
   const double room = TextWidth(valueChars) + 6;
@@ -304,8 +304,8 @@ void AppendBarFigures(std::string& out, const TBarChart& chart, const TTexts& te
   for (const TBarRow& row : chart.Rows) {
     out += "<tr><td>" + HtmlText(row.Label) + "</td>";
     for (std::size_t s = 0; s < chart.Series.size(); ++s)
-      out += "<td class=\"num\">" + Number(ValueOf(row, s), chart.Series[s].Decimals, texts) +
-             "</td>";
+      out +=
+          "<td class=\"num\">" + Number(ValueOf(row, s), chart.Series[s].Decimals, texts) + "</td>";
     out += "</tr>";
     out += kLineEnd;
   }
@@ -431,7 +431,9 @@ std::string GroupDigits(std::string_view number, std::string_view separator) {
   return out;
 }
 
-std::string_view DigitSeparator(std::string_view lang) { return TextsFor(std::string(lang)).Thousands; }
+std::string_view DigitSeparator(std::string_view lang) {
+  return TextsFor(std::string(lang)).Thousands;
+}
 
 THtmlPage::THtmlPage(std::string_view title, std::string_view lang) : Title(title), Lang(lang) {}
 
@@ -481,8 +483,8 @@ void THtmlPage::BarChart(const TBarChart& chart) {
     mostLines = std::max(mostLines, labels.back().size());
   }
   const double labelWidth = widest + 8;
-  const double rowHeight = std::max(grouped ? 26.0 : 20.0,
-                                    kLabelLine * static_cast<double>(mostLines) + 7);
+  const double rowHeight =
+      std::max(grouped ? 26.0 : 20.0, kLabelLine * static_cast<double>(mostLines) + 7);
   const double legend = twoSeries ? 22 : 0;
   const double top = legend + 8;
   const double height = top + rowHeight * static_cast<double>(chart.Rows.size()) + 22;

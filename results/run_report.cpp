@@ -13,11 +13,10 @@ namespace {
 // The words of the page in one language (Windows-1252 bytes).
 struct TWords {
   TPageWord Lang, Title, Failed;
-  TPageWord Run, Program, InputFormat, CwVersion, GrouperVersion, AutoList, Language,
-      NoLanguage, InputFile, GrouperResultFile, ResultFile, StartedAt, Duration, Status, Complete,
-      FailedStatus;
-  TPageWord Totals, Cases, ResultLines, CaseMix, CaseMixIndex, WithoutWeight, ZeroWeight,
-      Changed, WithFindings, Errors, Warnings;
+  TPageWord Run, Program, InputFormat, CwVersion, GrouperVersion, AutoList, Language, NoLanguage,
+      InputFile, GrouperResultFile, ResultFile, StartedAt, Duration, Status, Complete, FailedStatus;
+  TPageWord Totals, Cases, ResultLines, CaseMix, CaseMixIndex, WithoutWeight, ZeroWeight, Changed,
+      WithFindings, Errors, Warnings;
   TPageWord PerMdc, Mdc, Outliers, OutlierCaption, OutlierClass, NoClass;
   std::array<TPageWord, 4> ClassNames;
   TPageWord Stay, StayCaption, StayDays, GroupStay, GroupStayCaption, LowLimit, HighLimit,
@@ -68,12 +67,14 @@ constexpr TWords kGerman = {
     .NoClass = "(keine)",
     .ClassNames = {"1 Inlier", "2 Low-Outlier", "3 High-Outlier", "4 High-Outlier 2. Stufe"},
     .Stay = "Aufenthaltsdauer",
-    .StayCaption = "F\xE4lle je Aufenthaltsdauer in Tagen, wie das Kostengewicht sie z\xE4hlt, \xFC"
-                   "ber alle Gruppen; die Grenzverweildauern gelten je Gruppe (siehe unten)",
+    .StayCaption =
+        "F\xE4lle je Aufenthaltsdauer in Tagen, wie das Kostengewicht sie z\xE4hlt, \xFC"
+        "ber alle Gruppen; die Grenzverweildauern gelten je Gruppe (siehe unten)",
     .StayDays = "Aufenthaltsdauer in Tagen",
     .GroupStay = "Aufenthaltsdauer in Gruppe ",
-    .GroupStayCaption = "F\xE4lle der Gruppe je Aufenthaltsdauer in Tagen, mit ihren "
-                        "Grenzverweildauern aus dem Katalog",
+    .GroupStayCaption =
+        "F\xE4lle der Gruppe je Aufenthaltsdauer in Tagen, mit ihren "
+        "Grenzverweildauern aus dem Katalog",
     .LowLimit = "untere Grenze",
     .HighLimit = "obere Grenze",
     .SecondHighLimit = "2. obere Grenze",
@@ -94,37 +95,61 @@ constexpr TWords kGerman = {
     .Rule = "Regel",
     .NoLabel = "(ohne Regel)",
     .Findings = "Qualit\xE4tsbefunde je Code",
-    .FindingsCaption = "Befunde der Qualit\xE4tspr\xFC" "fung "
-                        "(/usr/share/doc/kormilan/QUALITY.md)",
+    .FindingsCaption =
+        "Befunde der Qualit\xE4tspr\xFC"
+        "fung "
+        "(/usr/share/doc/kormilan/QUALITY.md)",
     .Code = "Code",
     .FindingCount = "Befunde",
     .Provenance = "Herkunft",
     .CommandLine = "Befehlszeile",
     .InputSize = "Gr\xF6sse der Eingabedatei (Bytes)",
     .InputModified = "Letzte \xC4nderung der Eingabedatei (UTC)",
-    .ChecksumOf = "Pr\xFC" "fsumme von ",
+    .ChecksumOf =
+        "Pr\xFC"
+        "fsumme von ",
 };
 
 constexpr TWords kFrench = {
     .Lang = "fr",
-    .Title = "Kormilan : rapport de l'ex\xE9" "cution",
-    .Failed = "L'ex\xE9" "cution a \xE9" "chou\xE9: ",
-    .Run = "Ex\xE9" "cution",
+    .Title =
+        "Kormilan : rapport de l'ex\xE9"
+        "cution",
+    .Failed =
+        "L'ex\xE9"
+        "cution a \xE9"
+        "chou\xE9: ",
+    .Run =
+        "Ex\xE9"
+        "cution",
     .Program = "Programme",
-    .InputFormat = "Format d'entr\xE9" "e",
+    .InputFormat =
+        "Format d'entr\xE9"
+        "e",
     .CwVersion = "Version des co\xFBts relatifs",
     .GrouperVersion = "Version du grouper",
     .AutoList = "Liste auto",
     .Language = "Langue",
     .NoLanguage = "(aucune)",
-    .InputFile = "Fichier d'entr\xE9" "e",
+    .InputFile =
+        "Fichier d'entr\xE9"
+        "e",
     .GrouperResultFile = "Fichier de r\xE9sultats du grouper",
     .ResultFile = "Fichier de r\xE9sultats",
-    .StartedAt = "D\xE9" "but",
-    .Duration = "Dur\xE9" "e",
+    .StartedAt =
+        "D\xE9"
+        "but",
+    .Duration =
+        "Dur\xE9"
+        "e",
     .Status = "Statut",
-    .Complete = "termin\xE9" "e",
-    .FailedStatus = "\xE9" "chou\xE9" "e",
+    .Complete =
+        "termin\xE9"
+        "e",
+    .FailedStatus =
+        "\xE9"
+        "chou\xE9"
+        "e",
     .Totals = "Totaux",
     .Cases = "Cas",
     .ResultLines = "Lignes de r\xE9sultat",
@@ -143,13 +168,23 @@ constexpr TWords kFrench = {
     .OutlierClass = "Classe",
     .NoClass = "(aucune)",
     .ClassNames = {"1 inlier", "2 outlier bas", "3 outlier haut", "4 outlier haut 2e degr\xE9"},
-    .Stay = "Dur\xE9" "e de s\xE9jour",
-    .StayCaption = "Cas par dur\xE9" "e de s\xE9jour en jours, telle que le co\xFBt relatif la "
-                   "compte, tous groupes confondus; les bornes valent par groupe (voir plus bas)",
-    .StayDays = "Dur\xE9" "e de s\xE9jour en jours",
-    .GroupStay = "Dur\xE9" "e de s\xE9jour du groupe ",
-    .GroupStayCaption = "Cas du groupe par dur\xE9" "e de s\xE9jour en jours, avec ses bornes "
-                        "du catalogue",
+    .Stay =
+        "Dur\xE9"
+        "e de s\xE9jour",
+    .StayCaption =
+        "Cas par dur\xE9"
+        "e de s\xE9jour en jours, telle que le co\xFBt relatif la "
+        "compte, tous groupes confondus; les bornes valent par groupe (voir plus bas)",
+    .StayDays =
+        "Dur\xE9"
+        "e de s\xE9jour en jours",
+    .GroupStay =
+        "Dur\xE9"
+        "e de s\xE9jour du groupe ",
+    .GroupStayCaption =
+        "Cas du groupe par dur\xE9"
+        "e de s\xE9jour en jours, avec ses bornes "
+        "du catalogue",
     .LowLimit = "borne basse",
     .HighLimit = "borne haute",
     .SecondHighLimit = "2e borne haute",
@@ -165,19 +200,26 @@ constexpr TWords kFrench = {
     .TopGroups = "Les 20 groupes au plus grand casemix",
     .TopCaption = "Casemix et cas par groupe, avec son texte",
     .Group = "Groupe",
-    .ChangedBy = "Regroupements par r\xE8gle d\xE9" "cisive",
+    .ChangedBy =
+        "Regroupements par r\xE8gle d\xE9"
+        "cisive",
     .ChangedCaption = "Cas dont le groupe diff\xE8re du DRG du grouper, par r\xE8gle",
     .Rule = "R\xE8gle",
     .NoLabel = "(sans r\xE8gle)",
     .Findings = "Constats de qualit\xE9 par code",
-    .FindingsCaption = "Constats du contr\xF4le de qualit\xE9 "
-                        "(/usr/share/doc/kormilan/QUALITY.md)",
+    .FindingsCaption =
+        "Constats du contr\xF4le de qualit\xE9 "
+        "(/usr/share/doc/kormilan/QUALITY.md)",
     .Code = "Code",
     .FindingCount = "Constats",
     .Provenance = "Origine",
     .CommandLine = "Ligne de commande",
-    .InputSize = "Taille du fichier d'entr\xE9" "e (octets)",
-    .InputModified = "Derni\xE8re modification du fichier d'entr\xE9" "e (UTC)",
+    .InputSize =
+        "Taille du fichier d'entr\xE9"
+        "e (octets)",
+    .InputModified =
+        "Derni\xE8re modification du fichier d'entr\xE9"
+        "e (UTC)",
     .ChecksumOf = "Somme de contr\xF4le de ",
 };
 
@@ -236,9 +278,9 @@ void GroupStayHistogram(THtmlPage& page, const TWords& w, const std::string& gro
                         const TGroupFacts& facts) {
   const std::string days = " " + std::string(w.Days);
   THistogram h;
-  h.Title = std::string(w.GroupStay) + group + (facts.Text.empty() ? "" : " " + facts.Text) +
-            " (" + GroupDigits(FormatInteger(cases), DigitSeparator(w.Lang)) + " " +
-            std::string(w.Cases) + ")";
+  h.Title = std::string(w.GroupStay) + group + (facts.Text.empty() ? "" : " " + facts.Text) + " (" +
+            GroupDigits(FormatInteger(cases), DigitSeparator(w.Lang)) + " " + std::string(w.Cases) +
+            ")";
   h.Caption = w.GroupStayCaption;
   h.ValueLabel = w.StayDays;
   h.CountLabel = w.Cases;
@@ -331,11 +373,11 @@ void QualityChart(THtmlPage& page, const TWords& w, const TQualityCounts& qualit
                   {}};
   for (std::size_t k = 0; k < kFindingKinds; ++k)
     if (quality.PerKind[k] > 0)
-      chart.Rows.push_back({std::string(FindingKinds()[k].Code) + " " +
-                                std::string(w.Lang == std::string_view("fr")
-                                                ? FindingKinds()[k].NameFr
-                                                : FindingKinds()[k].NameDe),
-                            {double(quality.PerKind[k])}});
+      chart.Rows.push_back(
+          {std::string(FindingKinds()[k].Code) + " " +
+               std::string(w.Lang == std::string_view("fr") ? FindingKinds()[k].NameFr
+                                                            : FindingKinds()[k].NameDe),
+           {double(quality.PerKind[k])}});
   page.BarChart(chart);
 }
 
@@ -386,11 +428,11 @@ std::string FormatRunReport(const TRunSummary& summary, const TQualityCounts& qu
   });
 
   const auto mdcNames = MdcNames(summary, groupFacts);
-  page.BarChart(CasesAndCaseMix(w, w.PerMdc, {}, w.Mdc, summary.MdcFigures(),
-                                [&](const std::string& mdc) {
-                                  const auto name = mdcNames.find(mdc);
-                                  return name == mdcNames.end() ? mdc : name->second;
-                                }));
+  page.BarChart(
+      CasesAndCaseMix(w, w.PerMdc, {}, w.Mdc, summary.MdcFigures(), [&](const std::string& mdc) {
+        const auto name = mdcNames.find(mdc);
+        return name == mdcNames.end() ? mdc : name->second;
+      }));
   page.BarChart(CasesAndCaseMix(w, w.Outliers, w.OutlierCaption, w.OutlierClass,
                                 summary.OutlierFigures(),
                                 [&](const std::string& cls) { return OutlierLabel(w, cls); }));

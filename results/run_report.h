@@ -43,8 +43,9 @@ std::string OutlierClassName(char language, std::string_view cls);
 // `quality` are its figures, `fault` the reason it failed (empty: it
 // completed), `groupFacts` answers for the groups the report names (the 20
 // with the largest case mix, the three largest groups whose stays are drawn
-// with their limits, and every group once for the names of the MDCs), `provenance` where the figures came from (a table of
-// its own at the end). Labels in French for language 'F', else in German.
+// with their limits, and every group once for the names of the MDCs), `provenance` where the
+// figures came from (a table of its own at the end). Labels in French for language 'F', else in
+// German.
 std::string FormatRunReport(const TRunSummary& summary, const TQualityCounts& quality,
                             const TRunSettings& s, const TRunVersions& v, std::string_view fault,
                             const TRunTime& time, const TGroupFactsLookup& groupFacts,

@@ -157,8 +157,7 @@ TEST(HtmlPage, BarChartDrawsOneBarPerRowAndListsItsFigures) {
   const std::string label =
       Between(html, "<title>08 Muskel-Skelett-System und Bindegewebe, sehr lang</title>", "</g>");
   EXPECT_EQ(Tags(label, "<text ").size(), 2u) << label;
-  EXPECT_NE(label.find(">08 Muskel-Skelett-System und Bindegewebe, sehr</text>"),
-            std::string::npos)
+  EXPECT_NE(label.find(">08 Muskel-Skelett-System und Bindegewebe, sehr</text>"), std::string::npos)
       << label;
   EXPECT_NE(label.find(">lang</text>"), std::string::npos) << label;
 
