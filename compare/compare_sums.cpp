@@ -61,6 +61,14 @@ void AddPair(TCompareSums& sums, const TCaseSide& oldSide, const TCaseSide& newS
   TCompareFigures& newMdc = kinds & kMdcChange ? Entry(sums.Mdcs, newSide.Fields->Mdc) : oldMdc;
   ++newMdc.NewCases;
   newMdc.NewCaseMix += newWeight;
+
+  TCompareFigures& oldGroup = Entry(sums.Groups, oldSide.Fields->FinalGroup);
+  ++oldGroup.OldCases;
+  oldGroup.OldCaseMix += oldWeight;
+  TCompareFigures& newGroup =
+      kinds & kFinalGroupChange ? Entry(sums.Groups, newSide.Fields->FinalGroup) : oldGroup;
+  ++newGroup.NewCases;
+  newGroup.NewCaseMix += newWeight;
 }
 
 std::vector<std::pair<const TFlowKey*, const TCompareFigures*>> FlowsInOrder(

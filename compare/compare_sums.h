@@ -77,6 +77,8 @@ struct TCompareSums {
   // Per MDC: the old side counts each case under its old MDC, the new side
   // under its new one.
   std::map<std::string, TCompareFigures, TCodeOrder> Mdcs;
+  // Per final group, counted as the MDCs are: the gain or loss of each group.
+  std::map<std::string, TCompareFigures, TCodeOrder> Groups;
   // Per flow, for the cases whose final group changed.
   std::map<TFlowKey, TCompareFigures, TFlowKeyOrder> Flows;
 };

@@ -25,6 +25,10 @@ struct TFindingKind {
   bool Error;
   std::string_view Field;
   std::string_view Message;
+  // Short names of the kind for the pages, in German and in French
+  // (Windows-1252 bytes).
+  std::string_view NameDe;
+  std::string_view NameFr;
 };
 
 // Every kind of finding, in the order of results/QUALITY.md.

@@ -72,13 +72,14 @@ const char* const kPageStyle =
     "}\r\n";
 
 struct TTexts {
-  const char* NoFigures;
-  const char* Markers;
+  TPageWord NoFigures, Markers, Thousands;
 };
 
 const TTexts& TextsFor(const std::string& lang) {
-  static const TTexts de = {"Keine Zahlen.", "Markierungen"};
-  static const TTexts fr = {"Aucun chiffre.", "Rep\xE8res"};
+  static constexpr TTexts de = {
+      .NoFigures = "Keine Zahlen.", .Markers = "Markierungen", .Thousands = "'"};
+  static constexpr TTexts fr = {
+      .NoFigures = "Aucun chiffre.", .Markers = "Rep\xE8res", .Thousands = "\xA0"};
   return lang == "fr" ? fr : de;
 }
 
@@ -94,9 +95,16 @@ int DecimalsOf(double v) {
   return 4;
 }
 
-std::string Number(double v, int decimals) {
-  if (decimals <= 0) return FormatInteger(static_cast<std::int64_t>(std::llround(v)));
-  return FormatFixed(v, decimals);
+// `v` for reading: `decimals` after the point, digits grouped.
+std::string Number(double v, int decimals, const TTexts& texts) {
+  const std::string plain = decimals <= 0
+                                ? FormatInteger(static_cast<std::int64_t>(std::llround(v)))
+                                : FormatFixed(v, decimals);
+  return HtmlText(GroupDigits(plain, texts.Thousands));
+}
+
+std::string Count(std::int64_t n, const TTexts& texts) {
+  return HtmlText(GroupDigits(FormatInteger(n), texts.Thousands));
 }
 
 // A text of at most `maxChars` characters: a longer one is cut and ends in
@@ -107,6 +115,51 @@ std::string FitLabel(std::string_view text, std::size_t maxChars) {
 }
 
 double TextWidth(std::size_t chars) { return static_cast<double>(chars) * kCharWidth; }
+
+// The width of `text` in the 11 px chart font, by the kind of each
+// character, on the wide side of the common sans-serif faces (capitals are
+// wider than the average kCharWidth: "DISCHARGE_BEFORE_ADMISSION").
+double TextWidth(std::string_view text) {
+  double width = 0;
+  for (const char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b == 'M' || b == 'W' || b == 'm' || b == 'w')
+      width += 10.2;
+    else if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE))
+      width += 8.0;
+    else if (b == 'i' || b == 'j' || b == 'l' || b == '.' || b == ',' || b == ':' || b == ';' ||
+             b == '\'' || b == '|' || b == '!')
+      width += 3.3;
+    else if (b == ' ' || b == 'f' || b == 't' || b == 'r' || b == '(' || b == ')' || b == '-')
+      width += 4.3;
+    else
+      width += kCharWidth;
+  }
+  return width;
+}
+
+// `text` in lines no wider than `maxWidth`, broken at blanks; a word wider
+// than that stands on a line of its own (it is never cut).
+std::vector<std::string> WrapLabel(std::string_view text, double maxWidth) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find(' ', pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (word.empty()) continue;
+    if (!line.empty() && TextWidth(line) + TextWidth(" ") + TextWidth(word) > maxWidth) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
+}
 
 // An axis from Low to High with grid lines every Step, covering the values.
 struct TScale {
@@ -181,21 +234,31 @@ double ValueOf(const TBarRow& row, std::size_t series) {
 // The bars of `series` for every row in the panel from x0 to x1, on a scale
 // of its own; rows start at `top` and are `rowHeight` apart.
 void AppendBarPanel(std::string& out, const TBarChart& chart, const std::vector<int>& series,
-                    double x0, double x1, double top, double rowHeight, double barHeight) {
+                    double x0, double x1, double top, double rowHeight, double barHeight,
+                    const TTexts& texts) {
   double low = 0, high = 0;
   std::size_t valueChars = 1;
+  bool counts = true;  // every series without decimals: whole-number ticks
+  for (int s : series) counts = counts && chart.Series[s].Decimals <= 0;
   for (const TBarRow& row : chart.Rows)
     for (int s : series) {
       const double v = ValueOf(row, s);
       low = std::min(low, v);
       high = std::max(high, v);
-      valueChars = std::max(valueChars, Number(v, chart.Series[s].Decimals).size());
+      valueChars =
+          std::max(valueChars,
+                   GroupDigits(FormatFixed(v, std::max(chart.Series[s].Decimals, 0)), "'").size());
     }
   // Room for the values written beside the bar ends.
   const double room = TextWidth(valueChars) + 6;
   const double plotWidth = x1 - x0;
-  TMap map{NiceScale(low, high, plotWidth > 300 ? 5 : 3), x0 + (low < 0 ? room : 0),
-           x1 - (high > 0 ? room : 0)};
+  TScale scale = NiceScale(low, high, plotWidth > 300 ? 5 : 3);
+  if (counts && scale.Step < 1) {
+    scale.Step = 1;
+    scale.Low = std::floor(scale.Low);
+    scale.High = std::max(std::ceil(scale.High), scale.Low + 1);
+  }
+  TMap map{scale, x0 + (low < 0 ? room : 0), x1 - (high > 0 ? room : 0)};
   const double bottom = top + rowHeight * static_cast<double>(chart.Rows.size());
   const int tickDecimals = DecimalsOf(map.Scale.Step);
 
@@ -205,7 +268,7 @@ void AppendBarPanel(std::string& out, const TBarChart& chart, const std::vector<
     const double x = map(t);
     const bool zero = std::fabs(t) < map.Scale.Step / 2;
     AppendLine(out, x, top - 4, x, bottom + 2, zero ? kAxis : kGrid);
-    AppendText(out, x, bottom + 15, "middle", Number(t, tickDecimals), " class=\"small\"");
+    AppendText(out, x, bottom + 15, "middle", Number(t, tickDecimals, texts), " class=\"small\"");
   }
   out += "</g>";
   out += kLineEnd;
@@ -221,7 +284,7 @@ void AppendBarPanel(std::string& out, const TBarChart& chart, const std::vector<
       const double y = slotTop + barHeight * static_cast<double>(i);
       AppendBar(out, std::min(zero, end), y, std::fabs(end - zero), barHeight - 1, SeriesColour(s),
                 s);
-      const std::string value = Number(v, chart.Series[s].Decimals);
+      const std::string value = Number(v, chart.Series[s].Decimals, texts);
       if (v < 0)
         AppendText(out, end - 4, y + barHeight - 3, "end", value, " class=\"small value\"");
       else
@@ -231,7 +294,7 @@ void AppendBarPanel(std::string& out, const TBarChart& chart, const std::vector<
 }
 
 // The table of a bar chart's figures: label and one column per series.
-void AppendBarFigures(std::string& out, const TBarChart& chart) {
+void AppendBarFigures(std::string& out, const TBarChart& chart, const TTexts& texts) {
   out += "<table class=\"figures\"><thead><tr><th>" + HtmlText(chart.LabelHeader) + "</th>";
   for (const TBarSeries& s : chart.Series) out += "<th class=\"num\">" + HtmlText(s.Name) + "</th>";
   out += "</tr></thead>";
@@ -241,7 +304,8 @@ void AppendBarFigures(std::string& out, const TBarChart& chart) {
   for (const TBarRow& row : chart.Rows) {
     out += "<tr><td>" + HtmlText(row.Label) + "</td>";
     for (std::size_t s = 0; s < chart.Series.size(); ++s)
-      out += "<td class=\"num\">" + Number(ValueOf(row, s), chart.Series[s].Decimals) + "</td>";
+      out +=
+          "<td class=\"num\">" + Number(ValueOf(row, s), chart.Series[s].Decimals, texts) + "</td>";
     out += "</tr>";
     out += kLineEnd;
   }
@@ -278,7 +342,7 @@ void AppendHistogramFigures(std::string& out, const THistogram& h, const TTexts&
     out += kLineEnd;
     out += "<tr><th>" + HtmlText(h.CountLabel) + "</th>";
     for (std::size_t b = start; b < end; ++b)
-      out += "<td class=\"num\">" + FormatInteger(h.Counts[b]) + "</td>";
+      out += "<td class=\"num\">" + Count(h.Counts[b], texts) + "</td>";
     out += "</tr>";
     out += kLineEnd;
   }
@@ -291,8 +355,7 @@ void AppendHistogramFigures(std::string& out, const THistogram& h, const TTexts&
     out += ": ";
     for (std::size_t i = 0; i < markers.size(); ++i) {
       if (i > 0) out += "; ";
-      out += HtmlText(markers[i].Label) + " " +
-             Number(markers[i].Position, DecimalsOf(markers[i].Position));
+      out += HtmlText(markers[i].Label);
     }
     out += "</p>";
     out += kLineEnd;
@@ -347,6 +410,31 @@ std::string HtmlText(std::string_view bytes) {
   return out;
 }
 
+std::string GroupDigits(std::string_view number, std::string_view separator) {
+  const std::size_t start = !number.empty() && number[0] == '-' ? 1 : 0;
+  std::size_t point = number.find('.');
+  if (point == std::string_view::npos) point = number.size();
+  const auto digits = [&](std::size_t from, std::size_t to) {
+    if (from >= to) return false;
+    for (std::size_t i = from; i < to; ++i)
+      if (number[i] < '0' || number[i] > '9') return false;
+    return true;
+  };
+  if (!digits(start, point) || (point < number.size() && !digits(point + 1, number.size())))
+    return std::string(number);
+  std::string out(number.substr(0, start));
+  for (std::size_t i = start; i < point; ++i) {
+    if (i > start && (point - i) % 3 == 0) out += separator;
+    out += number[i];
+  }
+  out += number.substr(point);
+  return out;
+}
+
+std::string_view DigitSeparator(std::string_view lang) {
+  return TextsFor(std::string(lang)).Thousands;
+}
+
 THtmlPage::THtmlPage(std::string_view title, std::string_view lang) : Title(title), Lang(lang) {}
 
 void THtmlPage::Fault(std::string_view text) {
@@ -361,8 +449,9 @@ void THtmlPage::Facts(const std::vector<THtmlFact>& facts) {
   Body += "<table class=\"facts\"><tbody>";
   Body += kLineEnd;
   for (const THtmlFact& f : facts)
-    Body +=
-        "<tr><th>" + HtmlText(f.Label) + "</th><td>" + HtmlText(f.Value) + "</td></tr>" + kLineEnd;
+    Body += "<tr><th>" + HtmlText(f.Label) + "</th><td>" +
+            HtmlText(f.Numeric ? GroupDigits(f.Value, TextsFor(Lang).Thousands) : f.Value) +
+            "</td></tr>" + kLineEnd;
   Body += "</tbody></table>";
   Body += kLineEnd;
 }
@@ -380,13 +469,22 @@ void THtmlPage::BarChart(const TBarChart& chart) {
   }
   const bool twoSeries = chart.Series.size() > 1;
   const bool grouped = twoSeries && chart.SharedAxis;
-  const double rowHeight = grouped ? 26 : 20;
   const double barHeight = grouped ? 11 : 14;
-  // Labels take up to 28 % of the width; the panels share the rest.
-  std::size_t longest = 1;
-  for (const TBarRow& row : chart.Rows) longest = std::max(longest, row.Label.size());
-  const double labelWidth = std::min(TextWidth(longest) + 8, kChartWidth * 0.28);
-  const std::size_t labelChars = static_cast<std::size_t>((labelWidth - 8) / kCharWidth);
+  // The label column is as wide as the widest label line, at most 45 % of
+  // the width; the panels share the rest. Longer labels are wrapped, and
+  // every row is as high as the one with the most lines.
+  constexpr double kLabelLine = 13;
+  std::vector<std::vector<std::string>> labels;
+  double widest = 0;
+  std::size_t mostLines = 1;
+  for (const TBarRow& row : chart.Rows) {
+    labels.push_back(WrapLabel(row.Label, kChartWidth * 0.45 - 8));
+    for (const std::string& line : labels.back()) widest = std::max(widest, TextWidth(line));
+    mostLines = std::max(mostLines, labels.back().size());
+  }
+  const double labelWidth = widest + 8;
+  const double rowHeight =
+      std::max(grouped ? 26.0 : 20.0, kLabelLine * static_cast<double>(mostLines) + 7);
   const double legend = twoSeries ? 22 : 0;
   const double top = legend + 8;
   const double height = top + rowHeight * static_cast<double>(chart.Rows.size()) + 22;
@@ -409,24 +507,28 @@ void THtmlPage::BarChart(const TBarChart& chart) {
     }
   }
   for (std::size_t r = 0; r < chart.Rows.size(); ++r) {
-    const double y = top + rowHeight * static_cast<double>(r) + rowHeight / 2 + 4;
+    const std::vector<std::string>& lines = labels[r];
+    const double y = top + rowHeight * static_cast<double>(r) + rowHeight / 2 + 4 -
+                     kLabelLine * static_cast<double>(lines.size() - 1) / 2;
     Body += "<g><title>" + HtmlText(chart.Rows[r].Label) + "</title>";
     Body += kLineEnd;
-    AppendText(Body, labelWidth, y, "end", FitLabel(chart.Rows[r].Label, labelChars));
+    for (std::size_t l = 0; l < lines.size(); ++l)
+      AppendText(Body, labelWidth, y + kLabelLine * static_cast<double>(l), "end",
+                 HtmlText(lines[l]));
     Body += "</g>";
     Body += kLineEnd;
   }
   if (!twoSeries) {
-    AppendBarPanel(Body, chart, {0}, x0, x1, top, rowHeight, barHeight);
+    AppendBarPanel(Body, chart, {0}, x0, x1, top, rowHeight, barHeight, texts);
   } else if (grouped) {
-    AppendBarPanel(Body, chart, {0, 1}, x0, x1, top, rowHeight, barHeight);
+    AppendBarPanel(Body, chart, {0, 1}, x0, x1, top, rowHeight, barHeight, texts);
   } else {
-    AppendBarPanel(Body, chart, {0}, x0, x0 + panelWidth, top, rowHeight, barHeight);
-    AppendBarPanel(Body, chart, {1}, x1 - panelWidth, x1, top, rowHeight, barHeight);
+    AppendBarPanel(Body, chart, {0}, x0, x0 + panelWidth, top, rowHeight, barHeight, texts);
+    AppendBarPanel(Body, chart, {1}, x1 - panelWidth, x1, top, rowHeight, barHeight, texts);
   }
   Body += "</svg>";
   Body += kLineEnd;
-  AppendBarFigures(Body, chart);
+  AppendBarFigures(Body, chart, texts);
   Body += "</figure>";
   Body += kLineEnd;
 }
@@ -443,7 +545,7 @@ void THtmlPage::Histogram(const THistogram& h) {
   std::size_t countChars = 1;
   for (std::int64_t c : h.Counts) {
     most = std::max(most, c);
-    countChars = std::max(countChars, FormatInteger(c).size());
+    countChars = std::max(countChars, GroupDigits(FormatInteger(c), "'").size());
   }
   const double left = 58, right = 8;
   const double binWidth = (kChartWidth - left - right) / static_cast<double>(bins);
@@ -459,7 +561,7 @@ void THtmlPage::Histogram(const THistogram& h) {
   std::vector<int> markerRow(markers.size(), 0);
   std::vector<double> rowEnd;
   for (std::size_t i = 0; i < markers.size(); ++i) {
-    const double w = TextWidth(std::min<std::size_t>(markers[i].Label.size(), 40)) * 0.92;
+    const double w = TextWidth(markers[i].Label) * 0.92;
     const double x = std::clamp(axisX(markers[i].Position), left + w / 2, kChartWidth - w / 2);
     std::size_t row = 0;
     while (row < rowEnd.size() && rowEnd[row] > x - w / 2 - 6) ++row;
@@ -468,7 +570,7 @@ void THtmlPage::Histogram(const THistogram& h) {
     markerRow[i] = static_cast<int>(row);
   }
   const double strip = 14 * static_cast<double>(rowEnd.size());
-  const double plotTop = strip + headroom + 4, plotHeight = 180;
+  const double plotTop = strip + headroom + 4, plotHeight = h.PlotHeight;
   const double plotBottom = plotTop + plotHeight;
   const double height = plotBottom + 36;
   TMap y{NiceScale(0, static_cast<double>(most), 4), plotBottom, plotTop};
@@ -479,7 +581,7 @@ void THtmlPage::Histogram(const THistogram& h) {
   Body += kLineEnd;
   for (double t = 0; t <= y.Scale.High + y.Scale.Step / 2; t += y.Scale.Step) {
     AppendLine(Body, left - 4, y(t), kChartWidth - right, y(t), t == 0 ? kAxis : kGrid);
-    AppendText(Body, left - 8, y(t) + 4, "end", Number(t, DecimalsOf(y.Scale.Step)),
+    AppendText(Body, left - 8, y(t) + 4, "end", Number(t, DecimalsOf(y.Scale.Step), texts),
                " class=\"small\"");
   }
   Body += "</g>";
@@ -511,7 +613,7 @@ void THtmlPage::Histogram(const THistogram& h) {
   // halo, so a marker line does not cross them out).
   for (std::size_t i = 0; i < markers.size(); ++i) {
     const double x = axisX(markers[i].Position);
-    const double w = TextWidth(std::min<std::size_t>(markers[i].Label.size(), 40)) * 0.92;
+    const double w = TextWidth(markers[i].Label) * 0.92;
     const double labelY = 11 + 14 * markerRow[i];
     AppendLine(Body, x, labelY + 3, x, plotBottom, kMarker,
                " stroke-width=\"1.5\" stroke-dasharray=\"4 3\"");
@@ -525,10 +627,10 @@ void THtmlPage::Histogram(const THistogram& h) {
     if (c != 0) {
       if (upright)
         Body += "<text x=\"0\" y=\"0\" class=\"small value\" transform=\"translate(" +
-                Px(mid + 3.5) + "," + Px(top - 3) + ") rotate(-90)\">" + FormatInteger(c) +
+                Px(mid + 3.5) + "," + Px(top - 3) + ") rotate(-90)\">" + Count(c, texts) +
                 "</text>" + kLineEnd;
       else
-        AppendText(Body, mid, top - 3, "middle", FormatInteger(c), " class=\"small value\"");
+        AppendText(Body, mid, top - 3, "middle", Count(c, texts), " class=\"small value\"");
     }
     if (labelled[b])
       AppendText(Body, mid, plotBottom + 14, "middle", BinLabel(h, b), " class=\"small\"");
@@ -560,7 +662,11 @@ void THtmlPage::Table(const std::vector<std::string>& headers,
     Body += "<tr>";
     for (std::size_t c = 0; c < headers.size(); ++c)
       Body += std::string("<td") + cellClass(c) + ">" +
-              (c < row.size() ? HtmlText(row[c]) : std::string()) + "</td>";
+              (c >= row.size() ? std::string()
+               : c < numeric.size() && numeric[c]
+                   ? HtmlText(GroupDigits(row[c], TextsFor(Lang).Thousands))
+                   : HtmlText(row[c])) +
+              "</td>";
     Body += "</tr>";
     Body += kLineEnd;
   }

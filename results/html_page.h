@@ -10,7 +10,10 @@
 //   AppendHtmlText; the page declares UTF-8, which ASCII is a part of.
 // - Well-formed XML as well as HTML5: lower-case tags, every element closed,
 //   attributes quoted, so a strict XML parser can check a page.
-// - Numbers with "." as decimal point under every locale.
+// - Numbers with "." as decimal point under every locale, their whole part
+//   grouped by threes for reading: "1'234'567.5" on a German page, with a
+//   no-break space on a French one (the files beside the page keep their
+//   plain numbers).
 // - Printable on A4: the content is 180 mm (680 CSS pixels) wide, and charts
 //   and tables are not split across pages when they fit on one.
 // Lines of the page end in CR LF.
@@ -20,10 +23,25 @@
 #ifndef KORMILAN_RESULTS_HTML_PAGE_H
 #define KORMILAN_RESULTS_HTML_PAGE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// One word or phrase of a page's word table (Windows-1252 bytes), made
+// only from a string literal at compile time. It has no default, so a word
+// table (a struct of these, filled with designated initializers) that
+// leaves a word out does not compile.
+class TPageWord {
+ public:
+  template <std::size_t N>
+  consteval TPageWord(const char (&text)[N]) : Text(text, N - 1) {}
+  constexpr operator std::string_view() const { return Text; }
+
+ private:
+  std::string_view Text;
+};
 
 // Appends `bytes` (Windows-1252) as ASCII HTML text, usable both between
 // tags and inside a quoted attribute value:
@@ -44,10 +62,20 @@ void AppendHtmlText(std::string& out, std::string_view bytes);
 // AppendHtmlText into a new string.
 std::string HtmlText(std::string_view bytes);
 
+// `number` ("-1234567.25") with `separator` between each three digits of its
+// whole part ("-1'234'567.25"); a text that is not an optional "-", digits
+// and an optional "." with digits stands as it is.
+std::string GroupDigits(std::string_view number, std::string_view separator);
+
+// The separator of digit groups on a page in `lang`: "'" (de), the
+// no-break space 0xA0 (fr).
+std::string_view DigitSeparator(std::string_view lang);
+
 // One key/value line of a facts table ("Cases", "1234").
 struct THtmlFact {
   std::string Label;
   std::string Value;
+  bool Numeric = false;  // the value is a number: its digits are grouped
 };
 
 // One series of a bar chart: its name in the legend and the table header,
@@ -65,6 +93,10 @@ struct TBarRow {
 };
 
 // A horizontal bar chart: one row per label, one bar per row and series.
+// The label column is as wide as the longest label, up to 45 % of the
+// chart; a longer label is wrapped onto further lines, never cut. A scale
+// whose series are all written without decimals (counts) has whole-number
+// ticks.
 // Negative values (differences) are drawn left of the zero line. With two
 // series on one axis (SharedAxis, e.g. old and new case mix) the bars of a
 // row stand side by side on one scale; with figures of different units
@@ -78,7 +110,8 @@ struct TBarChart {
   std::vector<TBarRow> Rows;
 };
 
-// A vertical line in a histogram: its label and its position on the axis of
+// A vertical line in a histogram: its label (shown as it stands, with the
+// value it marks when that matters) and its position on the axis of
 // the binned values (bin v covers [v, v + 1), so position 4 is the left edge
 // of bin 4). A position outside the drawn range stands at the nearer edge.
 struct THistogramMarker {
@@ -98,7 +131,8 @@ struct THistogram {
   std::vector<std::int64_t> Counts;
   bool OverflowBin = false;
   std::vector<THistogramMarker> Markers;
-  std::string Note;  // shown under the chart when not empty
+  std::string Note;         // shown under the chart when not empty
+  double PlotHeight = 180;  // the height of the bars' area in pixels (90: a small one)
 };
 
 // Builds one page. Every text argument is Windows-1252 bytes (see
@@ -127,7 +161,8 @@ class THtmlPage {
   void Histogram(const THistogram& histogram);
   // A table: `headers` name the columns, `rows` hold the cells (a shorter
   // row leaves its last cells empty, longer rows are cut), and the columns
-  // whose entry in `numeric` is true are aligned right.
+  // whose entry in `numeric` is true are aligned right, their numbers with
+  // digits grouped.
   void Table(const std::vector<std::string>& headers,
              const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& numeric);
 

@@ -1,6 +1,8 @@
 #include "results/run_report.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "common/number_format.h"
@@ -10,166 +12,215 @@ namespace {
 
 // The words of the page in one language (Windows-1252 bytes).
 struct TWords {
-  std::string_view Lang, Title, Failed;
-  std::string_view Run, Program, InputFormat, CwVersion, GrouperVersion, AutoList, Language,
-      NoLanguage, InputFile, GrouperResultFile, ResultFile, StartedAt, Duration, Status, Complete,
-      FailedStatus;
-  std::string_view Totals, Cases, ResultLines, CaseMix, CaseMixIndex, WithoutWeight, ZeroWeight,
-      Changed, WithFindings, Errors, Warnings;
-  std::string_view PerMdc, Mdc, Outliers, OutlierCaption, OutlierClass, NoClass;
-  std::array<std::string_view, 4> ClassNames;
-  std::string_view Stay, StayCaption, StayDays, LowLimit, HighLimit, LimitsOf, Days, NoLimits;
-  std::string_view TopGroups, TopCaption, Group;
-  std::string_view ChangedBy, ChangedCaption, Rule, NoLabel;
-  std::string_view Findings, FindingsCaption, Code, FindingCount;
-  std::string_view Provenance, CommandLine, InputSize, InputModified, ChecksumOf;
+  TPageWord Lang, Title, Failed;
+  TPageWord Run, Program, InputFormat, CwVersion, GrouperVersion, AutoList, Language, NoLanguage,
+      InputFile, GrouperResultFile, ResultFile, StartedAt, Duration, Status, Complete, FailedStatus;
+  TPageWord Totals, Cases, ResultLines, CaseMix, CaseMixIndex, WithoutWeight, ZeroWeight, Changed,
+      WithFindings, Errors, Warnings;
+  TPageWord PerMdc, Mdc, Outliers, OutlierCaption, OutlierClass, NoClass;
+  std::array<TPageWord, 4> ClassNames;
+  TPageWord Stay, StayCaption, StayDays, GroupStay, GroupStayCaption, LowLimit, HighLimit,
+      SecondHighLimit, Days, Inliers, Until, LowOutliers, HighOutliers, SecondStage, LessThan,
+      MoreThan, NoLimits;
+  TPageWord TopGroups, TopCaption, Group;
+  TPageWord ChangedBy, ChangedCaption, Rule, NoLabel;
+  TPageWord Findings, FindingsCaption, Code, FindingCount;
+  TPageWord Provenance, CommandLine, InputSize, InputModified, ChecksumOf;
 };
 
 constexpr TWords kGerman = {
-    "de",
-    "Kormilan: Bericht des Laufs",
-    "Der Lauf ist fehlgeschlagen: ",
-    "Lauf",
-    "Programm",
-    "Eingabeformat",
-    "Kostengewichtsversion",
-    "Grouperversion",
-    "Auto-Liste",
-    "Sprache",
-    "(keine)",
-    "Eingabedatei",
-    "Grouper-Ergebnisdatei",
-    "Ergebnisdatei",
-    "Beginn",
-    "Dauer",
-    "Status",
-    "abgeschlossen",
-    "fehlgeschlagen",
-    "Summen",
-    "F\xE4lle",
-    "Ergebniszeilen",
-    "Casemix",
-    "Casemix-Index",
-    "F\xE4lle ohne Kostengewicht",
-    "F\xE4lle mit Kostengewicht null",
-    "Umgruppierte F\xE4lle",
-    "F\xE4lle mit Qualit\xE4tsbefunden",
-    "Fehler",
-    "Warnungen",
-    "F\xE4lle und Casemix je MDC",
-    "MDC",
-    "Outlier-Klassen",
-    "F\xE4lle und Casemix je Klasse des effektiven Kostengewichts",
-    "Klasse",
-    "(keine)",
-    {"1 Inlier", "2 Low-Outlier", "3 High-Outlier", "4 High-Outlier 2. Stufe"},
-    "Aufenthaltsdauer",
-    "F\xE4lle je Aufenthaltsdauer in Tagen, wie das Kostengewicht sie z\xE4hlt",
-    "Aufenthaltsdauer in Tagen",
-    "untere Grenze",
-    "obere Grenze",
-    "Grenzverweildauern der gr\xF6ssten Gruppen (Inlier von bis): ",
-    "Tage",
-    "keine",
-    "Die 20 Gruppen mit dem gr\xF6ssten Casemix",
-    "Casemix und F\xE4lle je Gruppe, mit ihrem Text",
-    "Gruppe",
-    "Umgruppierungen nach entscheidender Regel",
-    "F\xE4lle, deren Gruppe von der DRG des Groupers abweicht, je Regel",
-    "Regel",
-    "(ohne Regel)",
-    "Qualit\xE4tsbefunde je Code",
-    "Befunde der Qualit\xE4tspr\xFC"
-    "fung (results/QUALITY.md)",
-    "Code",
-    "Befunde",
-    "Herkunft",
-    "Befehlszeile",
-    "Gr\xF6sse der Eingabedatei (Bytes)",
-    "Letzte \xC4nderung der Eingabedatei (UTC)",
-    "Pr\xFC"
-    "fsumme von ",
+    .Lang = "de",
+    .Title = "Kormilan: Bericht des Laufs",
+    .Failed = "Der Lauf ist fehlgeschlagen: ",
+    .Run = "Lauf",
+    .Program = "Programm",
+    .InputFormat = "Eingabeformat",
+    .CwVersion = "Kostengewichtsversion",
+    .GrouperVersion = "Grouperversion",
+    .AutoList = "Auto-Liste",
+    .Language = "Sprache",
+    .NoLanguage = "(keine)",
+    .InputFile = "Eingabedatei",
+    .GrouperResultFile = "Grouper-Ergebnisdatei",
+    .ResultFile = "Ergebnisdatei",
+    .StartedAt = "Beginn",
+    .Duration = "Dauer",
+    .Status = "Status",
+    .Complete = "abgeschlossen",
+    .FailedStatus = "fehlgeschlagen",
+    .Totals = "Summen",
+    .Cases = "F\xE4lle",
+    .ResultLines = "Ergebniszeilen",
+    .CaseMix = "Casemix",
+    .CaseMixIndex = "Casemix-Index",
+    .WithoutWeight = "F\xE4lle ohne Kostengewicht",
+    .ZeroWeight = "F\xE4lle mit Kostengewicht null",
+    .Changed = "Umgruppierte F\xE4lle",
+    .WithFindings = "F\xE4lle mit Qualit\xE4tsbefunden",
+    .Errors = "Fehler",
+    .Warnings = "Warnungen",
+    .PerMdc = "F\xE4lle und Casemix je MDC",
+    .Mdc = "MDC",
+    .Outliers = "Outlier-Klassen",
+    .OutlierCaption = "F\xE4lle und Casemix je Klasse des effektiven Kostengewichts",
+    .OutlierClass = "Klasse",
+    .NoClass = "(keine)",
+    .ClassNames = {"1 Inlier", "2 Low-Outlier", "3 High-Outlier", "4 High-Outlier 2. Stufe"},
+    .Stay = "Aufenthaltsdauer",
+    .StayCaption =
+        "F\xE4lle je Aufenthaltsdauer in Tagen, wie das Kostengewicht sie z\xE4hlt, \xFC"
+        "ber alle Gruppen; die Grenzverweildauern gelten je Gruppe (siehe unten)",
+    .StayDays = "Aufenthaltsdauer in Tagen",
+    .GroupStay = "Aufenthaltsdauer in Gruppe ",
+    .GroupStayCaption =
+        "F\xE4lle der Gruppe je Aufenthaltsdauer in Tagen, mit ihren "
+        "Grenzverweildauern aus dem Katalog",
+    .LowLimit = "untere Grenze",
+    .HighLimit = "obere Grenze",
+    .SecondHighLimit = "2. obere Grenze",
+    .Days = "Tage",
+    .Inliers = "Inlier: ",
+    .Until = " bis ",
+    .LowOutliers = "Low-Outlier: ",
+    .HighOutliers = "High-Outlier: ",
+    .SecondStage = "2. Stufe: ",
+    .LessThan = "weniger als ",
+    .MoreThan = "mehr als ",
+    .NoLimits = "Die Gruppe hat keine Grenzverweildauern im Katalog.",
+    .TopGroups = "Die 20 Gruppen mit dem gr\xF6ssten Casemix",
+    .TopCaption = "Casemix und F\xE4lle je Gruppe, mit ihrem Text",
+    .Group = "Gruppe",
+    .ChangedBy = "Umgruppierungen nach entscheidender Regel",
+    .ChangedCaption = "F\xE4lle, deren Gruppe von der DRG des Groupers abweicht, je Regel",
+    .Rule = "Regel",
+    .NoLabel = "(ohne Regel)",
+    .Findings = "Qualit\xE4tsbefunde je Code",
+    .FindingsCaption =
+        "Befunde der Qualit\xE4tspr\xFC"
+        "fung "
+        "(/usr/share/doc/kormilan/QUALITY.md)",
+    .Code = "Code",
+    .FindingCount = "Befunde",
+    .Provenance = "Herkunft",
+    .CommandLine = "Befehlszeile",
+    .InputSize = "Gr\xF6sse der Eingabedatei (Bytes)",
+    .InputModified = "Letzte \xC4nderung der Eingabedatei (UTC)",
+    .ChecksumOf =
+        "Pr\xFC"
+        "fsumme von ",
 };
 
 constexpr TWords kFrench = {
-    "fr",
-    "Kormilan : rapport de l'ex\xE9"
-    "cution",
-    "L'ex\xE9"
-    "cution a \xE9"
-    "chou\xE9: ",
-    "Ex\xE9"
-    "cution",
-    "Programme",
-    "Format d'entr\xE9"
-    "e",
-    "Version des co\xFBts relatifs",
-    "Version du grouper",
-    "Liste auto",
-    "Langue",
-    "(aucune)",
-    "Fichier d'entr\xE9"
-    "e",
-    "Fichier de r\xE9sultats du grouper",
-    "Fichier de r\xE9sultats",
-    "D\xE9"
-    "but",
-    "Dur\xE9"
-    "e",
-    "Statut",
-    "termin\xE9"
-    "e",
-    "\xE9"
-    "chou\xE9"
-    "e",
-    "Totaux",
-    "Cas",
-    "Lignes de r\xE9sultat",
-    "Casemix",
-    "Indice de casemix",
-    "Cas sans co\xFBt relatif",
-    "Cas de co\xFBt relatif nul",
-    "Cas regroup\xE9s",
-    "Cas avec constats de qualit\xE9",
-    "Erreurs",
-    "Avertissements",
-    "Cas et casemix par MDC",
-    "MDC",
-    "Classes d'outliers",
-    "Cas et casemix par classe du co\xFBt relatif effectif",
-    "Classe",
-    "(aucune)",
-    {"1 inlier", "2 outlier bas", "3 outlier haut", "4 outlier haut 2e degr\xE9"},
-    "Dur\xE9"
-    "e de s\xE9jour",
-    "Cas par dur\xE9"
-    "e de s\xE9jour en jours, telle que le co\xFBt relatif la compte",
-    "Dur\xE9"
-    "e de s\xE9jour en jours",
-    "borne basse",
-    "borne haute",
-    "Bornes des plus grands groupes (inliers de \xE0): ",
-    "jours",
-    "aucune",
-    "Les 20 groupes au plus grand casemix",
-    "Casemix et cas par groupe, avec son texte",
-    "Groupe",
-    "Regroupements par r\xE8gle d\xE9"
-    "cisive",
-    "Cas dont le groupe diff\xE8re du DRG du grouper, par r\xE8gle",
-    "R\xE8gle",
-    "(sans r\xE8gle)",
-    "Constats de qualit\xE9 par code",
-    "Constats du contr\xF4le de qualit\xE9 (results/QUALITY.md)",
-    "Code",
-    "Constats",
-    "Origine",
-    "Ligne de commande",
-    "Taille du fichier d'entr\xE9"
-    "e (octets)",
-    "Derni\xE8re modification du fichier d'entr\xE9"
-    "e (UTC)",
-    "Somme de contr\xF4le de ",
+    .Lang = "fr",
+    .Title =
+        "Kormilan : rapport de l'ex\xE9"
+        "cution",
+    .Failed =
+        "L'ex\xE9"
+        "cution a \xE9"
+        "chou\xE9: ",
+    .Run =
+        "Ex\xE9"
+        "cution",
+    .Program = "Programme",
+    .InputFormat =
+        "Format d'entr\xE9"
+        "e",
+    .CwVersion = "Version des co\xFBts relatifs",
+    .GrouperVersion = "Version du grouper",
+    .AutoList = "Liste auto",
+    .Language = "Langue",
+    .NoLanguage = "(aucune)",
+    .InputFile =
+        "Fichier d'entr\xE9"
+        "e",
+    .GrouperResultFile = "Fichier de r\xE9sultats du grouper",
+    .ResultFile = "Fichier de r\xE9sultats",
+    .StartedAt =
+        "D\xE9"
+        "but",
+    .Duration =
+        "Dur\xE9"
+        "e",
+    .Status = "Statut",
+    .Complete =
+        "termin\xE9"
+        "e",
+    .FailedStatus =
+        "\xE9"
+        "chou\xE9"
+        "e",
+    .Totals = "Totaux",
+    .Cases = "Cas",
+    .ResultLines = "Lignes de r\xE9sultat",
+    .CaseMix = "Casemix",
+    .CaseMixIndex = "Indice de casemix",
+    .WithoutWeight = "Cas sans co\xFBt relatif",
+    .ZeroWeight = "Cas de co\xFBt relatif nul",
+    .Changed = "Cas regroup\xE9s",
+    .WithFindings = "Cas avec constats de qualit\xE9",
+    .Errors = "Erreurs",
+    .Warnings = "Avertissements",
+    .PerMdc = "Cas et casemix par MDC",
+    .Mdc = "MDC",
+    .Outliers = "Classes d'outliers",
+    .OutlierCaption = "Cas et casemix par classe du co\xFBt relatif effectif",
+    .OutlierClass = "Classe",
+    .NoClass = "(aucune)",
+    .ClassNames = {"1 inlier", "2 outlier bas", "3 outlier haut", "4 outlier haut 2e degr\xE9"},
+    .Stay =
+        "Dur\xE9"
+        "e de s\xE9jour",
+    .StayCaption =
+        "Cas par dur\xE9"
+        "e de s\xE9jour en jours, telle que le co\xFBt relatif la "
+        "compte, tous groupes confondus; les bornes valent par groupe (voir plus bas)",
+    .StayDays =
+        "Dur\xE9"
+        "e de s\xE9jour en jours",
+    .GroupStay =
+        "Dur\xE9"
+        "e de s\xE9jour du groupe ",
+    .GroupStayCaption =
+        "Cas du groupe par dur\xE9"
+        "e de s\xE9jour en jours, avec ses bornes "
+        "du catalogue",
+    .LowLimit = "borne basse",
+    .HighLimit = "borne haute",
+    .SecondHighLimit = "2e borne haute",
+    .Days = "jours",
+    .Inliers = "Inliers: ",
+    .Until = " \xE0 ",
+    .LowOutliers = "outliers bas: ",
+    .HighOutliers = "outliers hauts: ",
+    .SecondStage = "2e degr\xE9: ",
+    .LessThan = "moins de ",
+    .MoreThan = "plus de ",
+    .NoLimits = "Le groupe n'a pas de bornes de s\xE9jour dans le catalogue.",
+    .TopGroups = "Les 20 groupes au plus grand casemix",
+    .TopCaption = "Casemix et cas par groupe, avec son texte",
+    .Group = "Groupe",
+    .ChangedBy =
+        "Regroupements par r\xE8gle d\xE9"
+        "cisive",
+    .ChangedCaption = "Cas dont le groupe diff\xE8re du DRG du grouper, par r\xE8gle",
+    .Rule = "R\xE8gle",
+    .NoLabel = "(sans r\xE8gle)",
+    .Findings = "Constats de qualit\xE9 par code",
+    .FindingsCaption =
+        "Constats du contr\xF4le de qualit\xE9 "
+        "(/usr/share/doc/kormilan/QUALITY.md)",
+    .Code = "Code",
+    .FindingCount = "Constats",
+    .Provenance = "Origine",
+    .CommandLine = "Ligne de commande",
+    .InputSize =
+        "Taille du fichier d'entr\xE9"
+        "e (octets)",
+    .InputModified =
+        "Derni\xE8re modification du fichier d'entr\xE9"
+        "e (UTC)",
+    .ChecksumOf = "Somme de contr\xF4le de ",
 };
 
 double CaseMixValue(std::int64_t millionths) { return double(millionths) / 1e6; }
@@ -203,8 +254,8 @@ std::vector<std::pair<std::string, TRunSummary::TFigures>> ByCases(const TRunSum
   return groups;
 }
 
-void StayHistogram(THtmlPage& page, const TWords& w, const TRunSummary& summary,
-                   const TGroupFactsLookup& groupFacts) {
+// The stays of the whole run: no group's limits, since each group has its own.
+void StayHistogram(THtmlPage& page, const TWords& w, const TRunSummary& summary) {
   THistogram h;
   h.Title = w.Stay;
   h.Caption = w.StayCaption;
@@ -213,31 +264,82 @@ void StayHistogram(THtmlPage& page, const TWords& w, const TRunSummary& summary,
   h.FirstValue = 0;
   h.Counts.assign(summary.StayCounts().begin(), summary.StayCounts().end());
   h.OverflowBin = true;
-  // The limits of the three largest groups in the note; those of the
-  // largest as markers. A low outlier stays less than the low trim days, a
-  // high outlier more than the high trim days.
+  page.Histogram(h);
+}
+
+// The stays of one group with its limits. A case is a low outlier when it
+// stays less than the low trim days, a high outlier when it stays more than
+// the high trim days (second stage: more than the second high trim days):
+// the lines stand at the left edge of the bin of the low trim days and at
+// the right edge of the bin of the high ones, and are labelled with the days
+// as the catalogue gives them.
+void GroupStayHistogram(THtmlPage& page, const TWords& w, const std::string& group,
+                        std::int64_t cases, const TRunSummary::TStayCounts& stays,
+                        const TGroupFacts& facts) {
+  const std::string days = " " + std::string(w.Days);
+  THistogram h;
+  h.Title = std::string(w.GroupStay) + group + (facts.Text.empty() ? "" : " " + facts.Text) + " (" +
+            GroupDigits(FormatInteger(cases), DigitSeparator(w.Lang)) + " " + std::string(w.Cases) +
+            ")";
+  h.Caption = w.GroupStayCaption;
+  h.ValueLabel = w.StayDays;
+  h.CountLabel = w.Cases;
+  h.PlotHeight = 90;
+  const std::optional<std::int32_t> low = ParseInteger(facts.LowTrimDays);
+  const std::optional<std::int32_t> high = ParseInteger(facts.HighTrimDays);
+  const std::optional<std::int32_t> second = ParseInteger(facts.SecondHighTrimDays);
+  // The bins up to a few days past the last limit; the longer stays in the
+  // last one.
+  std::int32_t last = TRunSummary::kLongStay;
+  if (low && high) last = std::min(last, std::max({*low, *high, second.value_or(0)}) + 4);
+  h.Counts.assign(stays.begin(), stays.begin() + last);
+  h.Counts.push_back(0);
+  for (std::size_t k = static_cast<std::size_t>(last); k < stays.size(); ++k)
+    h.Counts.back() += stays[k];
+  h.OverflowBin = true;
+  if (!low || !high) {
+    h.Note = w.NoLimits;
+    page.Histogram(h);
+    return;
+  }
+  const auto dayText = [&](std::int32_t d) { return FormatInteger(d) + days; };
+  h.Markers.push_back({std::string(w.LowLimit) + " " + dayText(*low), double(*low)});
+  h.Markers.push_back({std::string(w.HighLimit) + " " + dayText(*high), double(*high) + 1});
+  h.Note = std::string(w.Inliers) + FormatInteger(*low) + std::string(w.Until) + dayText(*high) +
+           "; " + std::string(w.LowOutliers) + std::string(w.LessThan) + dayText(*low) + "; " +
+           std::string(w.HighOutliers) + std::string(w.MoreThan) + dayText(*high);
+  if (second && *second > *high) {
+    h.Markers.push_back(
+        {std::string(w.SecondHighLimit) + " " + dayText(*second), double(*second) + 1});
+    h.Note += "; " + std::string(w.SecondStage) + std::string(w.MoreThan) + dayText(*second);
+  }
+  page.Histogram(h);
+}
+
+// The three largest groups, each with its stays.
+void LargestGroupStays(THtmlPage& page, const TWords& w, const TRunSummary& summary,
+                       const TGroupFactsLookup& groupFacts) {
   const auto groups = ByCases(summary.GroupFigures());
-  std::string note(w.LimitsOf);
   for (std::size_t k = 0; k < groups.size() && k < 3; ++k) {
     const std::string& group = groups[k].first;
-    const TGroupFacts facts = groupFacts(group);
-    if (k) note += "; ";
-    note +=
-        group + " (" + FormatInteger(groups[k].second.Cases) + " " + std::string(w.Cases) + "): ";
-    const std::optional<std::int32_t> low = ParseInteger(facts.LowTrimDays);
-    const std::optional<std::int32_t> high = ParseInteger(facts.HighTrimDays);
-    if (!low || !high) {
-      note += w.NoLimits;
-      continue;
-    }
-    note += FormatInteger(*low) + "-" + FormatInteger(*high) + " " + std::string(w.Days);
-    if (k == 0) {
-      h.Markers.push_back({std::string(w.LowLimit) + " " + group, double(*low)});
-      h.Markers.push_back({std::string(w.HighLimit) + " " + group, double(*high) + 1});
-    }
+    const auto stays = summary.GroupStayCounts().find(group);
+    if (stays == summary.GroupStayCounts().end()) continue;
+    GroupStayHistogram(page, w, group, groups[k].second.Cases, stays->second, groupFacts(group));
   }
-  if (!groups.empty()) h.Note = note;
-  page.Histogram(h);
+}
+
+// "MDC text" for each MDC of the run, the text from the row of any of its
+// groups in the catalogue; the code alone when the catalogue has none.
+std::map<std::string, std::string, std::less<>> MdcNames(const TRunSummary& summary,
+                                                         const TGroupFactsLookup& groupFacts) {
+  std::map<std::string, std::string, std::less<>> names;
+  for (const auto& [group, f] : summary.GroupFigures()) {
+    const TGroupFacts facts = groupFacts(group);
+    if (!facts.MdcText.empty() && summary.MdcFigures().contains(facts.Mdc))
+      names.emplace(facts.Mdc, facts.Mdc + " " + facts.MdcText);
+    if (names.size() == summary.MdcFigures().size()) break;
+  }
+  return names;
 }
 
 void TopGroups(THtmlPage& page, const TWords& w, const TRunSummary& summary,
@@ -271,7 +373,11 @@ void QualityChart(THtmlPage& page, const TWords& w, const TQualityCounts& qualit
                   {}};
   for (std::size_t k = 0; k < kFindingKinds; ++k)
     if (quality.PerKind[k] > 0)
-      chart.Rows.push_back({std::string(FindingKinds()[k].Code), {double(quality.PerKind[k])}});
+      chart.Rows.push_back(
+          {std::string(FindingKinds()[k].Code) + " " +
+               std::string(w.Lang == std::string_view("fr") ? FindingKinds()[k].NameFr
+                                                            : FindingKinds()[k].NameDe),
+           {double(quality.PerKind[k])}});
   page.BarChart(chart);
 }
 
@@ -309,24 +415,29 @@ std::string FormatRunReport(const TRunSummary& summary, const TQualityCounts& qu
   const std::int64_t cases = summary.Cases();
   page.Heading(w.Totals);
   page.Facts({
-      {str(w.Cases), FormatInteger(cases)},
-      {str(w.ResultLines), FormatInteger(summary.ResultLines())},
-      {str(w.CaseMix), CaseMixText(summary.CaseMixMillionths())},
-      {str(w.CaseMixIndex), CaseMixIndexText(summary.CaseMixMillionths(), cases)},
-      {str(w.WithoutWeight), FormatInteger(summary.CasesWithoutWeight())},
-      {str(w.ZeroWeight), FormatInteger(summary.CasesWithZeroWeight())},
-      {str(w.Changed), FormatInteger(summary.ChangedCases())},
-      {str(w.WithFindings), FormatInteger(quality.CasesWithFindings)},
-      {str(w.Errors), FormatInteger(quality.Errors)},
-      {str(w.Warnings), FormatInteger(quality.Warnings)},
+      {str(w.Cases), FormatInteger(cases), true},
+      {str(w.ResultLines), FormatInteger(summary.ResultLines()), true},
+      {str(w.CaseMix), CaseMixText(summary.CaseMixMillionths()), true},
+      {str(w.CaseMixIndex), CaseMixIndexText(summary.CaseMixMillionths(), cases), true},
+      {str(w.WithoutWeight), FormatInteger(summary.CasesWithoutWeight()), true},
+      {str(w.ZeroWeight), FormatInteger(summary.CasesWithZeroWeight()), true},
+      {str(w.Changed), FormatInteger(summary.ChangedCases()), true},
+      {str(w.WithFindings), FormatInteger(quality.CasesWithFindings), true},
+      {str(w.Errors), FormatInteger(quality.Errors), true},
+      {str(w.Warnings), FormatInteger(quality.Warnings), true},
   });
 
-  page.BarChart(CasesAndCaseMix(w, w.PerMdc, {}, w.Mdc, summary.MdcFigures(),
-                                [](const std::string& mdc) { return mdc; }));
+  const auto mdcNames = MdcNames(summary, groupFacts);
+  page.BarChart(
+      CasesAndCaseMix(w, w.PerMdc, {}, w.Mdc, summary.MdcFigures(), [&](const std::string& mdc) {
+        const auto name = mdcNames.find(mdc);
+        return name == mdcNames.end() ? mdc : name->second;
+      }));
   page.BarChart(CasesAndCaseMix(w, w.Outliers, w.OutlierCaption, w.OutlierClass,
                                 summary.OutlierFigures(),
                                 [&](const std::string& cls) { return OutlierLabel(w, cls); }));
-  StayHistogram(page, w, summary, groupFacts);
+  StayHistogram(page, w, summary);
+  LargestGroupStays(page, w, summary, groupFacts);
   TopGroups(page, w, summary, groupFacts);
   page.BarChart(CasesAndCaseMix(
       w, w.ChangedBy, w.ChangedCaption, w.Rule, summary.ChangedByLabel(),
@@ -339,7 +450,7 @@ std::string FormatRunReport(const TRunSummary& summary, const TQualityCounts& qu
       {str(w.Program), str(kProgramName) + " " + str(kProgramVersion)},
       {str(w.CommandLine), p.CommandLine},
       {str(w.InputFile), s.Files.In},
-      {str(w.InputSize), p.InputSize},
+      {str(w.InputSize), p.InputSize, true},
       {str(w.InputModified), p.InputModified},
       {"drg.inx", p.DrgIndex},
       {str(w.ChecksumOf) + "drg.inx", p.DrgChecksum},

@@ -21,12 +21,16 @@ struct TRunTime {
   double Seconds = 0;
 };
 
-// What the catalogue says of a group: its text in the report's language and
-// its stay limits (low and high trim days; empty when it has none).
+// What the catalogue says of a group: its text in the report's language,
+// its stay limits (low, high and second high trim days; empty when it has
+// none), its MDC and the MDC's text in the report's language.
 struct TGroupFacts {
   std::string Text;
   std::string LowTrimDays;
   std::string HighTrimDays;
+  std::string SecondHighTrimDays;
+  std::string Mdc;
+  std::string MdcText;
 };
 using TGroupFactsLookup = std::function<TGroupFacts(std::string_view group)>;
 
@@ -38,9 +42,10 @@ std::string OutlierClassName(char language, std::string_view cls);
 // The whole report page of the run `s` with the versions `v`: `summary` and
 // `quality` are its figures, `fault` the reason it failed (empty: it
 // completed), `groupFacts` answers for the groups the report names (the 20
-// with the largest case mix and the largest groups whose stay limits the
-// histogram marks), `provenance` where the figures came from (a table of
-// its own at the end). Labels in French for language 'F', else in German.
+// with the largest case mix, the three largest groups whose stays are drawn
+// with their limits, and every group once for the names of the MDCs), `provenance` where the
+// figures came from (a table of its own at the end). Labels in French for language 'F', else in
+// German.
 std::string FormatRunReport(const TRunSummary& summary, const TQualityCounts& quality,
                             const TRunSettings& s, const TRunVersions& v, std::string_view fault,
                             const TRunTime& time, const TGroupFactsLookup& groupFacts,

@@ -112,7 +112,10 @@ std::string TRunReports::Finish(const TRunVersions& v, std::string_view fault) {
       const std::string key = v.CwVersion + "#" + std::string(group);
       return TGroupFacts{std::string(GroupRowColumn(Indexes.Drg, key, textColumn)),
                          std::string(GroupRowColumn(Indexes.Drg, key, 10)),
-                         std::string(GroupRowColumn(Indexes.Drg, key, 11))};
+                         std::string(GroupRowColumn(Indexes.Drg, key, 11)),
+                         std::string(GroupRowColumn(Indexes.Drg, key, 12)),
+                         std::string(GroupRowColumn(Indexes.Drg, key, 3)),
+                         std::string(GroupRowColumn(Indexes.Drg, key, textColumn - 2))};
     };
     keep(WriteWholeFile(
         f.Report, "report file",

@@ -89,7 +89,12 @@ void TRunSummary::Add(const TCaseRecord& c, std::int32_t recordIndex) {
   Count(Groups, c.FinalGroup.View(), weight);
   Count(Mdcs, c.Mdc.View(), weight);
   Count(OutlierClasses, c.OutlierClass.View(), weight);
-  ++Stays[static_cast<std::size_t>(std::clamp(c.LosDaysValue, 0, kLongStay))];
+  const auto stayBin = static_cast<std::size_t>(std::clamp(c.LosDaysValue, 0, kLongStay));
+  ++Stays[stayBin];
+  auto groupStays = GroupStays.find(c.FinalGroup.View());
+  if (groupStays == GroupStays.end())
+    groupStays = GroupStays.emplace(std::string(c.FinalGroup.View()), TStayCounts{}).first;
+  ++groupStays->second[stayBin];
   if (c.FinalGroup.View() != c.GrouperDrg.View()) {
     ++Changed;
     Count(ChangedBy, DecidingLabel(c.SpgTrace.View(), c.FinalGroup.View()), weight);
@@ -117,6 +122,10 @@ void TRunSummary::Merge(const TRunSummary& other) {
   MergeTable(OutlierClasses, other.OutlierClasses);
   MergeTable(ChangedBy, other.ChangedBy);
   for (std::size_t k = 0; k < Stays.size(); ++k) Stays[k] += other.Stays[k];
+  for (const auto& [group, stays] : other.GroupStays) {
+    TStayCounts& mine = GroupStays[group];
+    for (std::size_t k = 0; k < mine.size(); ++k) mine[k] += stays[k];
+  }
 }
 
 std::string TRunSummary::Format(const TRunSettings& s, const TRunVersions& v,

@@ -83,6 +83,9 @@ class TRunSummary {
   const TTable& OutlierFigures() const { return OutlierClasses; }
   const TLabelTable& ChangedByLabel() const { return ChangedBy; }
   const TStayCounts& StayCounts() const { return Stays; }
+  // The stays of each final group, counted as StayCounts counts them.
+  using TGroupStays = std::map<std::string, TStayCounts, TKeyOrder>;
+  const TGroupStays& GroupStayCounts() const { return GroupStays; }
 
   // The whole summary file of the run `s` with the versions `v`, the
   // findings `quality` of its cases and where its figures came from
@@ -107,6 +110,7 @@ class TRunSummary {
   TTable Groups, Mdcs, OutlierClasses;
   TLabelTable ChangedBy;
   TStayCounts Stays{};
+  TGroupStays GroupStays;
 };
 
 #endif

@@ -162,6 +162,21 @@ class RenderProgramTest(unittest.TestCase):
         return subprocess.run([sys.executable, os.path.join(HERE, "render_page.py")] + args,
                               capture_output=True, text=True, env=env)
 
+    def test_texts_outside_their_chart(self):
+        # Chromium lays the page out: one label reaches left of its chart, the
+        # other chart's text stays inside.
+        svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="200" height="50" '
+               'viewBox="0 0 200 50"><text x="%d" y="20" text-anchor="end">%s</text></svg>')
+        body = (svg % (10, "DISCHARGE_BEFORE_ADMISSION") + svg % (195, "AB")).encode("ascii")
+        chromium = render_page.find_chromium(None)
+        with tempfile.TemporaryDirectory() as d:
+            page_bytes = b"<!DOCTYPE html>\n<html><body>" + body + b"</body></html>\n"
+            measured, faults = render_page.texts_outside(chromium, d, page_bytes, (760, 400), 120)
+        self.assertEqual(measured, 2)
+        self.assertEqual(len(faults), 1, faults)
+        self.assertTrue(faults[0].startswith('chart 1: the text "DISCHARGE_BEFORE_ADMISSION"'),
+                        faults)
+
     def test_fails_without_chromium(self):
         with tempfile.TemporaryDirectory() as d:
             name = os.path.join(d, "p.html")

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/number_format.h"
@@ -149,12 +151,15 @@ TEST(HtmlPage, BarChartDrawsOneBarPerRowAndListsItsFigures) {
   EXPECT_EQ(NumAttr(second[2], "width"), 0);
   // The second series has its own panel, right of the first.
   EXPECT_GT(NumAttr(second[0], "x"), NumAttr(first[1], "x") + NumAttr(first[1], "width"));
-  // A long label is cut in the chart and whole in its title and the table.
-  const std::string cut = Between(html, "\"end\">08 Muskel-Skelett-System", "</text>");
-  EXPECT_EQ(cut.substr(cut.size() - 7), "&#8230;") << cut;
-  EXPECT_LT(cut.size(), std::string(" und Bindegewebe, sehr lang").size()) << cut;
-  EXPECT_NE(html.find("<title>08 Muskel-Skelett-System und Bindegewebe, sehr lang</title>"),
-            std::string::npos);
+  // A long label is wrapped in the chart, never cut, and whole in its title
+  // and the table.
+  EXPECT_EQ(html.find("&#8230;"), std::string::npos);
+  const std::string label =
+      Between(html, "<title>08 Muskel-Skelett-System und Bindegewebe, sehr lang</title>", "</g>");
+  EXPECT_EQ(Tags(label, "<text ").size(), 2u) << label;
+  EXPECT_NE(label.find(">08 Muskel-Skelett-System und Bindegewebe, sehr</text>"), std::string::npos)
+      << label;
+  EXPECT_NE(label.find(">lang</text>"), std::string::npos) << label;
 
   const std::string table = Between(html, "<table class=\"figures\">", "</table>");
   EXPECT_NE(table.find("<th>MDC</th><th class=\"num\">F&#228;lle</th><th "
@@ -242,7 +247,7 @@ TEST(HtmlPage, HistogramBinsMarkersAndNote) {
   EXPECT_NE(html.find("<th class=\"num\">5+</th>"), std::string::npos);
   EXPECT_EQ(Cells(html, "<td class=\"num\">"),
             (std::vector<std::string>{"0", "3", "9", "17", "4", "25"}));
-  EXPECT_NE(html.find("Markierungen: untere Grenze 2; obere Grenze 99</p>"), std::string::npos);
+  EXPECT_NE(html.find("Markierungen: untere Grenze; obere Grenze</p>"), std::string::npos);
 }
 
 TEST(HtmlPage, HistogramOfFewCasesCountsInWholeNumbers) {
@@ -288,3 +293,46 @@ TEST(HtmlPage, TablesAndFacts) {
 }
 
 }  // namespace
+
+TEST(HtmlPage, DigitsAreGroupedOnThePagesOnly) {
+  struct TCase {
+    std::string_view Number, Grouped;
+  };
+  for (const TCase& c : std::initializer_list<TCase>{{"0", "0"},
+                                                     {"999", "999"},
+                                                     {"1000", "1'000"},
+                                                     {"-251192.7290", "-251'192.7290"},
+                                                     {"1234567", "1'234'567"},
+                                                     {"12.3456", "12.3456"},
+                                                     {"2026-12-17", "2026-12-17"},
+                                                     {"1234.", "1234."},
+                                                     {"", ""},
+                                                     {"-", "-"}})
+    EXPECT_EQ(GroupDigits(c.Number, "'"), c.Grouped) << c.Number;
+  EXPECT_EQ(DigitSeparator("fr"), "\xA0");
+
+  // Tables, facts and chart figures group their numbers; other texts stay.
+  THtmlPage page("t", "fr");
+  page.Facts({{"Cas", "251192", true}, {"Fichier", "123456"}});
+  page.Table({"a", "b"}, {{"4321", "98765.4321"}}, {false, true});
+  TBarChart chart;
+  chart.Series = {{"Cas", 0}};
+  chart.Rows = {{"x", {12345}}};
+  page.BarChart(chart);
+  const std::string html = page.Finish();
+  EXPECT_NE(html.find("<td>251&#160;192</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>123456</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>4321</td><td class=\"num\">98&#160;765.4321</td>"), std::string::npos);
+  EXPECT_NE(html.find(">12&#160;345</text>"), std::string::npos);
+  EXPECT_NE(html.find("<td class=\"num\">12&#160;345</td>"), std::string::npos);
+}
+
+TEST(HtmlPage, CountAxesHaveWholeNumberTicks) {
+  TBarChart chart;
+  chart.Series = {{"F\xE4lle", 0}};
+  chart.Rows = {{"DISCHARGE_BEFORE_ADMISSION", {2}}};
+  const std::string html = Chart(chart);
+  EXPECT_EQ(html.find(">0."), std::string::npos);
+  EXPECT_NE(html.find(">1</text>"), std::string::npos);
+  EXPECT_NE(html.find(">2</text>"), std::string::npos);
+}

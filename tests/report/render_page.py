@@ -12,6 +12,10 @@
    pixels wide and high, and at least --min-charts of them.
 2. The page printed to PDF (A4) must be a PDF file with at least one page,
    each page of A4 size. It is kept only when --pdf names a file.
+3. No text of a chart is drawn outside the chart's box: a copy of the page
+   with a script added (the page itself has none) measures every <text> of
+   every <svg> as laid out in Chromium against its <svg> and reports each
+   one that reaches out of it by more than half a pixel.
 
 Chromium runs from an argument list (no shell), with a time limit, and with
 a HOME and profile of its own in a temporary folder, so it runs as root and
@@ -23,6 +27,7 @@ Python 3 standard library only.
 """
 
 import argparse
+import html
 import os
 import re
 import shutil
@@ -177,6 +182,55 @@ def pdf_pages(data):
     return pages
 
 
+# --- texts outside their chart --------------------------------------------
+
+# Added before </body> of a copy of the page; writes what it finds between
+# the marks into the page, which Chromium's --dump-dom gives back.
+TEXT_CHECK_SCRIPT = """<script>
+window.addEventListener('load', function () {
+  var out = [];
+  document.querySelectorAll('svg').forEach(function (svg, i) {
+    var box = svg.getBoundingClientRect();
+    svg.querySelectorAll('text').forEach(function (t) {
+      var r = t.getBoundingClientRect();
+      if (r.width === 0 && r.height === 0) return;
+      if (r.left < box.left - 0.5 || r.right > box.right + 0.5 ||
+          r.top < box.top - 0.5 || r.bottom > box.bottom + 0.5)
+        out.push('chart ' + (i + 1) + ': the text "' + t.textContent + '" spans ' +
+                 [r.left - box.left, r.top - box.top, r.right - box.left,
+                  r.bottom - box.top].map(Math.round).join(',') +
+                 ', outside the box 0,0,' + Math.round(box.width) + ',' +
+                 Math.round(box.height));
+    });
+  });
+  var pre = document.createElement('pre');
+  pre.textContent = 'TEXTCHECK<' + document.querySelectorAll('svg').length + '|' +
+                    out.join('\\n') + '>TEXTCHECK';
+  document.body.appendChild(pre);
+});
+</script>
+"""
+
+
+def texts_outside(chromium, scratch, page_bytes, window, timeout):
+    """(charts measured, faults): every chart text that reaches out of its <svg>."""
+    copy = os.path.join(scratch, "text_check.html")
+    at = page_bytes.rfind(b"</body>")
+    if at < 0:
+        raise Fault("the page has no </body>")
+    with open(copy, "wb") as f:
+        f.write(page_bytes[:at] + TEXT_CHECK_SCRIPT.encode("ascii") + page_bytes[at:])
+    done = run_chromium(chromium, scratch, ["--window-size=%d,%d" % window,
+                                            "--virtual-time-budget=5000", "--dump-dom"],
+                        "file://" + copy, timeout)
+    dom = html.unescape(done.stdout.decode("utf-8", "replace"))
+    found = re.search(r"TEXTCHECK<([0-9]+)\|(.*?)>TEXTCHECK", dom, re.S)
+    if not found:
+        raise Fault("Chromium gave no measure of the chart texts (exit code %d)" % done.returncode)
+    faults = [line for line in found.group(2).split("\n") if line]
+    return int(found.group(1)), faults
+
+
 # --- running Chromium -----------------------------------------------------
 
 def find_chromium(named):
@@ -277,13 +331,16 @@ def check(args):
                      args.timeout)
         pdf = render(chromium, scratch, url, "--print-to-pdf", "page.pdf", args.window_size,
                      args.timeout)
+        with open(page, "rb") as f:
+            measured, outside = texts_outside(chromium, scratch, f.read(), args.window_size,
+                                              args.timeout)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     write_whole(args.png, png)
     if args.pdf:
         write_whole(args.pdf, pdf)
 
-    faults = []
+    faults = list(outside)
     width, height, channels, rows = decode_png(png)
     ink = ink_share(width, height, channels, rows)
     if ink < args.min_ink:
@@ -311,8 +368,9 @@ def check(args):
     if faults:
         raise Fault("\n".join(faults))
     boxes = ", ".join("%dx%d" % (b[2] - b[0] + 1, b[3] - b[1] + 1) for b in bands)
-    return ("%dx%d screenshot, %.1f %% ink, %d charts (bars %s), PDF of %d A4 pages"
-            % (width, height, ink * 100, len(bands), boxes, len(pages)))
+    return ("%dx%d screenshot, %.1f %% ink, %d charts (bars %s), texts of %d charts inside "
+            "their box, PDF of %d A4 pages"
+            % (width, height, ink * 100, len(bands), boxes, measured, len(pages)))
 
 
 def main(argv):

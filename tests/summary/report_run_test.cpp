@@ -89,8 +89,12 @@ TEST_F(TReportRun, ShowsTheFiguresOfTheSummaryAndChangesNoResult) {
 
   const auto mdcs = TableHeaded(page, "MDC");
   ASSERT_EQ(mdcs.size(), 1 + s["mdc"].size());
-  for (std::size_t k = 1; k < mdcs.size(); ++k)
-    EXPECT_EQ(std::make_pair(mdcs[k][1], mdcs[k][2]), s["mdc"][mdcs[k][0]]) << mdcs[k][0];
+  // Each MDC with its name from the catalogue: "01 Krankheiten ...".
+  for (std::size_t k = 1; k < mdcs.size(); ++k) {
+    const std::string mdc = mdcs[k][0].substr(0, mdcs[k][0].find(' '));
+    EXPECT_EQ(std::make_pair(mdcs[k][1], mdcs[k][2]), s["mdc"][mdc]) << mdcs[k][0];
+    EXPECT_GT(mdcs[k][0].size(), mdc.size() + 5) << mdcs[k][0];
+  }
   const auto classes = TableHeaded(page, "Klasse");
   const std::map<std::string, std::string> classOf = {
       {"1 Inlier", "1"}, {"2 Low-Outlier", "2"}, {"3 High-Outlier", "3"}};
@@ -104,6 +108,16 @@ TEST_F(TReportRun, ShowsTheFiguresOfTheSummaryAndChangesNoResult) {
   // largest case mix carry their German texts.
   EXPECT_NE(page.find("904 Allogene Knochenmarktransplantation"), std::string::npos);
   EXPECT_NE(page.find("untere Grenze"), std::string::npos);
+  // The whole run's stays carry no group's limits; each of the three
+  // largest groups has a small histogram of its own with them.
+  const std::string whole = page.substr(page.find("<h3>Aufenthaltsdauer</h3>"));
+  EXPECT_EQ(whole.substr(0, whole.find("</figure>")).find("Grenze"), std::string::npos);
+  std::size_t groups = 0;
+  for (std::size_t at = page.find("<h3>Aufenthaltsdauer in Gruppe "); at != std::string::npos;
+       at = page.find("<h3>Aufenthaltsdauer in Gruppe ", at + 1))
+    ++groups;
+  EXPECT_EQ(groups, 3u);
+  EXPECT_NE(page.find("Inlier: "), std::string::npos);
 }
 
 TEST_F(TReportRun, FrenchLabelsAndTexts) {
