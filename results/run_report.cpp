@@ -20,7 +20,7 @@ struct TWords {
   TPageWord PerMdc, Mdc, Outliers, OutlierCaption, OutlierClass, NoClass;
   std::array<TPageWord, 4> ClassNames;
   TPageWord Stay, StayCaption, StayDays, GroupStay, GroupStayCaption, LowLimit, HighLimit,
-      SecondHighLimit, Days, Inliers, Until, LowOutliers, HighOutliers, SecondStage, LessThan,
+      SecondHighLimit, Day, Days, Inliers, Until, LowOutliers, HighOutliers, SecondStage, LessThan,
       MoreThan, NoLimits;
   TPageWord TopGroups, TopCaption, Group;
   TPageWord ChangedBy, ChangedCaption, Rule, NoLabel;
@@ -78,6 +78,7 @@ constexpr TWords kGerman = {
     .LowLimit = "untere Grenze",
     .HighLimit = "obere Grenze",
     .SecondHighLimit = "2. obere Grenze",
+    .Day = "Tag",
     .Days = "Tage",
     .Inliers = "Inlier: ",
     .Until = " bis ",
@@ -188,6 +189,7 @@ constexpr TWords kFrench = {
     .LowLimit = "borne basse",
     .HighLimit = "borne haute",
     .SecondHighLimit = "2e borne haute",
+    .Day = "jour",
     .Days = "jours",
     .Inliers = "Inliers: ",
     .Until = " \xE0 ",
@@ -276,7 +278,6 @@ void StayHistogram(THtmlPage& page, const TWords& w, const TRunSummary& summary)
 void GroupStayHistogram(THtmlPage& page, const TWords& w, const std::string& group,
                         std::int64_t cases, const TRunSummary::TStayCounts& stays,
                         const TGroupFacts& facts) {
-  const std::string days = " " + std::string(w.Days);
   THistogram h;
   h.Title = std::string(w.GroupStay) + group + (facts.Text.empty() ? "" : " " + facts.Text) + " (" +
             GroupDigits(FormatInteger(cases), DigitSeparator(w.Lang)) + " " + std::string(w.Cases) +
@@ -302,7 +303,9 @@ void GroupStayHistogram(THtmlPage& page, const TWords& w, const std::string& gro
     page.Histogram(h);
     return;
   }
-  const auto dayText = [&](std::int32_t d) { return FormatInteger(d) + days; };
+  const auto dayText = [&](std::int32_t d) {
+    return FormatInteger(d) + " " + std::string(d == 1 ? w.Day : w.Days);
+  };
   h.Markers.push_back({std::string(w.LowLimit) + " " + dayText(*low), double(*low)});
   h.Markers.push_back({std::string(w.HighLimit) + " " + dayText(*high), double(*high) + 1});
   h.Note = std::string(w.Inliers) + FormatInteger(*low) + std::string(w.Until) + dayText(*high) +
