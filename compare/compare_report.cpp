@@ -226,10 +226,15 @@ std::string FormatCompareReport(const TCompareSums& sums, const TCompareRun& run
                   {{str(w.Difference), 4}},
                   true,
                   {}};
+  // A group with its text, where the result lines gave one.
+  const auto named = [&sums](const std::string& group) {
+    const auto text = sums.GroupTexts.find(group);
+    return text == sums.GroupTexts.end() ? group : group + " " + text->second;
+  };
   std::vector<std::vector<std::string>> groupRows;
   for (const auto& [group, f] : groups) {
-    gains.Rows.push_back({*group, {double(f->NewCaseMix - f->OldCaseMix) / 1e6}});
-    groupRows.push_back(FigureCells(*group, *f));
+    gains.Rows.push_back({named(*group), {double(f->NewCaseMix - f->OldCaseMix) / 1e6}});
+    groupRows.push_back(FigureCells(named(*group), *f));
   }
   page.BarChart(gains);
   std::vector<std::string> groupHeaders = figureHeaders;
@@ -241,8 +246,9 @@ std::string FormatCompareReport(const TCompareSums& sums, const TCompareRun& run
   std::vector<std::vector<std::string>> flowRows;
   for (const auto& [key, f] : FlowsInOrder(sums)) {
     if (flowRows.size() == 30) break;
-    flowRows.push_back({key->first, key->second, FormatInteger(f->OldCases), Mix(f->OldCaseMix),
-                        Mix(f->NewCaseMix), Mix(f->NewCaseMix - f->OldCaseMix)});
+    flowRows.push_back({named(key->first), named(key->second), FormatInteger(f->OldCases),
+                        Mix(f->OldCaseMix), Mix(f->NewCaseMix),
+                        Mix(f->NewCaseMix - f->OldCaseMix)});
   }
   page.Table(
       {str(w.From), str(w.To), str(w.Cases), str(w.OldMix), str(w.NewMix), str(w.Difference)},

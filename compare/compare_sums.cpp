@@ -36,6 +36,19 @@ TCompareFigures& Entry(Map& map, const Key& key) {
   return it->second;
 }
 
+// Notes the text of `group` from its line's group description, when the
+// group has none yet and the line gives one.
+void NoteGroupText(TCompareSums& sums, std::string_view group, std::string_view description) {
+  if (description.empty() || sums.GroupTexts.find(group) != sums.GroupTexts.end()) return;
+  for (int piece = 0; piece < kGroupTextPiece; ++piece) {
+    const std::size_t caret = description.find('^');
+    if (caret == std::string_view::npos) return;
+    description.remove_prefix(caret + 1);
+  }
+  const std::string_view text = description.substr(0, description.find('^'));
+  if (!text.empty()) sums.GroupTexts.emplace(std::string(group), std::string(text));
+}
+
 }  // namespace
 
 void AddPair(TCompareSums& sums, const TCaseSide& oldSide, const TCaseSide& newSide,
@@ -62,6 +75,9 @@ void AddPair(TCompareSums& sums, const TCaseSide& oldSide, const TCaseSide& newS
   ++newMdc.NewCases;
   newMdc.NewCaseMix += newWeight;
 
+  // A group's text is looked for when the group is new to the sums, so a
+  // case costs nothing more.
+  const std::size_t groupsBefore = sums.Groups.size();
   TCompareFigures& oldGroup = Entry(sums.Groups, oldSide.Fields->FinalGroup);
   ++oldGroup.OldCases;
   oldGroup.OldCaseMix += oldWeight;
@@ -69,6 +85,10 @@ void AddPair(TCompareSums& sums, const TCaseSide& oldSide, const TCaseSide& newS
       kinds & kFinalGroupChange ? Entry(sums.Groups, newSide.Fields->FinalGroup) : oldGroup;
   ++newGroup.NewCases;
   newGroup.NewCaseMix += newWeight;
+  if (sums.Groups.size() != groupsBefore) {
+    NoteGroupText(sums, newSide.Fields->FinalGroup, newSide.Fields->GroupDescription);
+    NoteGroupText(sums, oldSide.Fields->FinalGroup, oldSide.Fields->GroupDescription);
+  }
 }
 
 std::vector<std::pair<const TFlowKey*, const TCompareFigures*>> FlowsInOrder(

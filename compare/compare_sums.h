@@ -79,6 +79,9 @@ struct TCompareSums {
   std::map<std::string, TCompareFigures, TCodeOrder> Mdcs;
   // Per final group, counted as the MDCs are: the gain or loss of each group.
   std::map<std::string, TCompareFigures, TCodeOrder> Groups;
+  // The text of each final group, from the first line that gave one (result
+  // files of runs with -language).
+  std::map<std::string, std::string, TCodeOrder> GroupTexts;
   // Per flow, for the cases whose final group changed.
   std::map<TFlowKey, TCompareFigures, TFlowKeyOrder> Flows;
 };

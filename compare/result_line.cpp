@@ -12,9 +12,10 @@ namespace {
 
 // Separator k (from 0) is the "|" that ends field k + 1; field k runs from
 // the byte after separator k - 2 to separator k - 1.
-constexpr int kFieldsRead[] = {kCaseIdField,       kGrouperVersionField, kMdcField,
-                               kCwVersionField,    kFinalGroupField,     kEffectiveCostWeightField,
-                               kOutlierClassField, kSpgTraceField};
+constexpr int kFieldsRead[] = {
+    kCaseIdField,       kGrouperVersionField,   kMdcField,
+    kCwVersionField,    kFinalGroupField,       kEffectiveCostWeightField,
+    kOutlierClassField, kGroupDescriptionField, kSpgTraceField};
 
 // For each count of separators seen so far, the next separator whose offset
 // is needed (the first or last of a field read); past the last one, a count
@@ -116,6 +117,7 @@ bool ReadResultLine(std::string_view line, TResultLineFields& fields, int& separ
   fields.FinalGroup = field(kFinalGroupField);
   fields.EffectiveCostWeight = field(kEffectiveCostWeightField);
   fields.OutlierClass = field(kOutlierClassField);
+  fields.GroupDescription = field(kGroupDescriptionField);
   fields.SpgTrace = field(kSpgTraceField);
   return true;
 }

@@ -19,6 +19,7 @@ struct TResultLineFields {
   std::string_view FinalGroup;           // field 113
   std::string_view EffectiveCostWeight;  // field 116, empty when the group has none
   std::string_view OutlierClass;         // field 117: "1" to "4" or empty
+  std::string_view GroupDescription;     // field 122: with the group's text, or empty
   std::string_view SpgTrace;             // field 126
 };
 

@@ -16,6 +16,10 @@ inline constexpr int kCwVersionField = 112;
 inline constexpr int kFinalGroupField = 113;
 inline constexpr int kEffectiveCostWeightField = 116;
 inline constexpr int kOutlierClassField = 117;
+// With group texts (-language): GroupKind ^ MDC ^ MDC text ^ final group ^
+// group text ^ cost weight ^ ...; empty without.
+inline constexpr int kGroupDescriptionField = 122;
+inline constexpr int kGroupTextPiece = 4;  // from 0, of the pieces of field 122
 // A group: DiagnosisSeverities ^ MaxDiagnosisSeverity ^ ProcedureFlags ^
 // MaxProcedureFlag ^ ProcedureFlagCount.
 inline constexpr int kSeveritiesAndFlagsField = 125;
