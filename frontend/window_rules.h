@@ -27,7 +27,8 @@ std::string_view ControlText(std::string_view name);
 
 // The items of the lists and of the language buttons, in their order. The
 // newest version of each list (its last item) is selected at first, and the
-// first language.
+// first language. The cost-weight versions are those the profile table
+// offers (OfferedVersions, spg/version_profiles.h).
 const std::vector<std::string>& CostWeightVersionItems();
 const std::vector<std::string>& GrouperVersionItems();
 const std::vector<std::string>& LanguageItems();

@@ -137,6 +137,9 @@ TEST(RuleSetChoice, ProfileRowsFirstThenCharacterCodeOrder) {
   for (const auto& k : cases)
     EXPECT_EQ(ChooseRuleSet(k.Cw, k.Grouper), k.Choice) << k.Cw << " " << k.Grouper;
   EXPECT_NE(FindVersionProfile("5.1").ListVariant, FindVersionProfile("6.0").ListVariant);
+  // The windows offer every version with a catalogue, not the "3_1" of a
+  // run without "-cw".
+  EXPECT_EQ(OfferedVersions(), (std::vector<std::string_view>{"3.1", "4.1", "5.1", "6.0"}));
 }
 
 // The preparation alone: version "5.2" selects no rule set.
