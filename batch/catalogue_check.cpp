@@ -12,8 +12,7 @@
 namespace {
 
 std::string Joined(const std::vector<std::string>& texts) {
-  std::string joined;
-  for (const std::string& t : texts) joined += (joined.empty() ? "" : ", ") + t;
+  const std::string joined = CommaJoined(texts);
   return joined.empty() ? "none" : joined;
 }
 

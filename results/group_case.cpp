@@ -14,7 +14,6 @@ TWeighing GroupCase(TCaseRecord& c, const char* record, const TGroupingRun& run)
                   run.Indexes.Dom,
                   run.Versions.CwVersion,
                   run.Versions.GrouperVersion,
-                  run.Language,
                   {},
                   {},
                   {},

@@ -77,16 +77,10 @@ void ApplySpgRules(TSpgContext& ctx) {
   LoadSlots(ctx);
   switch (choice) {
     case TRuleSetChoice::FixedA:
-      ApplyFixedListRules(ctx, TFixedRuleSet::A);
-      break;
     case TRuleSetChoice::FixedA17:
-      ApplyFixedListRules(ctx, TFixedRuleSet::A17);
-      break;
     case TRuleSetChoice::FixedB:
-      ApplyFixedListRules(ctx, TFixedRuleSet::B);
-      break;
     case TRuleSetChoice::FixedC:
-      ApplyFixedListRules(ctx, TFixedRuleSet::C);
+      ApplyFixedListRules(ctx, choice);
       break;
     case TRuleSetChoice::ListDriven:
       ApplyListDrivenRules(ctx, *profile.ListVariant);

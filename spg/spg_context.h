@@ -21,7 +21,6 @@ struct TSpgContext {
   std::int32_t DomIndex;
   std::string_view CwVersion;
   std::string_view GrouperVersion;
-  char Language;
 
   // Working values of one call.
   TCountedText<10> CurrentDrg;
