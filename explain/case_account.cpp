@@ -587,7 +587,7 @@ TCaseAccount ExplainResultLine(std::string_view line, long long lineNumber, TInd
 
   TAccountRecorder recorder(w);
   const TGroupingRun run{versions, indexes, w.Language, &recorder};
-  const TWeighing weighing = GroupCase(c, record, run);
+  const TWeighing weighing = GroupCase(c, gr::TResultRecord(record, gr::kResultSize), run);
 
   // The grouper's DRG and its row.
   TCaseRecord grouperRow = c;

@@ -33,7 +33,8 @@ TSummary Summarize(std::string_view text) {
 // field of the result line early and shift every field after it: such a
 // record is damaged and refused. The bytes are kept in `buffer`, which has
 // room for the piece's width.
-std::string_view ResultField(const char* record, grouper_records::TPiece piece, char* buffer) {
+std::string_view ResultField(grouper_records::TResultRecord record, grouper_records::TPiece piece,
+                             char* buffer) {
   const std::string_view kept(buffer, ResultPiece(record, piece.Position, piece.Width, buffer));
   if (kept.find('|') != std::string_view::npos) {
     throw TKormilError("the grouper result record holds \"|\" in positions " +

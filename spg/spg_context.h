@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "casedata/case_record.h"
+#include "common/grouper_records.h"
 #include "spg/spg_recorder.h"
 #include "spg/text_builder.h"
 
@@ -16,7 +17,7 @@
 struct TSpgContext {
   TCaseRecord& Case;
   // The grouper result record; Record[0] is position 1.
-  const char* Record;
+  grouper_records::TResultRecord Record;
   std::int32_t DrgIndex;
   std::int32_t DomIndex;
   std::string_view CwVersion;
@@ -66,7 +67,8 @@ inline void TellStep(const TSpgContext& ctx, TSpgStepKind kind, std::string_view
 // Copies the bytes at 1-based positions position .. position + length - 1
 // of `record` to `out` (room for `length` bytes), leaving out every byte
 // whose code is 32 or less; returns how many it copied.
-std::size_t ResultPiece(const char* record, int position, int length, char* out);
+// REQUIRES: 1 <= position and position + length - 1 <= kResultSize.
+std::size_t ResultPiece(grouper_records::TResultRecord record, int position, int length, char* out);
 
 // Fills the diagnosis and procedure slots of `ctx` from its record.
 void LoadSlots(TSpgContext& ctx);

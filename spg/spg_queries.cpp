@@ -40,8 +40,9 @@ TPieceKind KindOfPiece(const char* from) {
 
 }  // namespace
 
-std::size_t ResultPiece(const char* record, int position, int length, char* out) {
-  const char* from = record + position - 1;
+std::size_t ResultPiece(grouper_records::TResultRecord record, int position, int length,
+                        char* out) {
+  const char* from = record.data() + position - 1;
   std::size_t n = 0;
   // Without branches: pieces mix blanks and codes.
   const auto keep = [&](int begin, int end) {
@@ -124,8 +125,8 @@ void LoadSlots(TSpgContext& ctx) {
                 std::remove_cvref_t<decltype(ctx.ProcedureSlot[0])>::MaxLength == kProcedureWidth);
   // A read of 8 bytes from any slot stays inside the record.
   static_assert(kProcedures.End() + 8 <= kResultSize);
-  const char* const diagnoses = ctx.Record + kDiagnoses.Offset(1);
-  const char* const procedures = ctx.Record + kProcedures.Offset(1);
+  const char* const diagnoses = ctx.Record.data() + kDiagnoses.Offset(1);
+  const char* const procedures = ctx.Record.data() + kProcedures.Offset(1);
   const int diagnosesUsed = SlotsUsed(diagnoses, kDiagnosisCount, kDiagnosisWidth);
   const int proceduresUsed = SlotsUsed(procedures, kProcedureCount, kProcedureWidth);
   ctx.DiagnosisSlotsUsed = diagnosesUsed;

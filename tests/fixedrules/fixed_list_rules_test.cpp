@@ -30,7 +30,12 @@ struct TCaseSpec {
 class TPreparedCase {
  public:
   explicit TPreparedCase(const TCaseSpec& spec)
-      : Ctx{Case, Record, 0, 0, "5.1", "1.7", {}, {}, {}, {}, {}} {
+      : Ctx{Case,  grouper_records::TResultRecord(Record, grouper_records::kResultSize),
+            0,     0,
+            "5.1", "1.7",
+            {},    {},
+            {},    {},
+            {}} {
     std::memset(Record, ' ', sizeof Record);
     for (std::size_t k = 0; k < spec.Procs.size(); ++k)
       std::memcpy(Record + 268 + 4 * k, spec.Procs[k].data(), spec.Procs[k].size());
