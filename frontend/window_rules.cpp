@@ -91,10 +91,6 @@ std::string LanguagePiece(int index) {
   }
 }
 
-std::string ResultFileNameFor(std::string_view inFileName, std::string_view separators) {
-  return std::string(WithoutLastExtension(inFileName, separators)) + "_drg.txt";
-}
-
 std::string ReportFileNameFor(std::string_view resultFileName, std::string_view separators) {
   return std::string(WithoutLastExtension(resultFileName, separators)) + ".html";
 }

@@ -54,12 +54,6 @@ inline constexpr std::string_view kPathSeparators = "\\/";
 inline constexpr std::string_view kPathSeparators = "/";
 #endif
 
-// The result file kormil writes for `inFileName`: the name up to, not
-// including, the last "." of its last path component, then "_drg.txt"; a
-// last component without "." gets "_drg.txt" appended.
-std::string ResultFileNameFor(std::string_view inFileName,
-                              std::string_view separators = kPathSeparators);
-
 // The report page kormil writes for `-report=`, named after the result file:
 // `resultFileName` with the extension of its last path component (from its
 // last ".") replaced by ".html"; a last component without "." gets ".html"
