@@ -5,13 +5,14 @@
 
 #include "batch/input_formats.h"
 #include "common/errors.h"
+#include "common/text_helpers.h"
+#include "spg/group_row.h"
 #include "spg/version_profiles.h"
 
 namespace {
 
 std::string Joined(const std::vector<std::string>& texts) {
-  std::string joined;
-  for (const std::string& t : texts) joined += (joined.empty() ? "" : ", ") + t;
+  const std::string joined = CommaJoined(texts);
   return joined.empty() ? "none" : joined;
 }
 
@@ -21,8 +22,8 @@ void CheckCatalogueHolds(TIndexHandles indexes, std::string_view cwVersion,
                          std::string_view grouperVersion, std::string_view origin) {
   if (indexes.Drg == 0 || indexes.Dom == 0) return;  // the run reports the index itself
   const std::string version(cwVersion);
-  const std::vector<std::string> held = IndexKeyPrefixes(indexes.Drg, '#');
-  if (!IndexHasKeyPrefix(indexes.Drg, version + "#"))
+  const std::vector<std::string> held = IndexKeyPrefixes(indexes.Drg, kGroupRowKeySeparator);
+  if (!IndexHasKeyPrefix(indexes.Drg, GroupRowKeyPrefix(version)))
     throw TProgramExit{1, "the catalogue drg.inx holds no group rows of cost-weight version \"" +
                               version + "\" (" + std::string(origin) + "); it holds " +
                               Joined(held)};

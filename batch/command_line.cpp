@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "batch/file_names.h"
 #include "batch/input_formats.h"
 #include "batch/options.h"
 #include "batch/run_files.h"
@@ -151,7 +150,7 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
                               InputFormatNames() + "; nothing was changed"};
   if (format->Language) s.Language = format->Language;
   if (format->SingleCase) CheckSingleCase(s);
-  if (f.Out.empty()) f.Out = ReplaceExtension(f.In, "_drg.txt");
+  if (f.Out.empty()) f.Out = DefaultResultFileName(f.In);
   // The intermediate files are named after the input file, beside it or,
   // with -workdir, in that folder.
   const std::string stem = IntermediateStem(f.In, f.WorkDir);

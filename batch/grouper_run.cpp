@@ -14,6 +14,7 @@
 #include "common/ini_file.h"
 #include "common/interrupts.h"
 #include "common/path_names.h"
+#include "common/text_helpers.h"
 
 namespace {
 
@@ -79,12 +80,7 @@ TGrouperSettings ReadGrouperSettings(const std::string& iniFile) {
 }
 
 std::string GrouperVersionNames() {
-  std::string names;
-  for (const auto& v : kVersionCodes) {
-    if (!names.empty()) names += ", ";
-    names += v.Version;
-  }
-  return names;
+  return CommaJoined(kVersionCodes, [](const TVersionCode& v) { return v.Version; });
 }
 
 std::string_view GrouperVersionCode(std::string_view grouperVersion) {

@@ -7,6 +7,7 @@
 #include "casedata/medstat_input.h"
 #include "common/file_tool.h"
 #include "common/grouper_records.h"
+#include "common/text_helpers.h"
 #include "results/facility_line.h"
 #include "results/result_run.h"
 
@@ -61,19 +62,57 @@ void RunFacilityLine(TRun& r) {
       [&r](const TRunVersions& v) { CheckCatalogueOfCase(r.Indexes, r.Settings, v); });
 }
 
-// clang-format off
+using enum TResultLayout;
+
 constexpr TInputFormat kInputFormats[] = {
-  // name           stages           layout                      spg    grouper no3m   single progress language
-  {"MS",            RunBfsFile,      TResultLayout::CaseLine,    true,  true,   false, false, true,    0},
-  {"DRG",           RunCaseFile,     TResultLayout::CaseLine,    false, true,   true,  false, true,    0},
-  {"MEDSTAT",       RunMedstat,      TResultLayout::Medstat,     false, true,   false, true,  false,   'D'},
-  {"MEDSTATDRG",    RunMedstat,      TResultLayout::MedstatDrg,  false, true,   false, true,  false,   'D'},
-  {"MEDSTATDRG17",  RunMedstat17,    TResultLayout::MedstatDrg,  false, true,   false, true,  false,   'D'},
-  {"MEDSTAT2007",   RunMedstat17,    TResultLayout::Medstat,     false, true,   false, true,  false,   'D'},
-  {"DRGPRF",        RunMedstat17,    TResultLayout::DrgProfile,  false, true,   false, true,  false,   'D'},
-  {"MEDSTATFAC",    RunFacilityLine, TResultLayout::Medstat,     false, false,  false, true,  false,   'D'},
+    {.Name = "MS",
+     .Stages = RunBfsFile,
+     .Layout = CaseLine,
+     .WritesSpgInput = true,
+     .RunsGrouper = true,
+     .ShowsProgress = true},
+    {.Name = "DRG",
+     .Stages = RunCaseFile,
+     .Layout = CaseLine,
+     .RunsGrouper = true,
+     .SkipsGrouperOnNo3m = true,
+     .ShowsProgress = true},
+    {.Name = "MEDSTAT",
+     .Stages = RunMedstat,
+     .Layout = Medstat,
+     .RunsGrouper = true,
+     .SingleCase = true,
+     .Language = 'D'},
+    {.Name = "MEDSTATDRG",
+     .Stages = RunMedstat,
+     .Layout = MedstatDrg,
+     .RunsGrouper = true,
+     .SingleCase = true,
+     .Language = 'D'},
+    {.Name = "MEDSTATDRG17",
+     .Stages = RunMedstat17,
+     .Layout = MedstatDrg,
+     .RunsGrouper = true,
+     .SingleCase = true,
+     .Language = 'D'},
+    {.Name = "MEDSTAT2007",
+     .Stages = RunMedstat17,
+     .Layout = Medstat,
+     .RunsGrouper = true,
+     .SingleCase = true,
+     .Language = 'D'},
+    {.Name = "DRGPRF",
+     .Stages = RunMedstat17,
+     .Layout = DrgProfile,
+     .RunsGrouper = true,
+     .SingleCase = true,
+     .Language = 'D'},
+    {.Name = "MEDSTATFAC",
+     .Stages = RunFacilityLine,
+     .Layout = Medstat,
+     .SingleCase = true,
+     .Language = 'D'},
 };
-// clang-format on
 
 }  // namespace
 
@@ -90,10 +129,5 @@ bool GrouperRuns(const TRunSettings& s, const TInputFormat& format) {
 }
 
 std::string InputFormatNames() {
-  std::string names;
-  for (const TInputFormat& f : kInputFormats) {
-    if (!names.empty()) names += ", ";
-    names += f.Name;
-  }
-  return names;
+  return CommaJoined(kInputFormats, [](const TInputFormat& f) { return f.Name; });
 }

@@ -33,6 +33,8 @@ struct TRun {
   TProgressFeed& Feed;  // "-progress": the stages' counts
 };
 
+// One row of the table (batch/input_formats.cpp), written with designated
+// initializers: a flag left out is false.
 struct TInputFormat {
   std::string_view Name;  // "-informat", compared exactly
   // Runs the stages from the input file to the result file. Throws
@@ -45,15 +47,15 @@ struct TInputFormat {
   // The files the stages write besides the result file: the SPG input file
   // (converted from the input), and the grouper input and result files (the
   // grouper run; "-no3m" skips it where SkipsGrouperOnNo3m).
-  bool WritesSpgInput;
-  bool RunsGrouper;
-  bool SkipsGrouperOnNo3m;
+  bool WritesSpgInput = false;
+  bool RunsGrouper = false;
+  bool SkipsGrouperOnNo3m = false;
   // The input holds a single case, which "-indata" may give instead.
-  bool SingleCase;
+  bool SingleCase = false;
   // Long runs: the progress line is shown when the run is visible.
-  bool ShowsProgress;
+  bool ShowsProgress = false;
   // The group texts' language the format always uses; 0: "-language".
-  char Language;
+  char Language = 0;
 };
 
 // Every format, in the order the usage names them.

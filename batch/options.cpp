@@ -2,18 +2,13 @@
 
 #include "batch/grouper_run.h"
 #include "batch/input_formats.h"
+#include "common/text_helpers.h"
 #include "spg/version_profiles.h"
 
 namespace {
 
 std::string CostWeightVersionNames() {
-  std::string names;
-  for (const TVersionProfile& p : VersionProfiles()) {
-    if (p.CwVersion == "3_1") continue;  // the default, not a version to ask for
-    if (!names.empty()) names += ", ";
-    names += p.CwVersion;
-  }
-  return names + " (a leading CH is dropped)";
+  return CommaJoined(OfferedVersions()) + " (a leading CH is dropped)";
 }
 
 constexpr TKormilOption kRunOptions[] = {

@@ -4,10 +4,10 @@
 #include <system_error>
 #include <utility>
 
-#include "batch/file_names.h"
 #include "common/errors.h"
 #include "common/file_messages.h"
 #include "common/file_tool.h"
+#include "common/path_names.h"
 #include "common/raw_file.h"
 #include "common/text_file.h"
 

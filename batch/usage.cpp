@@ -26,10 +26,7 @@ void AppendOptionLine(std::string& text, const TKormilOption& o) {
 
 }  // namespace
 
-std::string VersionLine() {
-  return std::string(kProgramName) + " " + std::string(kProgramVersion) + " " +
-         std::string(kProgramDate);
-}
+std::string VersionLine() { return std::string(kProgramTitle); }
 
 std::string UsageText(bool brief) {
   std::string text =

@@ -8,6 +8,7 @@
 #include "casedata/stage_files.h"
 #include "common/errors.h"
 #include "common/file_tool.h"
+#include "common/program_version.h"
 #include "common/text_file.h"
 #include "common/text_helpers.h"
 

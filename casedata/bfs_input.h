@@ -9,9 +9,6 @@
 #include "common/progress_feed.h"
 #include "common/run_settings.h"
 
-// The producer that converted cases name in their case lines.
-inline constexpr std::string_view kBfsProducer = "Kormilan_6.0/1.8/10";
-
 // True when `line` starts with a record type: two capital letters or digits
 // followed by "|" or the end of the line ("MB|...", a header line "KH|...").
 bool IsBfsRecordType(std::string_view line);

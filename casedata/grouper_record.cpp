@@ -140,10 +140,12 @@ int LastUsed(const Codes& codes) {
 
 }  // namespace
 
-TSlotMismatch CompareEchoedSlots(const TCaseRecord& c, const char* result, int rotations, int k) {
+TSlotMismatch CompareEchoedSlots(const TCaseRecord& c, grouper_records::TResultRecord result,
+                                 int rotations, int k) {
+  const char* const bytes = result.data();
   TSlotMismatch m;
   const auto mismatch = [&](const TSlots& slots, bool diagnosis, int slot, std::string_view code) {
-    const char* at = result + slots.Offset(slot);
+    const char* at = bytes + slots.Offset(slot);
     const int width = slots.First.Width;
     m = {true, diagnosis, slot, WithoutBlanks(std::string_view(at, width)),
          std::string(code.substr(0, width))};
@@ -155,10 +157,10 @@ TSlotMismatch CompareEchoedSlots(const TCaseRecord& c, const char* result, int r
   const int diagnoses = std::max(LastUsed(c.Diagnosis), rotations);
   const int procedures = LastUsed(c.Procedure);
   const bool diagnosisTailBlank =
-      AllBlank(result + kDiagnoses.Offset(diagnoses + 1),
+      AllBlank(bytes + kDiagnoses.Offset(diagnoses + 1),
                static_cast<std::size_t>((kDiagnosisCount - diagnoses) * kDiagnoses.First.Width));
   const bool procedureTailBlank =
-      AllBlank(result + kProcedures.Offset(procedures + 1),
+      AllBlank(bytes + kProcedures.Offset(procedures + 1),
                static_cast<std::size_t>((kProcedureCount - procedures) * kProcedures.First.Width));
   const int lastDiagnosis = diagnosisTailBlank ? diagnoses : kDiagnosisCount;
   const int lastProcedure = procedureTailBlank ? procedures : kProcedureCount;
@@ -166,11 +168,11 @@ TSlotMismatch CompareEchoedSlots(const TCaseRecord& c, const char* result, int r
   for (int slot = 1; slot <= lastDiagnosis; ++slot) {
     // Rotation k puts diagnosis (k + i) mod n + 1 into slot i + 1.
     const int from = slot <= rotations ? (k + slot - 1) % rotations + 1 : slot;
-    if (!SlotEchoes<kDiagnosisWidth>(result + kDiagnoses.Offset(slot), c.Diagnosis[from]))
+    if (!SlotEchoes<kDiagnosisWidth>(bytes + kDiagnoses.Offset(slot), c.Diagnosis[from]))
       return mismatch(kDiagnoses, true, slot, c.Diagnosis[from]);
   }
   for (int slot = 1; slot <= lastProcedure; ++slot)
-    if (!SlotEchoes<kProcedureWidth>(result + kProcedures.Offset(slot), c.Procedure[slot]))
+    if (!SlotEchoes<kProcedureWidth>(bytes + kProcedures.Offset(slot), c.Procedure[slot]))
       return mismatch(kProcedures, false, slot, c.Procedure[slot]);
   return m;
 }

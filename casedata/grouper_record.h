@@ -8,6 +8,7 @@
 
 #include "casedata/case_record.h"
 #include "casedata/counted_text.h"
+#include "common/grouper_records.h"
 
 // Size of a record buffer: room for either grouper record.
 constexpr int kRecordBufferPositions = 1024;
@@ -50,6 +51,7 @@ struct TSlotMismatch {
 // without the bytes up to 32 (blanks, NULs), as the rules read codes; for a case of the single-case
 // family sent as `rotations` records (CountRotatedDiagnoses, 0 when it was sent once), rotation `k`
 // of its diagnoses (PutRotatedDiagnoses). Changes nothing.
-TSlotMismatch CompareEchoedSlots(const TCaseRecord& c, const char* result, int rotations, int k);
+TSlotMismatch CompareEchoedSlots(const TCaseRecord& c, grouper_records::TResultRecord result,
+                                 int rotations, int k);
 
 #endif

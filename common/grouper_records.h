@@ -9,6 +9,8 @@
 #ifndef KORMILAN_COMMON_GROUPER_RECORDS_H
 #define KORMILAN_COMMON_GROUPER_RECORDS_H
 
+#include <span>
+
 namespace grouper_records {
 
 struct TPiece {
@@ -46,6 +48,9 @@ inline constexpr TSlots kProcedures{{269, 4}, 30};
 
 // ---- result record: 550 bytes, no line end ----
 inline constexpr int kResultSize = 550;
+// A whole result record, position 1 at [0]. Whatever reads a record takes
+// this view, so that its size is part of the type.
+using TResultRecord = std::span<const char, kResultSize>;
 // Positions 119 to 388 echo the diagnosis and procedure slots of the input
 // record unchanged.
 inline constexpr TPiece kEchoedSlots{119, 270};

@@ -22,6 +22,23 @@ inline constexpr char kDirSeparator = static_cast<char>(std::filesystem::path::p
 // none). "a/b.c" gives 2; "a/" gives 2 (the last component is empty).
 std::size_t LastComponentStart(std::string_view name);
 
+// `name` up to, not including, the last "." of its last path component
+// (after the last separator), followed by `extension`; a last component
+// without "." gets `extension` appended. "/d/fall.dat" with ".gri" gives
+// "/d/fall.gri", "/d.x/fall" gives "/d.x/fall.gri".
+std::string ReplaceExtension(std::string_view name, std::string_view extension);
+
+// The result file of the input file `inFileName` when "-outfile" names
+// none: ReplaceExtension(inFileName, "_drg.txt"). kormil writes it; the
+// windows show it and open it after the run.
+std::string DefaultResultFileName(std::string_view inFileName);
+
+// The name the intermediate files of the input file `in` are derived from
+// (with ReplaceExtension): `in` itself when `workDir` is empty, else the
+// last component of `in` in the folder `workDir` ("/w" and "/d/x.dat" give
+// "/w/x.dat"; a separator is put between them when `workDir` ends in none).
+std::string IntermediateStem(std::string_view in, std::string_view workDir);
+
 // True when `name` ends in a separator.
 bool EndsInSeparator(std::string_view name);
 

@@ -48,11 +48,12 @@ struct TRunSettings {
   // 'D' or 'F' select the group texts of the result lines; 0: none. The
   // formats of the single-case family always use 'D'.
   char Language = 0;
-  bool AutoMode = false;          // "-auto": versions from the auto list
-  bool Visible = false;           // "-hide" other than "1": messages on standard output
-  bool NoGrouperRun = false;      // "-no3m": read the grouper result file already there
-  bool KeepIntermediate = true;   // "-keep=0": remove the intermediate files after a success
-  std::int32_t Timeout = -1;      // "-timeout": read, not used
+  bool AutoMode = false;         // "-auto": versions from the auto list
+  bool Visible = false;          // "-hide" other than "1": messages on standard output
+  bool NoGrouperRun = false;     // "-no3m": read the grouper result file already there
+  bool KeepIntermediate = true;  // "-keep=0": remove the intermediate files after a success
+  std::int32_t Timeout =
+      -1;  // "-timeout": the grouper's longest run in seconds; 0 or less: no limit
   std::string DateSchema = "CH";  // "DateSchema" of "kormil.ini": read, not used
   // The arguments that matched no option, in command-line order: each gets
   // a warning line.

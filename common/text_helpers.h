@@ -23,6 +23,22 @@ std::int32_t HourOf(std::string_view text);
 // Minute (characters 11-12, 0 to 59) of a date-time text YYYYMMDDhhmm, or -1.
 std::int32_t MinuteOf(std::string_view text);
 
+// The texts `text(item)` of `items`, in their order, joined with ", "
+// ("MS, DRG, MEDSTAT"); empty for no items.
+template <class Items, class Text>
+std::string CommaJoined(const Items& items, Text text) {
+  std::string joined;
+  for (const auto& item : items) {
+    if (!joined.empty()) joined += ", ";
+    joined += text(item);
+  }
+  return joined;
+}
+template <class Items>
+std::string CommaJoined(const Items& items) {
+  return CommaJoined(items, [](std::string_view t) { return t; });
+}
+
 // `text` as a message shows it on a terminal: every byte below 32 and above
 // 126 written as "\xNN" (two uppercase hexadecimal digits), the rest as it
 // stands. Bytes from files (a case id, a grouper result record) then cannot

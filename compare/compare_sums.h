@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/code_order.h"
 #include "compare/result_line.h"
 
 // Cases and case mix on the old and the new side. Case mix in millionths of
@@ -33,19 +34,6 @@ enum TChangeKind : unsigned {
   kCostWeightChange = 4,    // the effective cost weights differ in value, or
                             // only one side has one
   kOutlierClassChange = 8,  // field 117 differs
-};
-
-// Shorter keys first, then by bytes: MDC "25" before "PRE", group "2"
-// before "10" (the order of kormil's run summary). The bytes are compared
-// in line, as SameField below does, for codes of a few bytes.
-struct TCodeOrder {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const {
-    if (a.size() != b.size()) return a.size() < b.size();
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
-    return false;
-  }
 };
 
 // A group flow: old final group, new final group.

@@ -15,6 +15,7 @@
 #include "results/result_line_fields.h"
 #include "results/run_report.h"
 #include "spg/drg_attributes.h"
+#include "spg/group_row.h"
 #include "spg/spg_recorder.h"
 #include "spg/stay_lengths.h"
 #include "spg/trace_labels.h"
@@ -532,7 +533,7 @@ TCaseAccount ExplainResultLine(std::string_view line, long long lineNumber, TInd
   versions.CwVersion = std::string(field(kCwVersionField));
   versions.GrouperVersion = std::string(field(kGrouperVersionField));
   const std::string& cwVersion = versions.CwVersion;
-  if (!IndexHasKeyPrefix(indexes.Drg, cwVersion + "#"))
+  if (!IndexHasKeyPrefix(indexes.Drg, GroupRowKeyPrefix(cwVersion)))
     throw TKormilError("the catalogue drg.inx holds no group rows of cost-weight version \"" +
                        cwVersion + "\" (field " + Int(kCwVersionField) + " of line " +
                        Int(lineNumber) + ")");
@@ -586,7 +587,7 @@ TCaseAccount ExplainResultLine(std::string_view line, long long lineNumber, TInd
 
   TAccountRecorder recorder(w);
   const TGroupingRun run{versions, indexes, w.Language, &recorder};
-  const TWeighing weighing = GroupCase(c, record, run);
+  const TWeighing weighing = GroupCase(c, gr::TResultRecord(record, gr::kResultSize), run);
 
   // The grouper's DRG and its row.
   TCaseRecord grouperRow = c;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include "common/path_names.h"
+
 namespace wr = window_rules;
 
 namespace {
@@ -27,7 +29,7 @@ QString GrouperVersionFromItem(const QString& item) {
 QString LanguagePiece(int index) { return QText(wr::LanguagePiece(index)); }
 
 QString ResultFileNameFor(const QString& inFileName) {
-  return QText(wr::ResultFileNameFor(U8(inFileName), "/"));
+  return QText(DefaultResultFileName(U8(inFileName)));
 }
 
 QString ReportFileNameFor(const QString& resultFileName) {

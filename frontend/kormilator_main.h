@@ -73,9 +73,8 @@ class TForm1 : public QWidget {
  public:
   explicit TForm1(TFormHooks hooks = {}, QWidget* parent = nullptr);
 
-  // The chosen input file and the result file kormil will write for it.
+  // The chosen input file.
   const QString& InFileName() const { return FInFileName; }
-  const QString& OutFileName() const { return FOutFileName; }
   // The report page the last run was asked to write ("" when the check box
   // "Bericht erstellen" was off, before a run and after a new input file).
   const QString& ReportFileName() const { return FReportFileName; }

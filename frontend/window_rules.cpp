@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "common/program_version.h"
 #include "frontend/run_progress.h"
+#include "spg/version_profiles.h"
 
 namespace window_rules {
 
@@ -11,7 +13,7 @@ namespace {
 // The controls of the window and their texts, by the names of the Qt
 // window's objects.
 const std::pair<std::string_view, std::string_view> kControlTexts[] = {
-    {"Form1", "Kormilan 6.0/1.8/10 19.12.2007"},
+    {"Form1", kProgramTitle},
     {"GroupBox3", "Input Datei "},
     {"OpenBtn", "&\u00d6ffnen"},
     {"OpenLabel", "Keine Datei gew\u00e4hlt"},
@@ -52,7 +54,11 @@ std::string_view ControlText(std::string_view name) {
 }
 
 const std::vector<std::string>& CostWeightVersionItems() {
-  static const std::vector<std::string> items = {"3.1", "4.1", "5.1", "6.0"};
+  static const std::vector<std::string> items = [] {
+    std::vector<std::string> offered;
+    for (std::string_view version : OfferedVersions()) offered.emplace_back(version);
+    return offered;
+  }();
   return items;
 }
 
@@ -83,10 +89,6 @@ std::string LanguagePiece(int index) {
     default:
       return {};
   }
-}
-
-std::string ResultFileNameFor(std::string_view inFileName, std::string_view separators) {
-  return std::string(WithoutLastExtension(inFileName, separators)) + "_drg.txt";
 }
 
 std::string ReportFileNameFor(std::string_view resultFileName, std::string_view separators) {

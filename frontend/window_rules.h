@@ -27,7 +27,8 @@ std::string_view ControlText(std::string_view name);
 
 // The items of the lists and of the language buttons, in their order. The
 // newest version of each list (its last item) is selected at first, and the
-// first language.
+// first language. The cost-weight versions are those the profile table
+// offers (OfferedVersions, spg/version_profiles.h).
 const std::vector<std::string>& CostWeightVersionItems();
 const std::vector<std::string>& GrouperVersionItems();
 const std::vector<std::string>& LanguageItems();
@@ -52,12 +53,6 @@ inline constexpr std::string_view kPathSeparators = "\\/";
 #else
 inline constexpr std::string_view kPathSeparators = "/";
 #endif
-
-// The result file kormil writes for `inFileName`: the name up to, not
-// including, the last "." of its last path component, then "_drg.txt"; a
-// last component without "." gets "_drg.txt" appended.
-std::string ResultFileNameFor(std::string_view inFileName,
-                              std::string_view separators = kPathSeparators);
 
 // The report page kormil writes for `-report=`, named after the result file:
 // `resultFileName` with the extension of its last path component (from its

@@ -36,7 +36,7 @@ namespace {
 // `read` turns true once the line is read into `c`. Returns what weighing
 // found.
 TWeighing GroupCaseLine(TCaseRecord& c, const TGroupingRun& run, std::string_view caseLine,
-                        const char* record, bool& read, std::string& out) {
+                        grouper_records::TResultRecord record, bool& read, std::string& out) {
   const TCaseLineShape shape = ParseCaseLine(c, run.Versions, caseLine);
   read = true;
   // A record of another case (a stale grouper result file) would give this
@@ -70,7 +70,7 @@ void GroupCaseBatch(TCaseBatch& batch, TCaseRecord& c, const TGroupingRun& run) 
   constexpr std::size_t kReadBytes = kProcedureFlags.End() - kEchoedSlots.Position + 1;
   for (std::size_t k = 0; k < batch.Count(); ++k) {
     if (k + kAhead < batch.Count()) {
-      PrefetchBytes(batch.Record(k + kAhead) + kReadFrom, kReadBytes);
+      PrefetchBytes(batch.Record(k + kAhead).data() + kReadFrom, kReadBytes);
       const std::string_view next = batch.Line(k + kAhead);
       PrefetchBytes(next.data(), next.size());
     }

@@ -39,8 +39,11 @@ struct TCaseBatch {
   std::size_t Count() const { return LineEnds.size(); }
   bool Full() const { return Count() == kCases; }
   std::string_view Line(std::size_t k) const;
-  char* Record(std::size_t k) { return Records.data() + k * kRecordSize; }
-  const char* Record(std::size_t k) const { return Records.data() + k * kRecordSize; }
+  // Record k to fill, and to read.
+  char* RecordBytes(std::size_t k) { return Records.data() + k * kRecordSize; }
+  grouper_records::TResultRecord Record(std::size_t k) const {
+    return grouper_records::TResultRecord(Records.data() + k * kRecordSize, kRecordSize);
+  }
 
   // ---- the cases ----
   std::int64_t FirstRecord = 1;  // 1-based record number of line 0

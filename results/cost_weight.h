@@ -1,4 +1,10 @@
 // The cost weight of the final group, adjusted for the length of stay.
+//
+// Thread safety: each function works on the case record it is given and on
+// nothing else that changes; ComputeCostWeight reads the DRG index through
+// the calling thread's index memory (spg/index_memo.h). The worker threads
+// of the result run call them at once, each with a case record of its own;
+// no index may be opened or closed meanwhile.
 #ifndef KORMILAN_RESULTS_COST_WEIGHT_H
 #define KORMILAN_RESULTS_COST_WEIGHT_H
 

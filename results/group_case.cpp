@@ -2,7 +2,8 @@
 
 #include "spg/apply_spg_rules.h"
 
-TWeighing GroupCase(TCaseRecord& c, const char* record, const TGroupingRun& run) {
+TWeighing GroupCase(TCaseRecord& c, grouper_records::TResultRecord record,
+                    const TGroupingRun& run) {
   // Every record is weighed on its own: a group without trim days leaves
   // the effective cost weight empty, never the one of the record before it.
   c.EffectiveCostWeight.Clear();
@@ -14,7 +15,6 @@ TWeighing GroupCase(TCaseRecord& c, const char* record, const TGroupingRun& run)
                   run.Indexes.Dom,
                   run.Versions.CwVersion,
                   run.Versions.GrouperVersion,
-                  run.Language,
                   {},
                   {},
                   {},

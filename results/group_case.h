@@ -5,6 +5,7 @@
 #define KORMILAN_RESULTS_GROUP_CASE_H
 
 #include "casedata/case_record.h"
+#include "common/grouper_records.h"
 #include "common/run_settings.h"
 #include "lookup/index_reader.h"
 #include "results/cost_weight.h"
@@ -29,6 +30,6 @@ struct TGroupingRun {
 // the rules or the weighing throw (TKormilError); the fields set up to then
 // keep their values. Safe on several threads at once, each with its own
 // case, while no index is opened or closed.
-TWeighing GroupCase(TCaseRecord& c, const char* record, const TGroupingRun& run);
+TWeighing GroupCase(TCaseRecord& c, grouper_records::TResultRecord record, const TGroupingRun& run);
 
 #endif

@@ -2,6 +2,10 @@
 // line's fields to `line`, every field followed by its separator; none
 // appends the line end. The case line echo that starts the lines of the
 // case files is in casedata/case_line.h.
+//
+// Thread safety: plain functions that read the case record and append to
+// `line` only. The worker threads of the result run call them at once, each
+// with a case record and a line of its own.
 #ifndef KORMILAN_RESULTS_OUTPUT_RECORDS_H
 #define KORMILAN_RESULTS_OUTPUT_RECORDS_H
 

@@ -40,7 +40,7 @@ class TPairedInput {
       std::size_t records = 0;
       if (!RecordsUsedUp) {
         const std::size_t want = TCaseBatch::kCases * TCaseBatch::kRecordSize;
-        const std::size_t n = Records.Read(b.Record(0), want);
+        const std::size_t n = Records.Read(b.RecordBytes(0), want);
         records = n / TCaseBatch::kRecordSize;
         WholeRecords += std::int64_t(records);
         if (n < want) {

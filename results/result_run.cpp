@@ -61,6 +61,7 @@ std::string RunRecords(const TGroupingRun& run, TResultLayout layout, TCaseRecor
   constexpr std::size_t kRecordSize = grouper_records::kResultSize;
   char record[kRecordBufferPositions];
   std::memset(record, ' ', sizeof record);
+  const grouper_records::TResultRecord result(record, kRecordSize);
   std::int64_t number = 0;  // 1-based number of the record in hand
   std::int32_t recordIndex = 0;
   std::string line;
@@ -78,9 +79,9 @@ std::string RunRecords(const TGroupingRun& run, TResultLayout layout, TCaseRecor
       if (recordIndex >= sent)
         throw TKormilError("the grouper result file holds more records than the " +
                            std::to_string(sent) + " grouper input records of the case");
-      if (const TSlotMismatch m = CompareEchoedSlots(c, record, rotations, recordIndex); m.Found)
+      if (const TSlotMismatch m = CompareEchoedSlots(c, result, rotations, recordIndex); m.Found)
         throw TKormilError(NotTheCasesRecord(m));
-      const TWeighing w = GroupCase(c, record, run);
+      const TWeighing w = GroupCase(c, result, run);
       line.clear();
       AppendLayoutLine(layout, c, run.Versions, recordIndex, line);
       out.WriteLine(line);

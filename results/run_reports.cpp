@@ -9,6 +9,7 @@
 #include "common/file_tool.h"
 #include "common/text_file.h"
 #include "results/run_report.h"
+#include "spg/group_row.h"
 #include "spg/index_memo.h"
 
 namespace {
@@ -106,16 +107,18 @@ std::string TRunReports::Finish(const TRunVersions& v, std::string_view fault) {
         StartedAt,
         std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count()};
     // Texts in the report's language: French in the column after the German.
-    const int textColumn = Settings.Language == 'F' || Settings.Language == 'f' ? 7 : 6;
+    const int textColumn = group_row::kGroupText + (Settings.Language == 'F' ? 1 : 0);
     const auto groupFacts = [&](std::string_view group) {
       if (Indexes.Drg == 0) return TGroupFacts{};
-      const std::string key = v.CwVersion + "#" + std::string(group);
-      return TGroupFacts{std::string(GroupRowColumn(Indexes.Drg, key, textColumn)),
-                         std::string(GroupRowColumn(Indexes.Drg, key, 10)),
-                         std::string(GroupRowColumn(Indexes.Drg, key, 11)),
-                         std::string(GroupRowColumn(Indexes.Drg, key, 12)),
-                         std::string(GroupRowColumn(Indexes.Drg, key, 3)),
-                         std::string(GroupRowColumn(Indexes.Drg, key, textColumn - 2))};
+      const TTextBuilder key = GroupRowKey(v.CwVersion, group);
+      return TGroupFacts{
+          std::string(GroupRowColumn(Indexes.Drg, key.View(), textColumn)),
+          std::string(GroupRowColumn(Indexes.Drg, key.View(), group_row::kLowTrimDays)),
+          std::string(GroupRowColumn(Indexes.Drg, key.View(), group_row::kHighTrimDays)),
+          std::string(GroupRowColumn(Indexes.Drg, key.View(), group_row::kSecondHighTrimDays)),
+          std::string(GroupRowColumn(Indexes.Drg, key.View(), group_row::kMdc)),
+          std::string(GroupRowColumn(Indexes.Drg, key.View(),
+                                     group_row::kMdcText + textColumn - group_row::kGroupText))};
     };
     keep(WriteWholeFile(
         f.Report, "report file",

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "casedata/case_record.h"
+#include "common/code_order.h"
 #include "common/run_settings.h"
 #include "results/case_quality.h"
 #include "results/run_provenance.h"
@@ -46,15 +47,7 @@ class TRunSummary {
     std::int64_t Cases = 0;
     std::int64_t CaseMix = 0;
   };
-  // Shorter keys first, then by bytes: group "2" before "10", MDC "25"
-  // before "PRE".
-  struct TKeyOrder {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const {
-      return a.size() != b.size() ? a.size() < b.size() : a < b;
-    }
-  };
-  using TTable = std::map<std::string, TFigures, TKeyOrder>;
+  using TTable = std::map<std::string, TFigures, TCodeOrder>;        // "2" before "10"
   using TLabelTable = std::map<std::string, TFigures, std::less<>>;  // by bytes
   // The stays in days (LosDaysValue) 0 to kLongStay - 1 counted one by one,
   // longer ones together in the last bin.

@@ -33,7 +33,8 @@ TSummary Summarize(std::string_view text) {
 // field of the result line early and shift every field after it: such a
 // record is damaged and refused. The bytes are kept in `buffer`, which has
 // room for the piece's width.
-std::string_view ResultField(const char* record, grouper_records::TPiece piece, char* buffer) {
+std::string_view ResultField(grouper_records::TResultRecord record, grouper_records::TPiece piece,
+                             char* buffer) {
   const std::string_view kept(buffer, ResultPiece(record, piece.Position, piece.Width, buffer));
   if (kept.find('|') != std::string_view::npos) {
     throw TKormilError("the grouper result record holds \"|\" in positions " +
@@ -77,16 +78,10 @@ void ApplySpgRules(TSpgContext& ctx) {
   LoadSlots(ctx);
   switch (choice) {
     case TRuleSetChoice::FixedA:
-      ApplyFixedListRules(ctx, TFixedRuleSet::A);
-      break;
     case TRuleSetChoice::FixedA17:
-      ApplyFixedListRules(ctx, TFixedRuleSet::A17);
-      break;
     case TRuleSetChoice::FixedB:
-      ApplyFixedListRules(ctx, TFixedRuleSet::B);
-      break;
     case TRuleSetChoice::FixedC:
-      ApplyFixedListRules(ctx, TFixedRuleSet::C);
+      ApplyFixedListRules(ctx, choice);
       break;
     case TRuleSetChoice::ListDriven:
       ApplyListDrivenRules(ctx, *profile.ListVariant);

@@ -1,4 +1,11 @@
 // The frame around the SPG rules: preparation, choice of rule set, run.
+//
+// Thread safety: a call works on its context alone (the case record, the
+// working values, the recorder) and reads the index files through the
+// calling thread's index memories (spg/index_memo.h). The worker threads of
+// the result run call it at once, each with a context and case record of its
+// own; no index may be opened or closed meanwhile. The version profiles it
+// reads are constant.
 #ifndef KORMILAN_SPG_APPLY_SPG_RULES_H
 #define KORMILAN_SPG_APPLY_SPG_RULES_H
 

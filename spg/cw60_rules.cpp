@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "common/number_format.h"
+#include "spg/group_row.h"
 #include "spg/rule_terms.h"
 #include "spg/trace_labels.h"
 
@@ -31,14 +32,24 @@ void Consider(const TSpgContext& ctx, std::string_view drg, TWeightedDrg& best) 
 // Tells the recorder, if any, what a weight search over `table` found.
 void TellSearch(const TSpgContext& ctx, std::string_view table, const TWeightedDrg& best) {
   if (!ctx.Recorder) return;
-  TellFact(ctx, {TSpgFactKind::WeightSearch, table, best.Drg, DrgWeightText(ctx, best.Drg), 8,
-                 !best.Drg.empty()});
+  TellFact(ctx, {TSpgFactKind::WeightSearch, table, best.Drg, DrgWeightText(ctx, best.Drg),
+                 group_row::kCostWeight, !best.Drg.empty()});
 }
 
-// Severity columns of the searches: below "2", below "4", or higher.
-int SeverityColumn(const TSpgContext& ctx, int low, int mid, int high) {
+// The column a weight search reads in one severity band: for a patient of
+// 18 or more, and for a younger one.
+struct TBandColumns {
+  int Adult, Young;
+};
+
+// The column of a weight search for the band of MaxDiagnosisSeverity: below
+// "2", below "4", or higher. The age is read only where the band's two
+// columns differ.
+int SeverityColumn(const TSpgContext& ctx, TBandColumns low, TBandColumns mid, TBandColumns high) {
   const auto& severity = ctx.Case.MaxDiagnosisSeverity;
-  return severity < "2" ? low : severity < "4" ? mid : high;
+  const TBandColumns band = severity < "2" ? low : severity < "4" ? mid : high;
+  if (band.Adult == band.Young) return band.Adult;
+  return Adult(ctx) ? band.Adult : band.Young;
 }
 
 bool HasDeliveryDiagnosis(const TSpgContext& ctx) {
@@ -109,7 +120,7 @@ bool ApplySeverityStep(TSpgContext& ctx) {
 }  // namespace
 
 std::string_view BestDelicDrg(const TSpgContext& ctx) {
-  const int column = SeverityColumn(ctx, 2, 3, 4);
+  const int column = SeverityColumn(ctx, {2, 2}, {3, 3}, {4, 4});
   TWeightedDrg best;
   for (const auto& p : ctx.Procedures())
     if (!p.empty()) Consider(ctx, DomColumn(ctx, "Tdelic", p, column), best);
@@ -118,10 +129,7 @@ std::string_view BestDelicDrg(const TSpgContext& ctx) {
 }
 
 TWeightedDrg BestProcedurePairDrg(const TSpgContext& ctx) {
-  const auto& severity = ctx.Case.MaxDiagnosisSeverity;
-  const int column = severity < "2"   ? (Adult(ctx) ? 4 : 3)
-                     : severity < "4" ? (Adult(ctx) ? 6 : 5)
-                                      : 7;
+  const int column = SeverityColumn(ctx, {4, 3}, {6, 5}, {7, 7});
   TWeightedDrg best;
   for (int i = 0; i < ctx.ProcedureSlotsUsed; ++i) {
     const std::string_view a = ctx.ProcedureSlot[i];
@@ -139,10 +147,7 @@ TWeightedDrg BestProcedurePairDrg(const TSpgContext& ctx) {
 }
 
 TWeightedDrg BestSingleProcedureDrg(const TSpgContext& ctx) {
-  const auto& severity = ctx.Case.MaxDiagnosisSeverity;
-  const int column = severity < "2"   ? (Adult(ctx) ? 2 : 3)
-                     : severity < "4" ? (Adult(ctx) ? 4 : 5)
-                                      : 6;
+  const int column = SeverityColumn(ctx, {2, 3}, {4, 5}, {6, 6});
   TWeightedDrg best;
   for (const auto& p : ctx.Procedures())
     if (!p.empty()) Consider(ctx, DomColumn(ctx, "Tsingproc", p, column), best);

@@ -8,7 +8,8 @@
 
 #include "spg/spg_context.h"
 
-// A DRG found by a weight search and its weight in the 5.1 catalogue; an
+// A DRG found by a weight search and its weight in the catalogue the list
+// variant compares (TListVariant::CandidateWeightVersion); an
 // empty DRG with weight 0 when the search found none.
 struct TWeightedDrg {
   std::string_view Drg;

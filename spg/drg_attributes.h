@@ -10,7 +10,7 @@
 // Fills the group-row fields of `c` (GroupKind, RelatedCode[1..4], Mdc,
 // MdcText, GroupText, CostWeight, MeanLos, the trim days, the two outlier
 // factors, GroupMarker, RelatedText[1..4]) from the row
-// cwVersion + "#" + code of the DRG index `drgIndex`, where code is
+// GroupRowKey(cwVersion, code) (spg/group_row.h) of the DRG index `drgIndex`, where code is
 // FinalGroup when `useFinalGroup` is true and GrouperDrg otherwise. The text
 // columns (MdcText, GroupText, RelatedText) are read with `language`, so any
 // language but 'D' takes the column after; the others with 'D'. An absent row
@@ -19,10 +19,10 @@
 bool LoadDrgAttributes(TCaseRecord& c, std::int32_t drgIndex, std::string_view cwVersion,
                        char language, bool useFinalGroup);
 
-// True when the DRG index `drgIndex` holds the row cwVersion + "#" + code.
+// True when the DRG index `drgIndex` holds the row GroupRowKey(cwVersion, code).
 bool HasGroupRow(std::int32_t drgIndex, std::string_view cwVersion, std::string_view code);
 
-// The cost weight of that row as written (column 8); empty when the row is
+// The cost weight of that row as written (group_row::kCostWeight); empty when the row is
 // absent or has none.
 std::string_view GroupRowWeight(std::int32_t drgIndex, std::string_view cwVersion,
                                 std::string_view code);

@@ -96,14 +96,8 @@ bool Short920Base(const TSpgContext& c) {
   return c.Case.DischargeItem1 == "5" && c.Case.Mdc != "15" && ShortBeforeLeave(c);
 }
 
-// The age step: fills an empty AgeYears with the admission year minus the
-// birth year, then tests DRG 243 older than 75. Any text that does not
-// convert makes the rule not apply and leaves AgeYears as it was.
-bool Aged243(TSpgContext& c) {
-  if (!FillMissingAge(c.Case)) return false;
-  const auto age = ParseInteger(c.Case.AgeYears);
-  return age && Drg(c, "243") && *age > 75;
-}
+// The age rule on the grouper's DRG.
+bool Aged243(TSpgContext& c) { return Drg243AboveAge75(c.Case, c.Case.GrouperDrg.View()); }
 
 // ---- rule tables ----
 
@@ -238,9 +232,9 @@ constexpr TRule kSetsBC[] = {
 
 }  // namespace
 
-void ApplyFixedListRules(TSpgContext& ctx, TFixedRuleSet set) {
-  const bool setA = set == TFixedRuleSet::A || set == TFixedRuleSet::A17;
-  const bool secondColumn = set == TFixedRuleSet::A17 || set == TFixedRuleSet::C;
+void ApplyFixedListRules(TSpgContext& ctx, TRuleSetChoice set) {
+  const bool setA = set == TRuleSetChoice::FixedA || set == TRuleSetChoice::FixedA17;
+  const bool secondColumn = set == TRuleSetChoice::FixedA17 || set == TRuleSetChoice::FixedC;
   const std::span<const TRule> rules = setA ? std::span<const TRule>(kSetA) : kSetsBC;
   int number = 0;
   for (const TRule& rule : rules) {

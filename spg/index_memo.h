@@ -22,9 +22,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "spg/group_row.h"
+
 // Columns 1 to kGroupRowColumns of one row as the index holds them (language
 // "D"; [0] unused). Absent keys and columns are empty.
-constexpr int kGroupRowColumns = 26;
+constexpr int kGroupRowColumns = group_row::kLastColumn;
 using TGroupRow = std::array<std::string_view, kGroupRowColumns + 1>;
 
 // The row of `key` in the index `handle`, from the calling thread's memory

@@ -10,20 +10,6 @@
 #include "spg/rule_terms.h"
 #include "spg/trace_labels.h"
 
-namespace {
-
-// The age step of rule 25: fills an empty AgeYears with the admission year
-// minus the birth year; then true when the DRG is 243 and the age is above
-// 75. Any conversion failure leaves AgeYears as it was and gives false.
-bool OldAgeRule(TSpgContext& ctx) {
-  if (!FillMissingAge(ctx.Case)) return false;
-  if (!DrgIs(ctx, "243")) return false;
-  const auto age = ParseInteger(ctx.Case.AgeYears);
-  return age && *age > 75;
-}
-
-}  // namespace
-
 void ApplyListDrivenRules(TSpgContext& ctx, const TListVariant& variant) {
   TCaseRecord& c = ctx.Case;
   const bool procedural = ctx.GrouperKind == "P";
@@ -120,7 +106,8 @@ void ApplyListDrivenRules(TSpgContext& ctx, const TListVariant& variant) {
   if (Tested(ctx, 24, DrgIs(ctx, "63") && AnyProcedureInList(ctx, "Lenmt")))
     SetCurrentDrg(ctx, "932", "Lenmt");
   // 25
-  if (Tested(ctx, 25, OldAgeRule(ctx))) SetCurrentDrg(ctx, "930", "spg");
+  if (Tested(ctx, 25, Drg243AboveAge75(ctx.Case, ctx.CurrentDrg.View())))
+    SetCurrentDrg(ctx, "930", "spg");
   // 26
   if (Tested(ctx, 26, DrgIs(ctx, "221") && !AnyProcedureInList(ctx, "Lopknee")))
     SetCurrentDrg(ctx, "917", "Lopknee");

@@ -54,4 +54,15 @@ inline bool FillMissingAge(TCaseRecord& c) {
   return true;
 }
 
+// The age rule of DRG 243 (fixed sets and list-driven sequence alike):
+// first the age step (FillMissingAge); then true when `drg` is "243" and the
+// age is above 75. Any text that does not convert makes the rule not apply
+// and leaves AgeYears as it was.
+inline bool Drg243AboveAge75(TCaseRecord& c, std::string_view drg) {
+  if (!FillMissingAge(c)) return false;
+  if (drg != "243") return false;
+  const auto age = ParseInteger(c.AgeYears);
+  return age && *age > 75;
+}
+
 #endif

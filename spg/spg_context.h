@@ -9,18 +9,19 @@
 #include <string_view>
 
 #include "casedata/case_record.h"
+#include "common/grouper_records.h"
 #include "spg/spg_recorder.h"
+#include "spg/text_builder.h"
 
 // The parts of a run that one call of the SPG rules reads and writes.
 struct TSpgContext {
   TCaseRecord& Case;
   // The grouper result record; Record[0] is position 1.
-  const char* Record;
+  grouper_records::TResultRecord Record;
   std::int32_t DrgIndex;
   std::int32_t DomIndex;
   std::string_view CwVersion;
   std::string_view GrouperVersion;
-  char Language;
 
   // Working values of one call.
   TCountedText<10> CurrentDrg;
@@ -66,36 +67,15 @@ inline void TellStep(const TSpgContext& ctx, TSpgStepKind kind, std::string_view
 // Copies the bytes at 1-based positions position .. position + length - 1
 // of `record` to `out` (room for `length` bytes), leaving out every byte
 // whose code is 32 or less; returns how many it copied.
-std::size_t ResultPiece(const char* record, int position, int length, char* out);
+// REQUIRES: 1 <= position and position + length - 1 <= kResultSize.
+std::size_t ResultPiece(grouper_records::TResultRecord record, int position, int length, char* out);
 
 // Fills the diagnosis and procedure slots of `ctx` from its record.
 void LoadSlots(TSpgContext& ctx);
 
-// A short text (an index key, a trace step) built without heap allocation
-// for the usual lengths.
-class TTextBuilder {
- public:
-  TTextBuilder& Add(std::string_view part) {
-    if (Long.empty() && Len + part.size() <= sizeof Short) {
-      CopyBytes(Short + Len, part.data(), part.size());
-      Len += part.size();
-    } else {
-      AddLong(part);
-    }
-    return *this;
-  }
-  std::string_view View() const { return Long.empty() ? std::string_view(Short, Len) : Long; }
-
- private:
-  void AddLong(std::string_view part);
-  char Short[96];
-  std::size_t Len = 0;
-  std::string Long;
-};
-
-// Column `column` of the DRG index row CwVersion + "#" + drg, language "D".
+// Column `column` (spg/group_row.h) of the group row GroupRowKey(CwVersion, drg), language "D".
 std::string_view DrgColumn(const TSpgContext& ctx, std::string_view drg, int column);
-// Column 8 (the cost weight) of the DRG index row of `drg` in the catalogue
+// The cost weight (group_row::kCostWeight) of the group row of `drg` in the catalogue
 // whose weights the run's list variant compares (its
 // CandidateWeightVersion, "5.1" for "6.0"; the run's own version when it
 // names none): a candidate's weight in the weight searches.

@@ -6,6 +6,7 @@
 
 #include "common/byte_scan.h"
 #include "common/grouper_records.h"
+#include "spg/group_row.h"
 #include "spg/index_memo.h"
 #include "spg/spg_context.h"
 #include "spg/version_profiles.h"
@@ -39,8 +40,9 @@ TPieceKind KindOfPiece(const char* from) {
 
 }  // namespace
 
-std::size_t ResultPiece(const char* record, int position, int length, char* out) {
-  const char* from = record + position - 1;
+std::size_t ResultPiece(grouper_records::TResultRecord record, int position, int length,
+                        char* out) {
+  const char* from = record.data() + position - 1;
   std::size_t n = 0;
   // Without branches: pieces mix blanks and codes.
   const auto keep = [&](int begin, int end) {
@@ -123,8 +125,8 @@ void LoadSlots(TSpgContext& ctx) {
                 std::remove_cvref_t<decltype(ctx.ProcedureSlot[0])>::MaxLength == kProcedureWidth);
   // A read of 8 bytes from any slot stays inside the record.
   static_assert(kProcedures.End() + 8 <= kResultSize);
-  const char* const diagnoses = ctx.Record + kDiagnoses.Offset(1);
-  const char* const procedures = ctx.Record + kProcedures.Offset(1);
+  const char* const diagnoses = ctx.Record.data() + kDiagnoses.Offset(1);
+  const char* const procedures = ctx.Record.data() + kProcedures.Offset(1);
   const int diagnosesUsed = SlotsUsed(diagnoses, kDiagnosisCount, kDiagnosisWidth);
   const int proceduresUsed = SlotsUsed(procedures, kProcedureCount, kProcedureWidth);
   ctx.DiagnosisSlotsUsed = diagnosesUsed;
@@ -137,25 +139,16 @@ void LoadSlots(TSpgContext& ctx) {
   for (int k = proceduresUsed; k < kProcedureCount; ++k) ctx.ProcedureSlot[k].Clear();
 }
 
-void TTextBuilder::AddLong(std::string_view part) {
-  if (Long.empty()) Long.assign(Short, Len);
-  Long.append(part);
-}
-
 std::string_view DrgColumn(const TSpgContext& ctx, std::string_view drg, int column) {
-  TTextBuilder key;
-  key.Add(ctx.CwVersion).Add("#").Add(drg);
-  return GroupRowColumn(ctx.DrgIndex, key.View(), column);
+  return GroupRowColumn(ctx.DrgIndex, GroupRowKey(ctx.CwVersion, drg).View(), column);
 }
 
 std::string_view DrgWeightText(const TSpgContext& ctx, std::string_view drg) {
   const TListVariant* variant = FindVersionProfile(ctx.CwVersion).ListVariant;
-  TTextBuilder key;
-  key.Add(variant && !variant->CandidateWeightVersion.empty() ? variant->CandidateWeightVersion
-                                                              : ctx.CwVersion)
-      .Add("#")
-      .Add(drg);
-  return GroupRowColumn(ctx.DrgIndex, key.View(), 8);
+  const std::string_view version = variant && !variant->CandidateWeightVersion.empty()
+                                       ? variant->CandidateWeightVersion
+                                       : ctx.CwVersion;
+  return GroupRowColumn(ctx.DrgIndex, GroupRowKey(version, drg).View(), group_row::kCostWeight);
 }
 
 std::string_view DomColumn(const TSpgContext& ctx, std::string_view name, std::string_view value,
@@ -268,8 +261,8 @@ void AppendTrace(TCaseRecord& c, std::string_view text) { c.SpgTrace.Append(text
 
 void SetCurrentDrg(TSpgContext& ctx, std::string_view code, std::string_view label) {
   ctx.CurrentDrg = code;
-  ctx.Case.GroupKind = DrgColumn(ctx, ctx.CurrentDrg, 1);
-  ctx.Case.Mdc = DrgColumn(ctx, ctx.CurrentDrg, 3);
+  ctx.Case.GroupKind = DrgColumn(ctx, ctx.CurrentDrg, group_row::kKind);
+  ctx.Case.Mdc = DrgColumn(ctx, ctx.CurrentDrg, group_row::kMdc);
   // The step "label:code^", cut where the trace is full.
   for (const std::string_view piece : {label, std::string_view(":"), code, std::string_view("^")})
     ctx.Case.SpgTrace.Append(piece);

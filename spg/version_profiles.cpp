@@ -2,40 +2,73 @@
 
 namespace {
 
-constexpr TListVariant kList51{false, false, "R521", false, {}};
-constexpr TListVariant kList60{true, true, "Exit-915", true, "5.1"};
-
-// Groupers from 1.7 on bring their own group 903 rule into fixed set A.
-constexpr TGrouperRuleSet kGroupers17[2] = {{"1.7", TRuleSetChoice::FixedA17},
-                                            {"1.8", TRuleSetChoice::FixedA17}};
+constexpr TListVariant kList51{.Label915 = "R521"};
+constexpr TListVariant kList60{.ProceduralGroup1901 = true,
+                               .Drg482Rule = true,
+                               .Label915 = "Exit-915",
+                               .FurtherRules = true,
+                               .CandidateWeightVersion = "5.1"};
 
 using enum TRuleSetChoice;
-constexpr TWeightFormula Unadjusted = TWeightFormula::Unadjusted;
-constexpr TWeightFormula LowHigh = TWeightFormula::LowHigh;
-constexpr TWeightFormula ThreeStage = TWeightFormula::ThreeStage;
+using enum TWeightFormula;
 
-// clang-format off
+// Groupers from 1.7 on bring their own group 903 rule into fixed set A.
+constexpr TGrouperRuleSet kGroupers17 = {"1.7", FixedA17};
+constexpr TGrouperRuleSet kGroupers18 = {"1.8", FixedA17};
+
 constexpr TVersionProfile kProfiles[] = {
-  // version  rules with other  rules by grouper   list      formula      low  high  beyond  row    cap   round  decimals
-  {"3.1",     FixedA,     {kGroupers17[0], kGroupers17[1]},
-                                                  nullptr,  LowHigh,     0.7, 0.7,  0,      false, 0,    false, 4},
-  // The run's version when "-cw" names none: the rules of "3.1", no
-  // catalogue rows and no formula of its own.
-  {"3_1",     FixedA,     {kGroupers17[0], kGroupers17[1]},
-                                                  nullptr,  Unadjusted,  0,   0,    0,      false, 0,    false, 0},
-  {"4.1",     FixedA,     {kGroupers17[0], kGroupers17[1]},
-                                                  nullptr,  ThreeStage,  0,   2.43, 0.7,    false, 0,    false, 4},
-  {"5.1",     FixedC,     {{"1.8", ListDriven}, {"1.7", FixedB}},  
-                                                  &kList51, ThreeStage,  0,   2.43, 0.7,    false, 0,    true,  3},
-  {"6.0",     ListDriven, {},                     &kList60, ThreeStage,  0,   0,    0,      true,  0.75, true,  3},
+    {.CwVersion = "3.1",
+     .Offered = true,
+     .RuleSet = FixedA,
+     .ByGrouper = {kGroupers17, kGroupers18},
+     .Formula = LowHigh,
+     .LowFactor = 0.7,
+     .HighFactor = 0.7,
+     .Decimals = 4},
+    // The run's version when "-cw" names none: the rules of "3.1", no
+    // catalogue rows and no formula of its own.
+    {.CwVersion = "3_1", .RuleSet = FixedA, .ByGrouper = {kGroupers17, kGroupers18}},
+    {.CwVersion = "4.1",
+     .Offered = true,
+     .RuleSet = FixedA,
+     .ByGrouper = {kGroupers17, kGroupers18},
+     .Formula = ThreeStage,
+     .HighFactor = 2.43,
+     .BeyondFactor = 0.7,
+     .Decimals = 4},
+    {.CwVersion = "5.1",
+     .Offered = true,
+     .RuleSet = FixedC,
+     .ByGrouper = {{"1.8", ListDriven}, {"1.7", FixedB}},
+     .ListVariant = &kList51,
+     .Formula = ThreeStage,
+     .HighFactor = 2.43,
+     .BeyondFactor = 0.7,
+     .RoundThousandths = true,
+     .Decimals = 3},
+    {.CwVersion = "6.0",
+     .Offered = true,
+     .RuleSet = ListDriven,
+     .ListVariant = &kList60,
+     .Formula = ThreeStage,
+     .FactorsFromGroupRow = true,
+     .LowCap = 0.75,
+     .RoundThousandths = true,
+     .Decimals = 3},
 };
-constexpr TVersionProfile kUnknownVersion{
-   {},        None,       {},                     nullptr,  Unadjusted,  0,   0,    0,      false, 0,    false, 0};
-// clang-format on
+// No rules, the catalogue weight as it stands.
+constexpr TVersionProfile kUnknownVersion{};
 
 }  // namespace
 
 std::span<const TVersionProfile> VersionProfiles() { return kProfiles; }
+
+std::vector<std::string_view> OfferedVersions() {
+  std::vector<std::string_view> versions;
+  for (const TVersionProfile& p : kProfiles)
+    if (p.Offered) versions.push_back(p.CwVersion);
+  return versions;
+}
 
 const TVersionProfile& FindVersionProfile(std::string_view cwVersion) {
   for (const TVersionProfile& p : kProfiles)

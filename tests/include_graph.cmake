@@ -24,6 +24,10 @@ set(_allowed_narrow "results;common")
 # the library beside it may not.
 set(_tool_files "lookup/index_tool.cpp")
 set(_allowed_tool "lookup;common")
+# Single headers a folder may include beyond its folders: the windows offer
+# the versions of the profile table, a library of its own without the index
+# files (kormil_versions).
+set(_headers_frontend "spg/version_profiles.h")
 
 set(_faults "")
 foreach(_folder IN LISTS _folders)
@@ -43,7 +47,8 @@ foreach(_folder IN LISTS _folders)
       if(NOT _target IN_LIST _folders)
         continue()  # tests/ and the like: not a folder of the product
       endif()
-      if(NOT _target IN_LIST _allowed)
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" _header "${_line}")
+      if(NOT _target IN_LIST _allowed AND NOT _header IN_LIST _headers_${_folder})
         string(APPEND _faults "  ${_name}: ${_line}\n")
       endif()
     endforeach()

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/path_names.h"
 #include "common/windows_command_line.h"
 #include "frontend/window_rules.h"
 #include "frontend/windows/kormilator_ids.h"
@@ -258,7 +259,7 @@ void TDialog::OpenBtnClick() {
   FilterNumber = choice.FilterNumber;
   InFileName = choice.FileName;
   SetText(IDC_OPENLABEL, InFileName);
-  OutFileName = wr::ResultFileNameFor(InFileName);
+  OutFileName = DefaultResultFileName(InFileName);
   SetText(IDC_SAVELABEL, OutFileName);
   Enable(IDC_BTNVIEWSOURCE, true);
   Enable(IDC_STARTBTN, true);

@@ -1,5 +1,3 @@
-#include "batch/file_names.h"
-
 #include <gtest/gtest.h>
 
 #include <string>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/file_names.h"
+#include "common/path_names.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -30,7 +30,12 @@ struct TCaseSpec {
 class TPreparedCase {
  public:
   explicit TPreparedCase(const TCaseSpec& spec)
-      : Ctx{Case, Record, 0, 0, "5.1", "1.7", 'D', {}, {}, {}, {}, {}} {
+      : Ctx{Case,  grouper_records::TResultRecord(Record, grouper_records::kResultSize),
+            0,     0,
+            "5.1", "1.7",
+            {},    {},
+            {},    {},
+            {}} {
     std::memset(Record, ' ', sizeof Record);
     for (std::size_t k = 0; k < spec.Procs.size(); ++k)
       std::memcpy(Record + 268 + 4 * k, spec.Procs[k].data(), spec.Procs[k].size());
@@ -60,7 +65,7 @@ class TPreparedCase {
 
 // Runs `set` on the case and checks how the decision is recorded; returns
 // the final group, or kNone when no rule fired.
-std::string RunSet(TFixedRuleSet set, const TCaseSpec& spec) {
+std::string RunSet(TRuleSetChoice set, const TCaseSpec& spec) {
   TPreparedCase p(spec);
   ApplyFixedListRules(p.Ctx, set);
   if (p.Case.FinalGroup == spec.Drg) {
@@ -86,7 +91,7 @@ struct TRow {
   std::string_view Second;
 };
 
-void RunTable(const std::vector<TRow>& rows, TFixedRuleSet first, TFixedRuleSet second) {
+void RunTable(const std::vector<TRow>& rows, TRuleSetChoice first, TRuleSetChoice second) {
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Name);
     EXPECT_EQ(RunSet(first, row.Spec), row.First) << "first set";
@@ -137,7 +142,7 @@ TEST(FixedListRules, SetAWithGrouperBefore17And17) {
       {"groups of sets B and C do not apply", {"221"}, kNone, kNone},
   };
   // clang-format on
-  RunTable(rows, TFixedRuleSet::A, TFixedRuleSet::A17);
+  RunTable(rows, TRuleSetChoice::FixedA, TRuleSetChoice::FixedA17);
 }
 
 TEST(FixedListRules, SetsBAndC) {
@@ -244,7 +249,7 @@ TEST(FixedListRules, SetsBAndC) {
       {"222 with 8076", {"222", {"8076"}}, kNone, kNone},
   };
   // clang-format on
-  RunTable(rows, TFixedRuleSet::B, TFixedRuleSet::C);
+  RunTable(rows, TRuleSetChoice::FixedB, TRuleSetChoice::FixedC);
 }
 
 TEST(FixedListRules, AgeStepOfGroup930) {
@@ -269,7 +274,7 @@ TEST(FixedListRules, AgeStepOfGroup930) {
       // clang-format on
   };
   for (const auto& row : rows) {
-    for (TFixedRuleSet set : {TFixedRuleSet::B, TFixedRuleSet::C}) {
+    for (TRuleSetChoice set : {TRuleSetChoice::FixedB, TRuleSetChoice::FixedC}) {
       SCOPED_TRACE(row.Name);
       TPreparedCase p({row.Drg, {}, {}, row.Edit});
       ApplyFixedListRules(p.Ctx, set);
@@ -281,7 +286,7 @@ TEST(FixedListRules, AgeStepOfGroup930) {
 
 TEST(FixedListRules, AgeIsNotComputedWhenAnEarlierRuleFires) {
   TPreparedCase p({"63", {"294"}});
-  ApplyFixedListRules(p.Ctx, TFixedRuleSet::C);
+  ApplyFixedListRules(p.Ctx, TRuleSetChoice::FixedC);
   EXPECT_EQ(p.Case.FinalGroup, "932");
   EXPECT_EQ(p.Case.AgeYears, "");
 }
@@ -297,20 +302,20 @@ TEST(FixedListRules, ShortStayRulesTakeTheTextsBeforeLeave) {
     c.GrossLosHours = "4";
   };
   struct {
-    TFixedRuleSet Set;
+    TRuleSetChoice Set;
     std::string_view Drg;
     TEdit Edit;
     std::string_view Group;
     bool Gross;
   } rows[] = {
       // clang-format off
-      {TFixedRuleSet::B, "100", [](TCaseRecord& c) { c.DischargeItem1 = "5"; c.GroupKind = "P"; }, "920", true},
-      {TFixedRuleSet::C, "100", [](TCaseRecord& c) { c.DischargeItem1 = "5"; }, "921", true},
-      {TFixedRuleSet::B, "100", [](TCaseRecord& c) { c.DischargeItem2 = "4"; }, "901", true},
-      {TFixedRuleSet::C, "637", [](TCaseRecord&) {}, "907", false},
-      {TFixedRuleSet::A, "100", [](TCaseRecord& c) { c.DischargeItem2 = "6"; }, "901", false},
-      {TFixedRuleSet::A17, "100", [](TCaseRecord& c) { c.DischargeItem1 = "5"; }, "900", false},
-      {TFixedRuleSet::B, "100", [](TCaseRecord&) {}, kNone, false},
+      {TRuleSetChoice::FixedB, "100", [](TCaseRecord& c) { c.DischargeItem1 = "5"; c.GroupKind = "P"; }, "920", true},
+      {TRuleSetChoice::FixedC, "100", [](TCaseRecord& c) { c.DischargeItem1 = "5"; }, "921", true},
+      {TRuleSetChoice::FixedB, "100", [](TCaseRecord& c) { c.DischargeItem2 = "4"; }, "901", true},
+      {TRuleSetChoice::FixedC, "637", [](TCaseRecord&) {}, "907", false},
+      {TRuleSetChoice::FixedA, "100", [](TCaseRecord& c) { c.DischargeItem2 = "6"; }, "901", false},
+      {TRuleSetChoice::FixedA17, "100", [](TCaseRecord& c) { c.DischargeItem1 = "5"; }, "900", false},
+      {TRuleSetChoice::FixedB, "100", [](TCaseRecord&) {}, kNone, false},
       // clang-format on
   };
   for (const auto& row : rows) {
@@ -350,19 +355,19 @@ TEST(FixedListRules, EveryCodeOfTheListsCounts) {
   struct {
     const char* List;
     const std::vector<std::string_view>& Codes;
-    TFixedRuleSet Set;
+    TRuleSetChoice Set;
     std::string_view Drg;
     TEdit Edit;
     std::string_view Hit;
     std::string_view Miss;
   } rows[] = {
-      {"L1", l1, TFixedRuleSet::C, "156", nullptr, "935", "156"},
-      {"L2", l2, TFixedRuleSet::B, "567", nullptr, "940", "567"},
-      {"L3", l3, TFixedRuleSet::C, "63", nullptr, "932", "63"},
-      {"L4", l4, TFixedRuleSet::B, "100", nullptr, "911", "100"},
-      {"L5B", l5b, TFixedRuleSet::B, "222", nullptr, "222", "918"},
-      {"L5C", l5c, TFixedRuleSet::C, "221", nullptr, "221", "917"},
-      {"L6", l6, TFixedRuleSet::B, "100", flag3, "902", "100"},
+      {"L1", l1, TRuleSetChoice::FixedC, "156", nullptr, "935", "156"},
+      {"L2", l2, TRuleSetChoice::FixedB, "567", nullptr, "940", "567"},
+      {"L3", l3, TRuleSetChoice::FixedC, "63", nullptr, "932", "63"},
+      {"L4", l4, TRuleSetChoice::FixedB, "100", nullptr, "911", "100"},
+      {"L5B", l5b, TRuleSetChoice::FixedB, "222", nullptr, "222", "918"},
+      {"L5C", l5c, TRuleSetChoice::FixedC, "221", nullptr, "221", "917"},
+      {"L6", l6, TRuleSetChoice::FixedB, "100", flag3, "902", "100"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.List);
@@ -386,12 +391,12 @@ TEST(FixedListRules, SlotsAreReadWhereverTheyStand) {
   TPreparedCase p({"156"});
   std::memcpy(p.Record + 268 + 4 * 29, "43 5", 4);  // slot 30
   LoadSlots(p.Ctx);
-  ApplyFixedListRules(p.Ctx, TFixedRuleSet::B);
+  ApplyFixedListRules(p.Ctx, TRuleSetChoice::FixedB);
   EXPECT_EQ(p.Case.FinalGroup, "935");
 
   TPreparedCase d({"458"});
   std::memcpy(d.Record + 118 + 5 * 29, "T311 ", 5);  // diagnosis slot 30
   LoadSlots(d.Ctx);
-  ApplyFixedListRules(d.Ctx, TFixedRuleSet::C);
+  ApplyFixedListRules(d.Ctx, TRuleSetChoice::FixedC);
   EXPECT_EQ(d.Case.FinalGroup, "914");
 }

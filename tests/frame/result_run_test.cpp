@@ -103,7 +103,13 @@ std::string Join(const std::vector<std::string>& lines, std::size_t count) {
 bool ListDrivenRulesWriteATrace() {
   TCaseRecord c;
   const std::string record = BlankRecord();
-  TSpgContext ctx{c, record.data(), 0, 0, "6.0", "1.8", 'D', {}, {}, {}, {}, {}};
+  TSpgContext ctx{
+      c,     grouper_records::TResultRecord(record.data(), grouper_records::kResultSize),
+      0,     0,
+      "6.0", "1.8",
+      {},    {},
+      {},    {},
+      {}};
   ctx.CurrentDrg = "209";
   LoadSlots(ctx);
   ApplyListDrivenRules(ctx, *FindVersionProfile("6.0").ListVariant);

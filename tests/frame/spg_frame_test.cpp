@@ -137,6 +137,9 @@ TEST(RuleSetChoice, ProfileRowsFirstThenCharacterCodeOrder) {
   for (const auto& k : cases)
     EXPECT_EQ(ChooseRuleSet(k.Cw, k.Grouper), k.Choice) << k.Cw << " " << k.Grouper;
   EXPECT_NE(FindVersionProfile("5.1").ListVariant, FindVersionProfile("6.0").ListVariant);
+  // The windows offer every version with a catalogue, not the "3_1" of a
+  // run without "-cw".
+  EXPECT_EQ(OfferedVersions(), (std::vector<std::string_view>{"3.1", "4.1", "5.1", "6.0"}));
 }
 
 // The preparation alone: version "5.2" selects no rule set.
@@ -147,8 +150,13 @@ struct TSpgFrame : ::testing::Test {
   std::string Record = BlankRecord();
 
   void Apply(std::string_view cw = "5.2") {
-    TSpgContext ctx{Case, Record.data(), Drg.Handle, Dom.Handle, cw, "1.8", 'D', {}, {}, {}, {},
-                    {}};
+    TSpgContext ctx{
+        Case,       grouper_records::TResultRecord(Record.data(), grouper_records::kResultSize),
+        Drg.Handle, Dom.Handle,
+        cw,         "1.8",
+        {},         {},
+        {},         {},
+        {}};
     ApplySpgRules(ctx);
   }
 };
@@ -250,7 +258,13 @@ TEST(SpgHelpers, SlotsDropBlanksWhereverTheyStand) {
   Put(record, 269 + 4 * 29, "\t123");  // procedure slot 30
   Put(record, 119 + 5, " T31 1");      // diagnosis slot 2 and the first byte of slot 3
   TCaseRecord c;
-  TSpgContext ctx{c, record.data(), 0, 0, "6.0", "1.8", 'D', {}, {}, {}, {}, {}};
+  TSpgContext ctx{
+      c,     grouper_records::TResultRecord(record.data(), grouper_records::kResultSize),
+      0,     0,
+      "6.0", "1.8",
+      {},    {},
+      {},    {},
+      {}};
   LoadSlots(ctx);
   EXPECT_TRUE(HasProcedure(ctx, "435"));
   EXPECT_TRUE(HasProcedure(ctx, "123"));

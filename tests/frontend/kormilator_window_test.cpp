@@ -29,6 +29,7 @@
 
 #include "frontend/kormil_command.h"
 #include "frontend/kormilator_main.h"
+#include "spg/version_profiles.h"
 #include "tests/frontend/qstring_printer.h"
 #include "tests/support/test_support.h"
 
@@ -166,7 +167,11 @@ TEST_F(KormilatorWindow, ControlsCaptionsAndInitialState) {
   };
   auto* cwList = Child<QListWidget>("cwList");
   auto* grouperList = Child<QListWidget>("GrouperList");
-  EXPECT_EQ(items(cwList), QStringList({"3.1", "4.1", "5.1", "6.0"}));
+  // The cost-weight versions are those the profile table offers.
+  QStringList offered;
+  for (std::string_view v : OfferedVersions())
+    offered << QString::fromUtf8(v.data(), qsizetype(v.size()));
+  EXPECT_EQ(items(cwList), offered);
   EXPECT_EQ(items(grouperList),
             QStringList({"[1.3]", "[1.4]", "[1.5]", "[1.6]", "[1.7]", "[1.8]"}));
   EXPECT_EQ(cwList->currentItem()->text(), QStringLiteral("6.0"));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/path_names.h"
 #include "frontend/run_progress.h"
 
 namespace {
@@ -123,11 +124,14 @@ TEST(JudgeExplain, AccountAndMessageForEachEnd) {
 
 // The Windows dialog gets names with "\" from its file dialog.
 TEST(ResultFileNameFor, BackslashSeparatesWhereTheSystemSaysSo) {
-  EXPECT_EQ(ResultFileNameFor("C:\\daten.2008\\faelle", "\\/"), "C:\\daten.2008\\faelle_drg.txt");
-  EXPECT_EQ(ResultFileNameFor("C:\\daten\\faelle.dat", "\\/"), "C:\\daten\\faelle_drg.txt");
-  EXPECT_EQ(ReportFileNameFor("C:\\d.x\\f_drg", "\\/"), "C:\\d.x\\f_drg.html");
+#ifdef _WIN32
+  EXPECT_EQ(DefaultResultFileName("C:\\daten.2008\\faelle"), "C:\\daten.2008\\faelle_drg.txt");
+  EXPECT_EQ(DefaultResultFileName("C:\\daten\\faelle.dat"), "C:\\daten\\faelle_drg.txt");
+#else
   // On Linux "\" is a character of the name.
-  EXPECT_EQ(ResultFileNameFor("/d/a.b\\c", "/"), "/d/a_drg.txt");
+  EXPECT_EQ(DefaultResultFileName("/d/a.b\\c"), "/d/a_drg.txt");
+#endif
+  EXPECT_EQ(ReportFileNameFor("C:\\d.x\\f_drg", "\\/"), "C:\\d.x\\f_drg.html");
   EXPECT_EQ(CommandFileFor({"Kormilator.exe", "-df"}, "C:\\Temp", '\\'), "C:\\Temp\\kormilan.txt");
 }
 

@@ -184,7 +184,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       first.resize(kDiagnoses.First.Width, ' ');
       Check(r.substr(rotatedFrom, first.size()) == first, "diagnosis k + 1 first in record k + 1");
     }
-    Check(!CompareEchoedSlots(c, record, n, int(k)).Found, "the record's own echo is accepted");
+    Check(!CompareEchoedSlots(c, grouper_records::TResultRecord(record, kResultSize), n, int(k))
+               .Found,
+          "the record's own echo is accepted");
   }
   return 0;
 }

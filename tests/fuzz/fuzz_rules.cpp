@@ -57,7 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static TCaseRecord c;
   ParseCaseLine(c, TRunVersions{std::string(cw), std::string(grouper), "", "1.0"}, line);
-  TSpgContext ctx{c, record, Indexes.Drg, Indexes.Dom, cw, grouper, language, {}, {}, {}, {}, {}};
+  TSpgContext ctx{c,           grouper_records::TResultRecord(record, grouper_records::kResultSize),
+                  Indexes.Drg, Indexes.Dom,
+                  cw,          grouper,
+                  {},          {},
+                  {},          {},
+                  {}};
   try {
     ApplySpgRules(ctx);
     ComputeCostWeight(c, cw, Indexes.Drg, language);

@@ -80,7 +80,12 @@ int main(int argc, char** argv) {
     c.MaxDiagnosisSeverity = "0";
     c.ProcedureFlagCount = "0";
     c.SeverityLevel = "1";
-    TSpgContext ctx{c, record, drgIndex, domIndex, "6.0", "1.8", 'D', {}, {}, {}, {}, {}};
+    TSpgContext ctx{c,        grouper_records::TResultRecord(record, grouper_records::kResultSize),
+                    drgIndex, domIndex,
+                    "6.0",    "1.8",
+                    {},       {},
+                    {},       {},
+                    {}};
     LoadSlots(ctx);
     SetCurrentDrg(ctx, "476", "3M");
     ApplyListDrivenRules(ctx, *FindVersionProfile("6.0").ListVariant);

@@ -127,7 +127,17 @@ std::unique_ptr<TTempDir> CatalogueDir;
 std::string Sev(int level) { return "Severit\xE9:" + std::to_string(level) + "^"; }
 
 TPreparedCase::TPreparedCase(const TCase& k, std::int32_t drgIndex, std::int32_t domIndex)
-    : Ctx{Case, Record, drgIndex, domIndex, k.V60 ? "6.0" : "5.1", "1.8", 'D', {}, {}, {}, {}, {}} {
+    : Ctx{Case,
+          grouper_records::TResultRecord(Record, grouper_records::kResultSize),
+          drgIndex,
+          domIndex,
+          k.V60 ? "6.0" : "5.1",
+          "1.8",
+          {},
+          {},
+          {},
+          {},
+          {}} {
   std::memset(Record, ' ', sizeof Record);
   for (std::size_t i = 0; i < k.Diagnoses.size(); ++i) {
     std::memcpy(Record + 118 + 5 * i, k.Diagnoses[i].data(), k.Diagnoses[i].size());
