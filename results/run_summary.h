@@ -77,7 +77,7 @@ class TRunSummary {
   const TLabelTable& ChangedByLabel() const { return ChangedBy; }
   const TStayCounts& StayCounts() const { return Stays; }
   // The stays of each final group, counted as StayCounts counts them.
-  using TGroupStays = std::map<std::string, TStayCounts, TKeyOrder>;
+  using TGroupStays = std::map<std::string, TStayCounts, TCodeOrder>;
   const TGroupStays& GroupStayCounts() const { return GroupStays; }
 
   // The whole summary file of the run `s` with the versions `v`, the
