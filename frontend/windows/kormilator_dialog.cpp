@@ -33,6 +33,16 @@ std::string Utf8(const std::wstring& wide) {
   return utf8;
 }
 
+std::vector<std::string> CommandLineArguments() {
+  std::vector<std::string> args;
+  int count = 0;
+  if (wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count)) {
+    for (int i = 0; i < count; ++i) args.push_back(Utf8(argv[i]));
+    LocalFree(argv);
+  }
+  return args;
+}
+
 namespace {
 
 constexpr UINT_PTR kRunTimer = 1;   // kormil's pipe and end, ten times a second
@@ -159,6 +169,71 @@ std::string LastErrorText() {
   std::string result = n ? Utf8(std::wstring(text, n)) : "error " + std::to_string(GetLastError());
   LocalFree(text);
   return result;
+}
+
+// A program started without a window and without waiting: its process,
+// and the read end of the pipe its standard error goes to.
+struct TStarted {
+  HANDLE Process = nullptr;  // null when it could not be started: Error says why
+  DWORD Id = 0;
+  HANDLE ErrorPipe = nullptr;
+  std::string Error;
+};
+
+// Starts `argv` from its argument list in `directory`, standard input from
+// NUL, standard output to `output` (NUL when null), standard error into a
+// pipe; `flags` are CreateProcessW's.
+TStarted StartWithErrorPipe(const std::vector<std::string>& argv, const std::string& directory,
+                            HANDLE output, DWORD flags) {
+  TStarted started;
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  const HANDLE none =
+      CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  &inherit, OPEN_EXISTING, 0, nullptr);
+  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0) || none == INVALID_HANDLE_VALUE) {
+    started.Error = LastErrorText();
+  } else {
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = none;
+    startup.hStdOutput = output ? output : none;
+    startup.hStdError = writeEnd;
+    PROCESS_INFORMATION process{};
+    std::wstring commandLine = Wide(WindowsCommandLine(argv));
+    if (CreateProcessW(Wide(argv[0]).c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags,
+                       nullptr, Wide(directory).c_str(), &startup, &process)) {
+      CloseHandle(process.hThread);
+      started.Process = process.hProcess;
+      started.Id = process.dwProcessId;
+      started.ErrorPipe = readEnd;
+      readEnd = nullptr;
+    } else {
+      started.Error = LastErrorText();
+    }
+  }
+  for (const HANDLE h : {writeEnd, none, readEnd})
+    if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  return started;
+}
+
+// What the pipe holds now, without waiting.
+std::string ReadAvailable(HANDLE pipe) {
+  std::string bytes;
+  DWORD available = 0;
+  while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + available);
+    DWORD got = 0;
+    if (!ReadFile(pipe, bytes.data() + at, available, &got, nullptr) || got == 0) {
+      bytes.resize(at);
+      break;
+    }
+    bytes.resize(at + got);
+  }
+  return bytes;
 }
 
 // kormil as it runs: its process, the read end of its standard error and
@@ -307,46 +382,20 @@ void TDialog::StartBtnClick() {
   for (std::string& arg : wr::CommandArguments(run)) argv.push_back(std::move(arg));
   argv.push_back(kProgressArgument);
 
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE readEnd = nullptr, writeEnd = nullptr;
-  const HANDLE none =
-      CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  &inherit, OPEN_EXISTING, 0, nullptr);
-  wr::TRunEnd failed;
-  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0) || none == INVALID_HANDLE_VALUE) {
-    failed.StartError = LastErrorText();
-  } else {
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = none;
-    startup.hStdOutput = none;
-    startup.hStdError = writeEnd;
-    PROCESS_INFORMATION process{};
-    std::wstring commandLine = Wide(WindowsCommandLine(argv));
-    // A group of its own, so that a cancel reaches kormil (and its grouper)
-    // alone; a console without a window.
-    if (CreateProcessW(Wide(argv[0]).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                       CREATE_NO_WINDOW | CREATE_NEW_PROCESS_GROUP, nullptr,
-                       Wide(ProgramDir).c_str(), &startup, &process)) {
-      CloseHandle(process.hThread);
-      Kormil = TKormilProcess{};
-      Kormil.Process = process.hProcess;
-      Kormil.Id = process.dwProcessId;
-      Kormil.ErrorPipe = readEnd;
-      readEnd = nullptr;
-    } else {
-      failed.StartError = LastErrorText();
-    }
-  }
-  if (writeEnd) CloseHandle(writeEnd);
-  if (none != INVALID_HANDLE_VALUE) CloseHandle(none);
-  if (readEnd) CloseHandle(readEnd);
-  if (!Kormil.Process) {
+  // A group of its own, so that a cancel reaches kormil (and its grouper)
+  // alone; a console without a window.
+  const TStarted started =
+      StartWithErrorPipe(argv, ProgramDir, nullptr, CREATE_NO_WINDOW | CREATE_NEW_PROCESS_GROUP);
+  if (!started.Process) {
+    wr::TRunEnd failed;
+    failed.StartError = started.Error;
     EndRun(failed);
     return;
   }
+  Kormil = TKormilProcess{};
+  Kormil.Process = started.Process;
+  Kormil.Id = started.Id;
+  Kormil.ErrorPipe = started.ErrorPipe;
 
   Running = true;
   Cancelled = false;
@@ -362,20 +411,12 @@ void TDialog::StartBtnClick() {
 }
 
 void TDialog::ReadErrors() {
-  for (;;) {
-    DWORD available = 0;
-    if (!PeekNamedPipe(Kormil.ErrorPipe, nullptr, 0, nullptr, &available, nullptr) ||
-        available == 0)
-      return;
-    std::string bytes(available, '\0');
-    DWORD got = 0;
-    if (!ReadFile(Kormil.ErrorPipe, bytes.data(), available, &got, nullptr) || got == 0) return;
-    bytes.resize(got);
-    const std::string before = Kormil.Progress.Stage + ';' + std::to_string(Kormil.Progress.Done);
-    wr::KeepErrorTail(Kormil.ErrorOutput, Kormil.Splitter.Take(bytes, Kormil.Progress));
-    if (Kormil.Progress.Stage + ';' + std::to_string(Kormil.Progress.Done) != before)
-      ShowProgress(Kormil.Progress);
-  }
+  const std::string bytes = ReadAvailable(Kormil.ErrorPipe);
+  if (bytes.empty()) return;
+  const std::string before = Kormil.Progress.Stage + ';' + std::to_string(Kormil.Progress.Done);
+  wr::KeepErrorTail(Kormil.ErrorOutput, Kormil.Splitter.Take(bytes, Kormil.Progress));
+  if (Kormil.Progress.Stage + ';' + std::to_string(Kormil.Progress.Done) != before)
+    ShowProgress(Kormil.Progress);
 }
 
 void TDialog::CheckRun() {
@@ -448,64 +489,33 @@ void TDialog::ExplainBtnClick() {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   const HANDLE out = CreateFileW(Wide(account).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  const HANDLE none = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  &inherit, OPEN_EXISTING, 0, nullptr);
-  HANDLE readEnd = nullptr, writeEnd = nullptr;
   std::string startError, errors;
   DWORD code = 1;
-  if (out == INVALID_HANDLE_VALUE || none == INVALID_HANDLE_VALUE ||
-      !CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+  std::size_t bytes = 0;
+  if (out == INVALID_HANDLE_VALUE) {
     startError = LastErrorText();
   } else {
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = none;
-    startup.hStdOutput = out;
-    startup.hStdError = writeEnd;
-    PROCESS_INFORMATION process{};
-    std::wstring commandLine = Wide(WindowsCommandLine(argv));
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    if (CreateProcessW(Wide(argv[0]).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                       CREATE_NO_WINDOW, nullptr, Wide(dir).c_str(), &startup, &process)) {
-      CloseHandle(process.hThread);
-      CloseHandle(writeEnd);
-      writeEnd = nullptr;
-      // One account takes a fraction of a second; its messages are read
-      // as they come, and one that hangs is ended after a minute.
+    const TStarted started = StartWithErrorPipe(argv, dir, out, CREATE_NO_WINDOW);
+    if (started.Process) {
+      // One account takes a fraction of a second; its messages are read as
+      // they come, and one that hangs is ended after a minute.
       for (int waited = 0;; waited += 50) {
-        DWORD available = 0;
-        while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available) {
-          std::string bytes(available, '\0');
-          DWORD got = 0;
-          if (!ReadFile(readEnd, bytes.data(), available, &got, nullptr) || got == 0) break;
-          wr::KeepErrorTail(errors, std::string_view(bytes.data(), got));
-        }
-        if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) break;
-        if (waited > 60000) TerminateProcess(process.hProcess, 1);
+        wr::KeepErrorTail(errors, ReadAvailable(started.ErrorPipe));
+        if (WaitForSingleObject(started.Process, 50) == WAIT_OBJECT_0) break;
+        if (waited > 60000) TerminateProcess(started.Process, 1);
       }
-      DWORD available = 0;
-      while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available) {
-        std::string bytes(available, '\0');
-        DWORD got = 0;
-        if (!ReadFile(readEnd, bytes.data(), available, &got, nullptr) || got == 0) break;
-        wr::KeepErrorTail(errors, std::string_view(bytes.data(), got));
-      }
-      GetExitCodeProcess(process.hProcess, &code);
-      CloseHandle(process.hProcess);
+      wr::KeepErrorTail(errors, ReadAvailable(started.ErrorPipe));
+      GetExitCodeProcess(started.Process, &code);
+      CloseHandle(started.Process);
+      CloseHandle(started.ErrorPipe);
     } else {
-      startError = LastErrorText();
+      startError = started.Error;
     }
-  }
-  std::size_t bytes = 0;
-  if (out != INVALID_HANDLE_VALUE) {
     LARGE_INTEGER size{};
     if (GetFileSizeEx(out, &size)) bytes = std::size_t(size.QuadPart);
     CloseHandle(out);
   }
-  for (const HANDLE h : {none, readEnd, writeEnd})
-    if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
   const wr::TExplainVerdict verdict =
       wr::JudgeExplain(startError, int(code), bytes, wr::ErrorOutputText(FromCodePage(errors)));
   if (verdict.ShowAccount) {

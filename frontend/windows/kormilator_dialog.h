@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "frontend/run_progress.h"
 
@@ -45,6 +46,10 @@ struct TDialogHooks {
 
 // Shows the dialog until it is closed; returns 0.
 int RunKormilatorDialog(HINSTANCE instance, TDialogHooks hooks);
+
+// The arguments of this program's command line, as the C runtime splits
+// them (CommandLineToArgvW), in UTF-8; the program's name first.
+std::vector<std::string> CommandLineArguments();
 
 // Text conversions at the edge of the system's wide-character calls.
 std::wstring Wide(const std::string& utf8);

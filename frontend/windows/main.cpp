@@ -1,8 +1,6 @@
 // Kormilator.exe: the dialog; started with "-df" it writes the command line
 // of each run to kormilan.txt in the temporary directory.
 #include <windows.h>
-// after windows.h, which it needs
-#include <shellapi.h>
 
 #include <string>
 #include <vector>
@@ -11,12 +9,7 @@
 #include "frontend/windows/kormilator_dialog.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  std::vector<std::string> args;
-  int count = 0;
-  if (wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count)) {
-    for (int i = 0; i < count; ++i) args.push_back(Utf8(argv[i]));
-    LocalFree(argv);
-  }
+  const std::vector<std::string> args = CommandLineArguments();
   std::wstring temp(MAX_PATH + 1, L'\0');
   temp.resize(GetTempPathW(DWORD(temp.size()), temp.data()));
   while (!temp.empty() && (temp.back() == L'\\' || temp.back() == L'/')) temp.pop_back();

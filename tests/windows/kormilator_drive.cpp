@@ -12,8 +12,6 @@
 // (written to ANSWER-FILE.explain.txt) or a message says why not (appended
 // to ANSWER-FILE).
 #include <windows.h>
-// after windows.h, which it needs
-#include <shellapi.h>
 
 #include <cstdio>
 #include <fstream>
@@ -24,12 +22,7 @@
 #include "frontend/windows/kormilator_ids.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  std::vector<std::string> args;
-  int count = 0;
-  if (wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count)) {
-    for (int i = 0; i < count; ++i) args.push_back(Utf8(argv[i]));
-    LocalFree(argv);
-  }
+  const std::vector<std::string> args = CommandLineArguments();
   if (args.size() < 4) {
     std::fprintf(stderr,
                  "usage: kormilator_drive INPUT-FILE FILTER ANSWER-FILE [MARK-FILE] [cancel] "
