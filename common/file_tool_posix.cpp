@@ -178,16 +178,22 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
     return false;
   }
   if (timeoutSeconds > 0 || whileWaiting) {
-    // Looked at ten times a second until the time is up; then the program
-    // and what it started are asked to end, and after a second made to.
+    // Looked at every 5 ms, so that its end is seen at once, until the time
+    // is up; then the program and what it started are asked to end, and
+    // after a second made to. The watcher is called ten times a second.
     const auto deadline =
         timeoutSeconds > 0 ? std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds)
                            : std::chrono::steady_clock::time_point::max();
+    auto nextLook = std::chrono::steady_clock::now();
     pid_t done;
-    while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() < deadline) {
-      if (whileWaiting) whileWaiting();
-      ::usleep(100000);
+    while ((done = ::waitpid(pid, &status, WNOHANG)) == 0) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= deadline) break;
+      if (whileWaiting && now >= nextLook) {
+        whileWaiting();
+        nextLook = now + std::chrono::milliseconds(100);
+      }
+      ::usleep(5000);
     }
     if (done == 0) {
       if (timedOut) *timedOut = true;
