@@ -33,7 +33,7 @@ QString ResultFileNameFor(const QString& inFileName) {
 }
 
 QString ReportFileNameFor(const QString& resultFileName) {
-  return QText(wr::ReportFileNameFor(U8(resultFileName), "/"));
+  return QText(wr::ReportFileNameFor(U8(resultFileName)));
 }
 
 QString CommandLineText(const TKormilRun& run) {

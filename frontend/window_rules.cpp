@@ -30,17 +30,6 @@ const std::pair<std::string_view, std::string_view> kControlTexts[] = {
     {"ExplainBtn", "Fall erkl\u00e4ren"},
 };
 
-// `name` without the extension of its last path component: up to, not
-// including, the last "." after the last separator; `name` itself when
-// there is none.
-std::string_view WithoutLastExtension(std::string_view name, std::string_view separators) {
-  const std::size_t separator = name.find_last_of(separators);
-  const std::size_t dot = name.rfind('.');
-  const bool inLast =
-      dot != std::string_view::npos && (separator == std::string_view::npos || dot > separator);
-  return inLast ? name.substr(0, dot) : name;
-}
-
 bool IsWhite(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
@@ -91,8 +80,8 @@ std::string LanguagePiece(int index) {
   }
 }
 
-std::string ReportFileNameFor(std::string_view resultFileName, std::string_view separators) {
-  return std::string(WithoutLastExtension(resultFileName, separators)) + ".html";
+std::string ReportFileNameFor(std::string_view resultFileName) {
+  return ReplaceExtension(resultFileName, ".html");
 }
 
 std::string CommandLineText(const TWindowRun& run) {

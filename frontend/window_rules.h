@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/path_names.h"
+
 namespace window_rules {
 
 // The two filters of the open-file dialog, in the dialog's order, and the
@@ -47,20 +49,13 @@ std::string GrouperVersionFromItem(std::string_view item);
 // other index gives "".
 std::string LanguagePiece(int index);
 
-// The path separators of a file name: "/" on Linux; Windows takes "\" too.
-#ifdef _WIN32
-inline constexpr std::string_view kPathSeparators = "\\/";
-#else
-inline constexpr std::string_view kPathSeparators = "/";
-#endif
-
 // The report page kormil writes for `-report=`, named after the result file:
 // `resultFileName` with the extension of its last path component (from its
-// last ".") replaced by ".html"; a last component without "." gets ".html"
-// appended. "/x/fall_drg.txt" gives "/x/fall_drg.html", "/a.b/result" gives
+// last ".", the platform's separators as common/path_names.h reads them)
+// replaced by ".html"; a last component without "." gets ".html" appended.
+// "/x/fall_drg.txt" gives "/x/fall_drg.html", "/a.b/result" gives
 // "/a.b/result.html".
-std::string ReportFileNameFor(std::string_view resultFileName,
-                              std::string_view separators = kPathSeparators);
+std::string ReportFileNameFor(std::string_view resultFileName);
 
 // What one run of kormil is asked to do.
 struct TWindowRun {
@@ -126,7 +121,7 @@ std::string WithErrorOutput(std::string_view message, std::string_view errorText
 // Where the command line of each run is written: `tempDir` + "/kormilan.txt"
 // when the first argument after the program name is exactly "-df", else "".
 std::string CommandFileFor(const std::vector<std::string>& arguments, std::string_view tempDir,
-                           char separator = '/');
+                           char separator = kDirSeparator);
 
 // How a run of kormil ended, as the window saw it.
 struct TRunEnd {
@@ -165,7 +160,7 @@ std::vector<std::string> ExplainArguments(std::string_view resultFile, std::stri
 
 // Where the window puts the account to show it: one file in the temporary
 // directory, written anew for each case (never a name made of the case id).
-std::string ExplainFileName(std::string_view tempDir, char separator = '/');
+std::string ExplainFileName(std::string_view tempDir, char separator = kDirSeparator);
 
 // What the window does after kormil-explain ended with `exitCode` and wrote
 // `outputBytes` bytes of account: the account is shown when there is one;

@@ -479,7 +479,7 @@ void TDialog::ExplainBtnClick() {
     std::wstring temp(MAX_PATH + 1, L'\0');
     temp.resize(GetTempPathW(DWORD(temp.size()), temp.data()));
     while (!temp.empty() && (temp.back() == L'\\' || temp.back() == L'/')) temp.pop_back();
-    account = wr::ExplainFileName(Utf8(temp), '\\');
+    account = wr::ExplainFileName(Utf8(temp));
   }
   std::vector<std::string> argv = {dir + "kormil-explain.exe"};
   const int language = Checked(IDC_LANGUAGE1) ? 1 : Checked(IDC_LANGUAGE2) ? 2 : 0;

@@ -14,6 +14,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   temp.resize(GetTempPathW(DWORD(temp.size()), temp.data()));
   while (!temp.empty() && (temp.back() == L'\\' || temp.back() == L'/')) temp.pop_back();
   TDialogHooks hooks;
-  hooks.CommandFile = window_rules::CommandFileFor(args, Utf8(temp), '\\');
+  hooks.CommandFile = window_rules::CommandFileFor(args, Utf8(temp));
   return RunKormilatorDialog(instance, std::move(hooks));
 }

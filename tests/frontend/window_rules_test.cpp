@@ -127,11 +127,11 @@ TEST(ResultFileNameFor, BackslashSeparatesWhereTheSystemSaysSo) {
 #ifdef _WIN32
   EXPECT_EQ(DefaultResultFileName("C:\\daten.2008\\faelle"), "C:\\daten.2008\\faelle_drg.txt");
   EXPECT_EQ(DefaultResultFileName("C:\\daten\\faelle.dat"), "C:\\daten\\faelle_drg.txt");
+  EXPECT_EQ(ReportFileNameFor("C:\\d.x\\f_drg"), "C:\\d.x\\f_drg.html");
 #else
   // On Linux "\" is a character of the name.
   EXPECT_EQ(DefaultResultFileName("/d/a.b\\c"), "/d/a_drg.txt");
 #endif
-  EXPECT_EQ(ReportFileNameFor("C:\\d.x\\f_drg", "\\/"), "C:\\d.x\\f_drg.html");
   EXPECT_EQ(CommandFileFor({"Kormilator.exe", "-df"}, "C:\\Temp", '\\'), "C:\\Temp\\kormilan.txt");
 }
 
