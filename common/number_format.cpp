@@ -115,3 +115,35 @@ double ToDecimal(std::string_view text) {
   if (!v) throw TConversionError(Quoted(text) + " is not a valid floating point value");
   return *v;
 }
+
+std::string GroupDigits(std::string_view number, std::string_view separator) {
+  const std::size_t start = !number.empty() && number[0] == '-' ? 1 : 0;
+  std::size_t point = number.find('.');
+  if (point == std::string_view::npos) point = number.size();
+  const auto digits = [&](std::size_t from, std::size_t to) {
+    if (from >= to) return false;
+    for (std::size_t i = from; i < to; ++i)
+      if (number[i] < '0' || number[i] > '9') return false;
+    return true;
+  };
+  if (!digits(start, point) || (point < number.size() && !digits(point + 1, number.size())))
+    return std::string(number);
+  std::string out(number.substr(0, start));
+  for (std::size_t i = start; i < point; ++i) {
+    if (i > start && (point - i) % 3 == 0) out += separator;
+    out += number[i];
+  }
+  out += number.substr(point);
+  return out;
+}
+
+std::string ClockDuration(double seconds) {
+  const std::int64_t s = seconds > 0 ? std::int64_t(seconds + 0.5) : 0;
+  auto two = [](std::int64_t v) {
+    std::string t = FormatInteger(v);
+    if (v < 10) t.insert(t.begin(), '0');
+    return t;
+  };
+  if (s >= 3600) return FormatInteger(s / 3600) + ":" + two(s / 60 % 60) + ":" + two(s % 60);
+  return FormatInteger(s / 60) + ":" + two(s % 60);
+}

@@ -41,6 +41,15 @@ std::string FormatInteger(std::int64_t value);
 // one digit before the point, "-" for negatives), rounded to nearest.
 std::string FormatFixed(double value, int decimals);
 
+// `number` ("-1234567.25") with `separator` between each three digits of its
+// whole part ("-1'234'567.25"); a text that is not an optional "-", digits
+// and an optional "." with digits stands as it is.
+std::string GroupDigits(std::string_view number, std::string_view separator);
+
+// A span of time as a clock shows it: "m:ss", or "h:mm:ss" from an hour
+// on, rounded to whole seconds; less than 0 gives "0:00".
+std::string ClockDuration(double seconds);
+
 // Like ParseInteger and ParseDecimal, but a text that does not convert throws
 // TConversionError naming the text.
 std::int32_t ToInteger(std::string_view text);

@@ -4,33 +4,17 @@
 
 #include "common/number_format.h"
 
-namespace {
-
-// "m:ss" or "h:mm:ss".
-std::string Duration(double seconds) {
-  const std::int64_t s = seconds > 0 ? std::int64_t(seconds + 0.5) : 0;
-  auto two = [](std::int64_t v) {
-    std::string t = FormatInteger(v);
-    if (v < 10) t.insert(t.begin(), '0');
-    return t;
-  };
-  if (s >= 3600) return FormatInteger(s / 3600) + ":" + two(s / 60 % 60) + ":" + two(s % 60);
-  return FormatInteger(s / 60) + ":" + two(s % 60);
-}
-
-}  // namespace
-
 std::string ProgressText(std::string_view stage, std::string_view unit, std::int64_t done,
                          std::int64_t total, double seconds, bool finished) {
   const double rate = seconds > 0 ? double(done) / seconds : 0;
   const std::string units = " " + std::string(unit);
   const std::string perSecond = FormatInteger(std::llround(rate)) + units + "/s";
   std::string t = "kormil: " + std::string(stage) + ": " + FormatInteger(done);
-  if (finished) return t + units + " in " + Duration(seconds) + ", " + perSecond;
+  if (finished) return t + units + " in " + ClockDuration(seconds) + ", " + perSecond;
   if (total <= 0) return t + units + ", " + perSecond;
   const std::int64_t share = done >= total ? 100 : done * 100 / total;
   t += " of " + FormatInteger(total) + units + " (" + FormatInteger(share) + "%), " + perSecond;
-  if (rate > 0 && done < total) t += ", " + Duration(double(total - done) / rate) + " left";
+  if (rate > 0 && done < total) t += ", " + ClockDuration(double(total - done) / rate) + " left";
   return t;
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "common/number_format.h"
 #include "common/progress_feed.h"
 
 namespace {
@@ -48,26 +49,7 @@ bool ReadCount(std::string_view text, std::int64_t& value) {
 }
 
 // "1'500'000": thousands set apart as Swiss texts do.
-std::string Grouped(std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0 && digits[i - 1] != '-') out += '\'';
-    out += digits[i];
-  }
-  return out;
-}
-
-// "0:07", "1:02:03".
-std::string Duration(std::int64_t seconds) {
-  auto two = [](std::int64_t v) {
-    const char digits[] = {char('0' + v / 10), char('0' + v % 10)};
-    return std::string(digits, 2);
-  };
-  if (seconds >= 3600)
-    return std::to_string(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
-  return std::to_string(seconds / 60) + ":" + two(seconds % 60);
-}
+std::string Grouped(std::int64_t value) { return GroupDigits(FormatInteger(value), "'"); }
 
 }  // namespace
 
@@ -137,7 +119,7 @@ std::string ProgressCaption(const TRunProgress& progress) {
   if (percent >= 0 && progress.PerSecond > 0 && progress.Done < progress.Expected) {
     const std::int64_t left =
         (progress.Expected - progress.Done + progress.PerSecond - 1) / progress.PerSecond;
-    text.append(", noch ").append(Duration(left));
+    text.append(", noch ").append(ClockDuration(double(left)));
   }
   return text;
 }

@@ -410,27 +410,6 @@ std::string HtmlText(std::string_view bytes) {
   return out;
 }
 
-std::string GroupDigits(std::string_view number, std::string_view separator) {
-  const std::size_t start = !number.empty() && number[0] == '-' ? 1 : 0;
-  std::size_t point = number.find('.');
-  if (point == std::string_view::npos) point = number.size();
-  const auto digits = [&](std::size_t from, std::size_t to) {
-    if (from >= to) return false;
-    for (std::size_t i = from; i < to; ++i)
-      if (number[i] < '0' || number[i] > '9') return false;
-    return true;
-  };
-  if (!digits(start, point) || (point < number.size() && !digits(point + 1, number.size())))
-    return std::string(number);
-  std::string out(number.substr(0, start));
-  for (std::size_t i = start; i < point; ++i) {
-    if (i > start && (point - i) % 3 == 0) out += separator;
-    out += number[i];
-  }
-  out += number.substr(point);
-  return out;
-}
-
 std::string_view DigitSeparator(std::string_view lang) {
   return TextsFor(std::string(lang)).Thousands;
 }

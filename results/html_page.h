@@ -29,6 +29,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/number_format.h"  // GroupDigits
+
 // One word or phrase of a page's word table (Windows-1252 bytes), made
 // only from a string literal at compile time. It has no default, so a word
 // table (a struct of these, filled with designated initializers) that
@@ -61,11 +63,6 @@ void AppendHtmlText(std::string& out, std::string_view bytes);
 
 // AppendHtmlText into a new string.
 std::string HtmlText(std::string_view bytes);
-
-// `number` ("-1234567.25") with `separator` between each three digits of its
-// whole part ("-1'234'567.25"); a text that is not an optional "-", digits
-// and an optional "." with digits stands as it is.
-std::string GroupDigits(std::string_view number, std::string_view separator);
 
 // The separator of digit groups on a page in `lang`: "'" (de), the
 // no-break space 0xA0 (fr).
