@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/file_tool.h"
 #include "common/path_names.h"
 #include "common/windows_command_line.h"
 #include "frontend/window_rules.h"
@@ -94,18 +95,8 @@ std::string ToCodePage(const std::string& utf8) {
   return bytes;
 }
 
-std::string ProgramDirectory() {
-  std::wstring name(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, name.data(), DWORD(name.size()));
-    if (n < name.size()) {
-      name.resize(n);
-      break;
-    }
-    name.resize(name.size() * 2);
-  }
-  return Utf8(name.substr(0, name.find_last_of(L"\\/") + 1));
-}
+// The directory of this program (common/file_tool.h), in UTF-8.
+std::string ProgramDirectoryText() { return FromCodePage(ProgramDirectory()); }
 
 bool ResultFilePresent(const std::string& name) {
   WIN32_FILE_ATTRIBUTE_DATA data;
@@ -360,7 +351,7 @@ void TDialog::StartBtnClick() {
   if (Running || InFileName.empty()) return;
   ReportReady = false;
   UpdateReportButton();
-  ProgramDir = ProgramDirectory();
+  ProgramDir = ProgramDirectoryText();
 
   wr::TWindowRun run;
   run.InFileName = InFileName;
@@ -473,7 +464,7 @@ std::string TDialog::CaseId() const {
 void TDialog::ExplainBtnClick() {
   UpdateExplainButton();
   if (!Enabled(IDC_EXPLAINBTN)) return;
-  const std::string dir = ProgramDirectory();
+  const std::string dir = ProgramDirectoryText();
   std::string account = Hooks.ExplainFile;
   if (account.empty()) {
     std::wstring temp(MAX_PATH + 1, L'\0');
