@@ -11,7 +11,7 @@ build=${1:-build}
 .ci/install-deps
 # A build directory configured before is used as it is (the build
 # reconfigures itself when the CMake files change).
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
+[ -f "$build/CMakeCache.txt" ] || cmake --preset release -B "$build"
 # The program directory of the sample run: kormil with liblookup, the
 # stand-in grouper and its dictionaries, and the index files kormil-index
 # builds; kormil.ini and auto.txt come with the configuration.

@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 .ci/install-deps
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The "release" preset of CMakePresets.json: build/, Release.
+cmake --preset release
+cmake --build --preset release -j"$(nproc)"
+ctest --preset release -j"$(nproc)"

@@ -86,11 +86,11 @@ LAUNCHER=()
 if command -v ccache >/dev/null 2>&1; then
   LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S "$SRC" -B "$OUT/build" --toolchain "$SRC/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DKORMIL_BUILD_FRONTEND=OFF -DKORMIL_BUILD_TESTS=OFF \
-  -DKORMIL_WINDOWS_TESTS="$TESTS" \
+# The "windows" preset of CMakePresets.json (toolchain, Release, no Qt window,
+# no Linux tests), with this machine's SQLite.
+(cd "$SRC" && cmake --preset windows -B "$OUT/build" -DKORMIL_WINDOWS_TESTS="$TESTS" \
   -DSQLite3_INCLUDE_DIR="$SQLITE/include" -DSQLite3_LIBRARY="$SQLITE/lib/libsqlite3.dll.a" \
-  -DKORMIL_SQLITE3_DLL="$SQLITE/bin/sqlite3.dll" "${LAUNCHER[@]}" >/dev/null
+  -DKORMIL_SQLITE3_DLL="$SQLITE/bin/sqlite3.dll" "${LAUNCHER[@]}" >/dev/null)
 cmake --build "$OUT/build" -j"$JOBS"
 
 # --- The program directory, the zip and the setup -----------------------------

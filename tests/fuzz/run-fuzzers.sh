@@ -21,9 +21,8 @@ jobs="${KORMIL_JOBS:-2}"
 targets=(case_line bfs rules command_line index_source grouper grouper_dictionary result_run
   medstat_line kormil_ini auto_list index_schema)
 
-cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORMIL_FUZZ=ON -DKORMIL_BUILD_TESTS=OFF \
-  -DKORMIL_BUILD_FRONTEND=OFF
+# The "fuzz" preset of CMakePresets.json: clang, RelWithDebInfo, KORMIL_FUZZ.
+cmake --preset fuzz -B "$build"
 cmake --build "$build" -j"$jobs" --target "${targets[@]/#/fuzz_}"
 
 failed=()
