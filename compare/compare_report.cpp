@@ -151,7 +151,7 @@ std::vector<std::string> FigureCells(std::string label, const TCompareFigures& f
 }  // namespace
 
 std::string FormatCompareReport(const TCompareSums& sums, const TCompareRun& run) {
-  const TWords& w = run.Language == 'F' || run.Language == 'f' ? kFrench : kGerman;
+  const TWords& w = run.Language == 'F' ? kFrench : kGerman;
   const auto str = [](std::string_view t) { return std::string(t); };
   THtmlPage page(w.Title, w.Lang);
   if (!run.Fault.empty()) page.Fault(str(w.Failed) + run.Fault);

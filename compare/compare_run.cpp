@@ -56,11 +56,8 @@ class TVersionsSeen {
   // "6.0/1.8", "5.1/1.8, 6.0/1.8"; empty without lines. Bytes below 32 or
   // above 126 are shown as "\xNN".
   std::string Text() const {
-    std::string text;
-    for (const auto& [cw, grouper] : Seen) {
-      if (!text.empty()) text += ", ";
-      text += cw + "/" + grouper;
-    }
+    std::string text =
+        CommaJoined(Seen, [](const auto& pair) { return pair.first + "/" + pair.second; });
     if (More) text += ", ...";
     return ShownBytes(text);
   }

@@ -394,7 +394,7 @@ std::string FormatRunReport(const TRunSummary& summary, const TQualityCounts& qu
                             const TRunSettings& s, const TRunVersions& v, std::string_view fault,
                             const TRunTime& time, const TGroupFactsLookup& groupFacts,
                             const TProvenance& provenance) {
-  const TWords& w = s.Language == 'F' || s.Language == 'f' ? kFrench : kGerman;
+  const TWords& w = s.Language == 'F' ? kFrench : kGerman;
   THtmlPage page(w.Title, w.Lang);
   if (!fault.empty()) page.Fault(std::string(w.Failed) + std::string(fault));
 

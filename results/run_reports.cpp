@@ -106,7 +106,9 @@ std::string TRunReports::Finish(const TRunVersions& v, std::string_view fault) {
     const TRunTime time{
         StartedAt,
         std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count()};
-    // Texts in the report's language: French in the column after the German.
+    // The page speaks French for "F" and German for any other letter, its
+    // words and its group texts alike (French in the column after the
+    // German). The letter is upper case already (the command line makes it).
     const int textColumn = group_row::kGroupText + (Settings.Language == 'F' ? 1 : 0);
     const auto groupFacts = [&](std::string_view group) {
       if (Indexes.Drg == 0) return TGroupFacts{};
