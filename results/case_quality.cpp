@@ -27,13 +27,14 @@ enum TFinding : std::size_t {
   kGrouperDrgInvalid,
   kGrouperDrgNotInCatalogue,
   kCostWeightZero,
+  kFindingCount,  // the number of kinds; stays last
 };
 
 constexpr bool kError = true;
 constexpr bool kWarning = false;
 
 // clang-format off
-constexpr TFindingKind kKinds[kFindingKinds] = {
+constexpr TFindingKind kKinds[] = {
   {"GROUP_NOT_IN_CATALOGUE", kError, "final group",
    "the catalogue holds no row for this group under the run's cost-weight version: the case has no cost weight",
    "Gruppe nicht im Katalog", "Groupe absent du catalogue"},
@@ -84,6 +85,10 @@ constexpr TFindingKind kKinds[kFindingKinds] = {
    "Kostengewicht null", "Co\xFBt relatif nul"},
 };
 // clang-format on
+// A kind is a row of the table and a name of the enum; the header's count
+// must follow them.
+static_assert(std::size(kKinds) == kFindingCount, "one row per kind of finding");
+static_assert(kFindingCount == kFindingKinds, "kFindingKinds (case_quality.h) counts the kinds");
 
 bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
