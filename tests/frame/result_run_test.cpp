@@ -17,7 +17,7 @@
 #include "common/errors.h"
 #include "results/output_records.h"
 #include "spg/rule_sets.h"
-#include "tests/frame/test_index.h"
+#include "tests/support/test_index.h"
 
 namespace {
 
