@@ -53,7 +53,7 @@ inline TIndexHandles OpenFixtureIndexes() {
     AddRows(groups, "listrules/fixtures/groups.txt", std::string(v) + "#");
     AddRows(lists, "listrules/fixtures/lists.txt", std::string("cw") + v + "_");
   }
-  AddRows(groups, "frame/fixtures/groups.txt", "3.1#");
+  AddRows(groups, "results/fixtures/groups.txt", "3.1#");
   return TIndexHandles{fuzz_indexes::OpenIndex(groups, "drg.inx"),
                        fuzz_indexes::OpenIndex(lists, "dom.inx")};
 }

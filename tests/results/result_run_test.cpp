@@ -22,7 +22,7 @@
 namespace {
 
 std::string Fixture(const std::string& name) {
-  return ReadFileBytes(SourceDir() + "/tests/frame/fixtures/" + name);
+  return ReadFileBytes(SourceDir() + "/tests/results/fixtures/" + name);
 }
 
 // The rows of groups.txt under every cost-weight version of the tests.
