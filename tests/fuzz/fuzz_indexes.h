@@ -50,8 +50,8 @@ inline TIndexHandles OpenFixtureIndexes() {
   std::map<std::string, std::string> groups, lists;
   AddRows(groups, "fixedrules/fixtures/catalogue.txt", "");
   for (const char* v : {"5.1", "6.0", "4.1"}) {
-    AddRows(groups, "listrules/fixtures/groups.txt", std::string(v) + "#");
-    AddRows(lists, "listrules/fixtures/lists.txt", std::string("cw") + v + "_");
+    AddRows(groups, "spg/fixtures/list_rules/groups.txt", std::string(v) + "#");
+    AddRows(lists, "spg/fixtures/list_rules/lists.txt", std::string("cw") + v + "_");
   }
   AddRows(groups, "results/fixtures/groups.txt", "3.1#");
   return TIndexHandles{fuzz_indexes::OpenIndex(groups, "drg.inx"),
