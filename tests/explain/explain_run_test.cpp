@@ -243,7 +243,7 @@ const TFixedCase kFixedCases[] = {
 // The case line of `c` from the template (line c11 of the fixed-list
 // fixture, which no rule decides), and its grouper result record.
 std::string FixedCaseLine(const TFixedCase& c) {
-  std::vector<std::string> f = SplitText(Rows("fixedrules/fixtures/cases.spi").at(10), "|");
+  std::vector<std::string> f = SplitText(Rows("spg/fixtures/fixed_list/cases.spi").at(10), "|");
   f.resize(106);
   f[1] = f[8] = c.Id;
   for (const auto& [number, text] : c.Fields) f[static_cast<std::size_t>(number - 1)] = text;
@@ -269,7 +269,7 @@ std::string FixedRecord(const TFixedCase& c) {
 
 TEST(ExplainRules, FixedListSetsOneCasePerRule) {
   TTempDir dir("explain-fixed");
-  MakeProgramDir(dir.Path(), {Fixture("fixedrules/fixtures/catalogue.txt"), "", "", ""});
+  MakeProgramDir(dir.Path(), {Fixture("spg/fixtures/fixed_list/catalogue.txt"), "", "", ""});
   std::string lines, records;
   std::vector<std::string> ids;
   for (const TFixedCase& c : kFixedCases) {

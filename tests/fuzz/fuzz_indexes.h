@@ -48,7 +48,7 @@ inline std::int32_t OpenIndex(const std::map<std::string, std::string>& rows,
 inline TIndexHandles OpenFixtureIndexes() {
   using fuzz_indexes::AddRows;
   std::map<std::string, std::string> groups, lists;
-  AddRows(groups, "fixedrules/fixtures/catalogue.txt", "");
+  AddRows(groups, "spg/fixtures/fixed_list/catalogue.txt", "");
   for (const char* v : {"5.1", "6.0", "4.1"}) {
     AddRows(groups, "spg/fixtures/list_rules/groups.txt", std::string(v) + "#");
     AddRows(lists, "spg/fixtures/list_rules/lists.txt", std::string("cw") + v + "_");
