@@ -1,5 +1,5 @@
 // The options of kormil: one table that the command line reads, the usage
-// shows and the option table of README.md follows (tests/batch checks it).
+// shows and the option table of README.md follows (tests/docs checks it).
 #ifndef KORMILAN_BATCH_OPTIONS_H
 #define KORMILAN_BATCH_OPTIONS_H
 

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   std::vector<std::vector<std::string>> sample;
   {
     const std::string name =
-        std::string(KORMIL_SOURCE_DIR) + "/tests/sampledata/fixtures/bfs_6.0_1.8_drg.txt";
+        std::string(KORMIL_SOURCE_DIR) + "/tests/data/fixtures/bfs_6.0_1.8_drg.txt";
     std::ifstream in(name, std::ios::binary);
     for (std::string line; std::getline(in, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();

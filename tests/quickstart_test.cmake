@@ -32,10 +32,10 @@ foreach(_expected "install-deps: every package is installed."
 endforeach()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E compare_files "${BUILD_DIR}/sample/sample_drg.txt"
-          "${SOURCE_DIR}/tests/sampledata/fixtures/bfs_6.0_1.8_drg.txt"
+          "${SOURCE_DIR}/tests/data/fixtures/bfs_6.0_1.8_drg.txt"
   RESULT_VARIABLE _differ)
 if(NOT _differ EQUAL 0)
-  message(FATAL_ERROR "the sample's result file differs from tests/sampledata/fixtures/bfs_6.0_1.8_drg.txt")
+  message(FATAL_ERROR "the sample's result file differs from tests/data/fixtures/bfs_6.0_1.8_drg.txt")
 endif()
 foreach(_file sample_quality.csv sample_report.html)
   if(NOT EXISTS "${BUILD_DIR}/sample/${_file}")

@@ -60,14 +60,14 @@ std::string OutcomeOfRule(const std::string& account, int number) {
   return account.substr(arrow + 8, end - arrow - 8);
 }
 
-// ---- the list-driven sequence: the fixture cases of tests/listrules ----
+// ---- the list-driven sequence: the fixture cases of tests/spg/fixtures/list_rules ----
 
 // "5.1" and "6.0" rows of a list fixture.
 std::string ListCatalogue(const std::string& name, const std::string& before,
                           const std::string& after) {
   std::string source;
   for (const char* v : {"5.1", "6.0"})
-    for (const std::string& row : Rows("listrules/fixtures/" + name))
+    for (const std::string& row : Rows("spg/fixtures/list_rules/" + name))
       source += before + v + after + row + "\n";
   return source;
 }
@@ -167,7 +167,7 @@ TEST(ExplainRules, ListDrivenSequenceOneCasePerRule) {
   std::map<std::string, std::map<std::string, std::string>> accounts;
   for (const char* cw : {"5.1", "6.0"}) {
     const std::string file = std::string("cases_cw") + cw + "_drg.txt";
-    WriteFileBytes(dir / file, Fixture("listrules/fixtures/" + file));
+    WriteFileBytes(dir / file, Fixture("spg/fixtures/list_rules/" + file));
     std::vector<std::string> args = {dir / file};
     for (const TRuleCase& c : kListCases)
       if (std::string(c.Cw) == cw) args.push_back(c.CaseId);
@@ -243,7 +243,7 @@ const TFixedCase kFixedCases[] = {
 // The case line of `c` from the template (line c11 of the fixed-list
 // fixture, which no rule decides), and its grouper result record.
 std::string FixedCaseLine(const TFixedCase& c) {
-  std::vector<std::string> f = SplitText(Rows("fixedrules/fixtures/cases.spi").at(10), "|");
+  std::vector<std::string> f = SplitText(Rows("spg/fixtures/fixed_list/cases.spi").at(10), "|");
   f.resize(106);
   f[1] = f[8] = c.Id;
   for (const auto& [number, text] : c.Fields) f[static_cast<std::size_t>(number - 1)] = text;
@@ -269,7 +269,7 @@ std::string FixedRecord(const TFixedCase& c) {
 
 TEST(ExplainRules, FixedListSetsOneCasePerRule) {
   TTempDir dir("explain-fixed");
-  MakeProgramDir(dir.Path(), {Fixture("fixedrules/fixtures/catalogue.txt"), "", "", ""});
+  MakeProgramDir(dir.Path(), {Fixture("spg/fixtures/fixed_list/catalogue.txt"), "", "", ""});
   std::string lines, records;
   std::vector<std::string> ids;
   for (const TFixedCase& c : kFixedCases) {

@@ -48,12 +48,12 @@ inline std::int32_t OpenIndex(const std::map<std::string, std::string>& rows,
 inline TIndexHandles OpenFixtureIndexes() {
   using fuzz_indexes::AddRows;
   std::map<std::string, std::string> groups, lists;
-  AddRows(groups, "fixedrules/fixtures/catalogue.txt", "");
+  AddRows(groups, "spg/fixtures/fixed_list/catalogue.txt", "");
   for (const char* v : {"5.1", "6.0", "4.1"}) {
-    AddRows(groups, "listrules/fixtures/groups.txt", std::string(v) + "#");
-    AddRows(lists, "listrules/fixtures/lists.txt", std::string("cw") + v + "_");
+    AddRows(groups, "spg/fixtures/list_rules/groups.txt", std::string(v) + "#");
+    AddRows(lists, "spg/fixtures/list_rules/lists.txt", std::string("cw") + v + "_");
   }
-  AddRows(groups, "frame/fixtures/groups.txt", "3.1#");
+  AddRows(groups, "results/fixtures/groups.txt", "3.1#");
   return TIndexHandles{fuzz_indexes::OpenIndex(groups, "drg.inx"),
                        fuzz_indexes::OpenIndex(lists, "dom.inx")};
 }

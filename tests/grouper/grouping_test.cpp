@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "grouper/dictionary.h"
-#include "tests/grouper/grouper_records.h"
+#include "tests/support/grouper_records.h"
 #include "tests/support/test_support.h"
 
 namespace {

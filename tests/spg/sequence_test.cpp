@@ -1,7 +1,7 @@
 // Rules 1 to 27 of the list-driven sequence under "5.1" (grouper "1.8") and
 // "6.0": for each rule a case that fires it and a near case that does not.
 #include "spg/rule_sets.h"
-#include "tests/listrules/rule_fixture.h"
+#include "tests/spg/rule_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Grouper input records for the tests.
-#ifndef KORMILAN_TESTS_GROUPER_GROUPER_RECORDS_H
-#define KORMILAN_TESTS_GROUPER_GROUPER_RECORDS_H
+#ifndef KORMILAN_TESTS_SUPPORT_GROUPER_RECORDS_H
+#define KORMILAN_TESTS_SUPPORT_GROUPER_RECORDS_H
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 
 #include "common/errors.h"
 #include "spg/rule_sets.h"
-#include "tests/listrules/rule_fixture.h"
+#include "tests/spg/rule_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/listrules/rule_fixture.h"
+#include "tests/spg/rule_fixture.h"
 
 #include <cstring>
 

@@ -17,12 +17,12 @@
 #include "common/errors.h"
 #include "results/output_records.h"
 #include "spg/rule_sets.h"
-#include "tests/frame/test_index.h"
+#include "tests/support/test_index.h"
 
 namespace {
 
 std::string Fixture(const std::string& name) {
-  return ReadFileBytes(SourceDir() + "/tests/frame/fixtures/" + name);
+  return ReadFileBytes(SourceDir() + "/tests/results/fixtures/" + name);
 }
 
 // The rows of groups.txt under every cost-weight version of the tests.

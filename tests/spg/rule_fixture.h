@@ -1,7 +1,7 @@
 // A small catalogue of DRG rows, lists and tables, and cases prepared the way
 // the grouping frame hands them to the list-driven rules.
-#ifndef KORMILAN_TESTS_LISTRULES_RULE_FIXTURE_H
-#define KORMILAN_TESTS_LISTRULES_RULE_FIXTURE_H
+#ifndef KORMILAN_TESTS_SPG_RULE_FIXTURE_H
+#define KORMILAN_TESTS_SPG_RULE_FIXTURE_H
 
 #include <gtest/gtest.h>
 

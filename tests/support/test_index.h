@@ -1,7 +1,7 @@
-// Small helpers for the frame tests: an index opened from source rows, and
+// Small helpers for the rule and result tests: an index opened from source rows, and
 // grouper result records built by position.
-#ifndef KORMILAN_TESTS_FRAME_TEST_INDEX_H
-#define KORMILAN_TESTS_FRAME_TEST_INDEX_H
+#ifndef KORMILAN_TESTS_SUPPORT_TEST_INDEX_H
+#define KORMILAN_TESTS_SUPPORT_TEST_INDEX_H
 
 #include <algorithm>
 #include <cstdint>

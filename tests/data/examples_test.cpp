@@ -99,7 +99,7 @@ TEST(SampleExamples, ResultFilesMatchTheirGoldenFiles) {
   const bool refresh = std::getenv("KORMIL_REFRESH_GOLDEN") != nullptr;
   for (const auto& run : kRuns) {
     SCOPED_TRACE(run.Name);
-    const std::string golden = SourceDir() + "tests/sampledata/fixtures/" + run.Name + "_drg.txt";
+    const std::string golden = SourceDir() + "tests/data/fixtures/" + run.Name + "_drg.txt";
     const TOutcome& o = Outcome(run.Name);
     ASSERT_FALSE(o.Bytes.empty());
     if (refresh) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "lookup/index_reader.h"
-#include "tests/frame/test_index.h"
+#include "tests/support/test_index.h"
 
 namespace {
 

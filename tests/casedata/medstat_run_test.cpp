@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Fixture(const std::string& name) {
-  return ReadFileBytes(SourceDir() + "tests/medstat/fixtures/" + name);
+  return ReadFileBytes(SourceDir() + "tests/casedata/fixtures/medstat/" + name);
 }
 
 // Group rows under "5.2", which runs no SPG rule, and under "4.1", whose
@@ -64,7 +64,7 @@ struct TMedstatRun : ::testing::Test {
   void SetUp() override {
     MakeProgramDir(Dir.Path(), {kGroupRows, "", "", kAutoList});
     for (const char* name : {"swissin.dic", "swissout.dic"})
-      fs::copy_file(SourceDir() + "tests/medstat/fixtures/" + name, Dir / name,
+      fs::copy_file(SourceDir() + "tests/casedata/fixtures/medstat/" + name, Dir / name,
                     fs::copy_options::overwrite_existing);
   }
   TRunResult Kormil(const std::vector<std::string>& args) {

@@ -9,7 +9,7 @@
 #include "batch/command_line.h"
 #include "common/errors.h"
 #include "common/file_tool.h"
-#include "tests/grouper/grouper_records.h"
+#include "tests/support/grouper_records.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;

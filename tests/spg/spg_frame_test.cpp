@@ -4,7 +4,7 @@
 
 #include "spg/apply_spg_rules.h"
 #include "spg/drg_attributes.h"
-#include "tests/frame/test_index.h"
+#include "tests/support/test_index.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 namespace {
 
 std::string Fixture(const std::string& name) {
-  return ReadFileBytes(SourceDir() + "/tests/listrules/fixtures/" + name);
+  return ReadFileBytes(SourceDir() + "/tests/spg/fixtures/list_rules/" + name);
 }
 
 // The lines of a fixture that are not empty and not "#" comments.

@@ -8,7 +8,7 @@
 #include "common/progress_line.h"
 #include "results/result_run.h"
 #include "results/run_reports.h"
-#include "tests/frame/test_index.h"
+#include "tests/support/test_index.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/errors.h"
-#include "tests/frame/test_index.h"
+#include "tests/support/test_index.h"
 
 namespace {
 

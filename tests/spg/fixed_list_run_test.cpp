@@ -12,7 +12,7 @@
 namespace {
 
 std::string Fixture(const std::string& name) {
-  return ReadFileBytes(SourceDir() + "tests/fixedrules/fixtures/" + name);
+  return ReadFileBytes(SourceDir() + "tests/spg/fixtures/fixed_list/" + name);
 }
 
 // What the grouper returned for one line of cases.spi: its DRG as written
