@@ -15,8 +15,10 @@ namespace {
 
 const std::string kBanner = "Kormilan 6.0/1.8/10 19.12.2007\n";
 
+const std::string kFixtures = "tests/casedata/fixtures/";
+
 std::string Fixture(const std::string& name) {
-  return ReadFileBytes(SourceDir() + "tests/casedata/fixtures/" + name);
+  return ReadFileBytes(SourceDir() + kFixtures + name);
 }
 
 struct TConversionRun : ::testing::Test {
@@ -49,8 +51,8 @@ TEST_F(TConversionRun, BfsFilesBecomeSpgAndGrouperInputFiles) {
     const std::string expected =
         kBanner + "Createing SPGInputFile...\nCreateing GrouperInputFile...\n";
     EXPECT_EQ(Head(r.Stdout, expected.size()), expected) << r.Stderr;
-    EXPECT_EQ(ReadFileBytes(Dir / "case.txt"), Fixture(name + ".txt"));
-    EXPECT_EQ(ReadFileBytes(Dir / "case.gri"), Fixture(name + ".gri"));
+    ExpectGolden(ReadFileBytes(Dir / "case.txt"), kFixtures + name + ".txt");
+    ExpectGolden(ReadFileBytes(Dir / "case.gri"), kFixtures + name + ".gri");
   }
 }
 
@@ -125,8 +127,8 @@ TEST_F(TConversionRun, SpgFileBecomesGrouperInputFile) {
       Kormil({"-hide=0", "-infile=" + (Dir / "cases.spi"), "-informat=DRG", "-grouper=1.8"});
   const std::string expected = kBanner + "Createing GrouperInputFile...\n";
   EXPECT_EQ(Head(r.Stdout, expected.size()), expected) << r.Stderr;
-  EXPECT_EQ(ReadFileBytes(Dir / "cases.gri"), Fixture("spg_cases.gri"));
-  EXPECT_EQ(ReadFileBytes(Dir / "cases.spi"), Fixture("spg_cases.spi"));
+  ExpectGolden(ReadFileBytes(Dir / "cases.gri"), kFixtures + "spg_cases.gri");
+  ExpectGolden(ReadFileBytes(Dir / "cases.spi"), kFixtures + "spg_cases.spi");
 }
 
 TEST_F(TConversionRun, StagesAbortWhenTheirFilesCannotBeOpened) {

@@ -15,8 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const std::string kFixtures = "tests/casedata/fixtures/medstat/";
+
 std::string Fixture(const std::string& name) {
-  return ReadFileBytes(SourceDir() + "tests/casedata/fixtures/medstat/" + name);
+  return ReadFileBytes(SourceDir() + kFixtures + name);
 }
 
 // Group rows under "5.2", which runs no SPG rule, and under "4.1", whose
@@ -112,8 +114,8 @@ TEST_F(TMedstatRun, EachFormatFromAFileAndFromInData) {
       EXPECT_EQ(r.Stdout + r.Stderr,
                 "kormil: 1 of 1 case has findings (2 errors, 0 warnings); write them with "
                 "-quality=FILE\n");
-      EXPECT_EQ(ReadFileBytes(base + ".gri"), Fixture("case.gri"));
-      EXPECT_EQ(ReadFileBytes(base + ".gro"), Fixture("case.gro"));
+      ExpectGolden(ReadFileBytes(base + ".gri"), kFixtures + "case.gri");
+      ExpectGolden(ReadFileBytes(base + ".gro"), kFixtures + "case.gro");
       EXPECT_EQ(ReadFileBytes(base + "_drg.txt"), c.Result);
     }
   }

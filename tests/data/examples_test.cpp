@@ -6,8 +6,8 @@
 //
 // After an intended change of the catalogue, the dictionaries or the
 // examples, KORMIL_REFRESH_GOLDEN=1 writes the new result files over the
-// golden files instead of comparing; review their difference before
-// committing.
+// golden files instead of comparing (ExpectGolden); review their difference
+// before committing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -96,28 +96,11 @@ const TOutcome& Outcome(const std::string& name) {
 }
 
 TEST(SampleExamples, ResultFilesMatchTheirGoldenFiles) {
-  const bool refresh = std::getenv("KORMIL_REFRESH_GOLDEN") != nullptr;
   for (const auto& run : kRuns) {
     SCOPED_TRACE(run.Name);
-    const std::string golden = SourceDir() + "tests/data/fixtures/" + run.Name + "_drg.txt";
     const TOutcome& o = Outcome(run.Name);
     ASSERT_FALSE(o.Bytes.empty());
-    if (refresh) {
-      WriteFileBytes(golden, o.Bytes);
-      continue;
-    }
-    const std::string expected = ReadFileBytes(golden);
-    if (o.Bytes == expected) continue;
-    const auto got = Lines(o.Bytes), want = Lines(expected);
-    for (size_t i = 0; i < got.size() || i < want.size(); ++i) {
-      const std::string g = i < got.size() ? got[i] : "(none)";
-      const std::string w = i < want.size() ? want[i] : "(none)";
-      if (g != w) {
-        ADD_FAILURE() << "line " << i + 1 << " differs\n got: " << g << "\nwant: " << w;
-        break;
-      }
-    }
-    if (got == want) ADD_FAILURE() << "line ends differ";
+    ExpectGolden(o.Bytes, "tests/data/fixtures/" + std::string(run.Name) + "_drg.txt");
   }
 }
 

@@ -391,13 +391,7 @@ TEST(ExplainSample, AccountOfCaseC03) {
   const TRunResult r =
       RunProgram({BinDir() + "kormil-explain", dir / "sample_drg.txt", "C03"}, dir.Path());
   EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
-  const std::string golden =
-      ReadFileBytes(SourceDir() + "tests/explain/fixtures/sample_6.0_C03.txt");
-  if (r.Stdout != golden) {
-    WriteFileBytes("sample_6.0_C03.txt.actual", r.Stdout);
-    ADD_FAILURE() << "the account differs from tests/explain/fixtures/sample_6.0_C03.txt; it is in "
-                     "sample_6.0_C03.txt.actual of the test's working directory";
-  }
+  ExpectGolden(r.Stdout, "tests/explain/fixtures/sample_6.0_C03.txt");
 }
 
 TEST(ExplainSample, ReportPageHoldsEachAccountWithItsRuleTable) {

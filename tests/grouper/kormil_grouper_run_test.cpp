@@ -11,8 +11,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const std::string kFixtures = "tests/grouper/fixtures/";
+
 std::string Fixture(const std::string& name) {
-  return ReadFileBytes(SourceDir() + "tests/grouper/fixtures/" + name);
+  return ReadFileBytes(SourceDir() + kFixtures + name);
 }
 
 // Group rows of the DRGs the test dictionaries assign, for cost-weight
@@ -65,9 +67,9 @@ TEST_F(TKormilWithGrouper, SpgCaseFile) {
   call += Dir / "swissout.dic\" -e -g 03018 ";
   EXPECT_EQ(r.Stdout, kBanner + "Createing GrouperInputFile...\ncalling: " + call +
                           "\n\n\n\nCalculating SPG...\nKormilan terminated.\n");
-  EXPECT_EQ(ReadFileBytes(base + ".gri"), Fixture("kormil_cases.gri"));
-  EXPECT_EQ(ReadFileBytes(base + ".gro"), Fixture("kormil_cases.gro"));
-  EXPECT_EQ(ReadFileBytes(base + "_drg.txt"), Fixture("kormil_cases_drg.txt"));
+  ExpectGolden(ReadFileBytes(base + ".gri"), kFixtures + "kormil_cases.gri");
+  ExpectGolden(ReadFileBytes(base + ".gro"), kFixtures + "kormil_cases.gro");
+  ExpectGolden(ReadFileBytes(base + "_drg.txt"), kFixtures + "kormil_cases_drg.txt");
 }
 
 TEST_F(TKormilWithGrouper, BfsFile) {
@@ -80,10 +82,10 @@ TEST_F(TKormilWithGrouper, BfsFile) {
   EXPECT_EQ(r.Stdout + r.Stderr,
             "kormil: 1 of 3 cases have findings (2 errors, 0 warnings); write them with "
             "-quality=FILE\n");
-  EXPECT_EQ(ReadFileBytes(Dir / "bfs cases.txt"), Fixture("kormil_bfs.txt"));
-  EXPECT_EQ(ReadFileBytes(Dir / "bfs cases.gri"), Fixture("kormil_bfs.gri"));
-  EXPECT_EQ(ReadFileBytes(Dir / "bfs cases.gro"), Fixture("kormil_bfs.gro"));
-  EXPECT_EQ(ReadFileBytes(Dir / "bfs cases_drg.txt"), Fixture("kormil_bfs_drg.txt"));
+  ExpectGolden(ReadFileBytes(Dir / "bfs cases.txt"), kFixtures + "kormil_bfs.txt");
+  ExpectGolden(ReadFileBytes(Dir / "bfs cases.gri"), kFixtures + "kormil_bfs.gri");
+  ExpectGolden(ReadFileBytes(Dir / "bfs cases.gro"), kFixtures + "kormil_bfs.gro");
+  ExpectGolden(ReadFileBytes(Dir / "bfs cases_drg.txt"), kFixtures + "kormil_bfs_drg.txt");
 }
 
 // A grouper that fails leaves no result file; the run stops before the

@@ -21,8 +21,10 @@
 
 namespace {
 
+const std::string kFixtures = "tests/results/fixtures/";
+
 std::string Fixture(const std::string& name) {
-  return ReadFileBytes(SourceDir() + "/tests/results/fixtures/" + name);
+  return ReadFileBytes(SourceDir() + kFixtures + name);
 }
 
 // The rows of groups.txt under every cost-weight version of the tests.
@@ -158,7 +160,7 @@ TEST_P(TResultRunGolden, WritesTheExpectedResultFile) {
   EXPECT_EQ(r.Stderr,
             "kormil: 1 of 4 cases have findings (1 error, 0 warnings); write them with "
             "-quality=FILE\n");
-  EXPECT_EQ(Result(), Fixture(g.Golden));
+  ExpectGolden(Result(), kFixtures + g.Golden);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,7 +183,7 @@ TEST_F(TResultRun, VisibleRunAnnouncesTheCalculation) {
   const TRunResult r = Kormil("3_1", "1.8", {"-hide=0"});
   EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
   EXPECT_EQ(r.Stdout, "Kormilan 6.0/1.8/10 19.12.2007\nCalculating SPG...\nKormilan terminated.\n");
-  EXPECT_EQ(Result(), Fixture("cases_cw3_1_drg.txt"));
+  ExpectGolden(Result(), kFixtures + "cases_cw3_1_drg.txt");
 }
 
 // Changes field `n` (1-based) of a case line to `value`.

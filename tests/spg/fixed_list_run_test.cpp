@@ -11,8 +11,10 @@
 
 namespace {
 
+const std::string kFixtures = "tests/spg/fixtures/fixed_list/";
+
 std::string Fixture(const std::string& name) {
-  return ReadFileBytes(SourceDir() + "tests/spg/fixtures/fixed_list/" + name);
+  return ReadFileBytes(SourceDir() + kFixtures + name);
 }
 
 // What the grouper returned for one line of cases.spi: its DRG as written
@@ -96,7 +98,7 @@ TEST(FixedListRun, DrgFileWithoutGrouperRunUnderEachSet) {
     SCOPED_TRACE(run.Golden);
     const TRunResult r = RunOnCases(dir.Path(), run.Cw, run.Grouper);
     EXPECT_EQ(r.ExitCode, 0) << r.Stdout << r.Stderr;
-    EXPECT_EQ(ReadFileBytes(dir / "cases_drg.txt"), Fixture(run.Golden));
+    ExpectGolden(ReadFileBytes(dir / "cases_drg.txt"), kFixtures + run.Golden);
     EXPECT_FALSE(FileExists(dir / "cases.gri"));
   }
 }

@@ -107,8 +107,8 @@ void BuildIndex(const std::string& out, const std::string& sourceText,
 }
 
 void MakeProgramDir(const std::string& dir, const TProgramDirSpec& spec) {
-  for (const char* name : {"kormil", "liblookup.so", "kormil-index", "kormil-grouper", "kormil-explain",
-                           "swissin.dic", "swissout.dic"}) {
+  for (const char* name : {"kormil", "liblookup.so", "kormil-index", "kormil-grouper",
+                           "kormil-explain", "swissin.dic", "swissout.dic"}) {
     if (!FileExists(BinDir() + name)) continue;
     fs::copy_file(BinDir() + name, dir + name, fs::copy_options::overwrite_existing);
   }
@@ -168,4 +168,25 @@ std::vector<std::vector<std::vector<std::string>>> HtmlTables(const std::string&
     tables.push_back(rows);
   }
   return tables;
+}
+
+void ExpectGolden(const std::string& actual, const std::string& golden) {
+  const std::string path = SourceDir() + golden;
+  if (std::getenv("KORMIL_REFRESH_GOLDEN") != nullptr) {
+    WriteFileBytes(path, actual);
+    return;
+  }
+  const std::string expected = ReadFileBytes(path);
+  if (actual == expected) return;
+  const std::vector<std::string> got = TextLines(actual), want = TextLines(expected);
+  for (std::size_t i = 0; i < got.size() || i < want.size(); ++i) {
+    const std::string g = i < got.size() ? got[i] : "(none)";
+    const std::string w = i < want.size() ? want[i] : "(none)";
+    if (g != w) {
+      ADD_FAILURE() << golden << ": line " << i + 1 << " differs\n got: " << g << "\nwant: " << w
+                    << "\n(KORMIL_REFRESH_GOLDEN=1 writes the output over it)";
+      return;
+    }
+  }
+  ADD_FAILURE() << golden << ": the line ends differ";
 }

@@ -82,6 +82,14 @@ std::vector<std::string> TextLines(const std::string& bytes);
 // other reference left as it stands.
 std::vector<std::vector<std::vector<std::string>>> HtmlTables(const std::string& page);
 
+// Golden files: compares `actual` with the golden file `golden` (a path in the
+// source tree, "tests/results/fixtures/cases_drg.txt") and names the first
+// line that differs. With KORMIL_REFRESH_GOLDEN=1 in the environment it
+// writes `actual` over the golden file instead, for an intended change of the
+// output: every golden file compared here is refreshed by that one switch;
+// review the difference before committing.
+void ExpectGolden(const std::string& actual, const std::string& golden);
+
 // Builds an index file with the built kormil-index; fails the test on error.
 void BuildIndex(const std::string& out, const std::string& sourceText,
                 const std::string& scratchDir);
