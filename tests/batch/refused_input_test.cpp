@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/text_helpers.h"
+#include "spg/version_profiles.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -236,7 +238,8 @@ TEST(SampleCatalogue, RunWithoutCostWeightVersionIsRefused) {
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_EQ(r.Stderr,
             "kormil: the catalogue drg.inx holds no group rows of cost-weight version \"3_1\" (the "
-            "version when -cw names none); it holds 3.1, 4.1, 5.1, 6.0\n");
+            "version when -cw names none); it holds " +
+                CommaJoined(OfferedVersions()) + "\n");
   EXPECT_FALSE(FileExists(dir / "sample_drg.txt"));
 }
 

@@ -13,6 +13,7 @@
 #include "common/number_format.h"
 #include "grouper/dictionary.h"
 #include "lookup/index_source.h"
+#include "spg/version_profiles.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -66,7 +67,12 @@ bool HasGroup(const std::string& version, const std::string& group) {
   return GroupRows().count(version + "#" + group) != 0;
 }
 
-const std::vector<std::string> kVersions = {"3.1", "4.1", "5.1", "6.0"};
+// The sample catalogue holds the versions kormil offers, and only those.
+const std::vector<std::string> kVersions = [] {
+  std::vector<std::string> versions;
+  for (std::string_view v : OfferedVersions()) versions.emplace_back(v);
+  return versions;
+}();
 
 // Domain rows of one version and one list or table: value -> columns.
 std::map<std::string, std::vector<std::string>> Table(const std::string& version,

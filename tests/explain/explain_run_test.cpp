@@ -426,7 +426,7 @@ TEST(ExplainBadInput, EachFaultIsNamedAndEndsWithExitCode1) {
   // final group another catalogue gave.
   std::string cut = lines.at(1).substr(0, lines.at(1).rfind('|', lines.at(1).size() - 2) + 1);
   std::vector<std::string> other = SplitText(lines.at(2), "|");
-  other[111] = "7.0";
+  other[111] = "9.9";
   std::vector<std::string> changed = SplitText(lines.at(0), "|");
   changed[112] = "908";
   auto join = [](const std::vector<std::string>& f) {
@@ -447,7 +447,7 @@ TEST(ExplainBadInput, EachFaultIsNamedAndEndsWithExitCode1) {
       {{dir / "bad.txt", c02},
        "line 2 is not a result line of an MS or DRG run (126 fields, each followed by \"|\")"},
       {{dir / "bad.txt", c03},
-       "the catalogue drg.inx holds no group rows of cost-weight version \"7.0\" (field 112 of "
+       "the catalogue drg.inx holds no group rows of cost-weight version \"9.9\" (field 112 of "
        "line 3)"},
       {{dir / "bad.txt", c01}, "the check failed: field 113 is \"908\", worked out \"907\""},
       {{dir / "missing.txt", c01}, "kormil-explain: cannot open the result file "},

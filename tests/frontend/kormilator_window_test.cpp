@@ -174,7 +174,8 @@ TEST_F(KormilatorWindow, ControlsCaptionsAndInitialState) {
   EXPECT_EQ(items(cwList), offered);
   EXPECT_EQ(items(grouperList),
             QStringList({"[1.3]", "[1.4]", "[1.5]", "[1.6]", "[1.7]", "[1.8]"}));
-  EXPECT_EQ(cwList->currentItem()->text(), QStringLiteral("6.0"));
+  // The newest version is selected.
+  EXPECT_EQ(cwList->currentItem()->text(), offered.back());
   EXPECT_EQ(grouperList->currentItem()->text(), QStringLiteral("[1.8]"));
 
   const auto languages = Child<QWidget>("Sprache")->findChildren<QRadioButton*>();
@@ -202,7 +203,7 @@ TEST_F(KormilatorWindow, CommandLineForEachChoice) {
     const char* Shown;  // "%1" stands for the data directory
     const char* Args;
   } cases[] = {
-      {"fall.dat", 1, -1, -1, 1,
+      {"fall.dat", 1, 3, -1, 1,
        R"(kormil "-infile=%1fall.dat" -informat=MS "-cw=6.0" "-grouper=1.8" -language=D)",
        "-infile=%1fall.dat\n-informat=MS\n-cw=6.0\n-grouper=1.8\n-language=D\n-progress=-\n"},
       {"fall.spi", 2, 0, 0, 0,
@@ -715,12 +716,15 @@ TEST_F(KormilatorWindow, RealKormilGroupsTheSampleFile) {
   EXPECT_EQ(LastMessage(), kFinished);
   EXPECT_TRUE(Enabled("BtnViewDest"));
   const std::string viaWindow = ReadFileBytes(DataDir + "sample_drg.txt");
+  // The window's choice: the newest version, grouper 1.8.
+  const std::string newest(OfferedVersions().back());
 
   TTempDir byHand("frontend");
   WriteFileBytes(byHand / "sample.dat", ReadFileBytes(sample));
-  const TRunResult run = RunProgram({BinDir() + "kormil", "-infile=" + byHand / "sample.dat",
-                                     "-informat=MS", "-cw=6.0", "-grouper=1.8", "-language=D"},
-                                    BinDir());
+  const TRunResult run =
+      RunProgram({BinDir() + "kormil", "-infile=" + byHand / "sample.dat", "-informat=MS",
+                  "-cw=" + newest, "-grouper=1.8", "-language=D"},
+                 BinDir());
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
   EXPECT_GE(viaWindow.size(), 128u);
   EXPECT_EQ(viaWindow, ReadFileBytes(byHand / "sample_drg.txt"));
