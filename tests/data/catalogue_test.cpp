@@ -126,8 +126,9 @@ TEST(SampleCatalogue, GroupRowsHoldComputableValuesWithinTheirFields) {
     EXPECT_LT(*mean, *high);
     EXPECT_LT(*high, *second);
     // The cost-weight stage converts columns 13 and 14 whenever they are not
-    // empty, whatever the version; only 6.0 computes with them.
-    if (version == "6.0") {
+    // empty, whatever the version; only a version whose profile takes its
+    // factors from the group row (6.0) computes with them.
+    if (FindVersionProfile(version).FactorsFromGroupRow) {
       EXPECT_TRUE(ParseDecimal(Column(cols, 13)));
       EXPECT_TRUE(ParseDecimal(Column(cols, 14)));
     } else {
