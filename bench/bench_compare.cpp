@@ -53,7 +53,7 @@ void WriteFiles(const std::vector<std::vector<std::string>>& sample, long lines,
                 const std::string& oldName, const std::string& newName) {
   std::ofstream oldFile(oldName, std::ios::binary), newFile(newName, std::ios::binary);
   std::string oldBuf, newBuf;
-  for (long i = 0; i < lines; ++i) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(lines); ++i) {  // main: 10 or more
     std::vector<std::string> f = sample[i % sample.size()];
     f[1].clear();
     f[1] += 'B';

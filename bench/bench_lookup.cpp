@@ -156,13 +156,13 @@ int main(int argc, char** argv) {
   std::vector<double> cpu_rates;
   size_t found = 0;
   size_t bytes = 0;
-  for (int round = 0; round < kRounds; ++round) {
+  for (std::size_t round = 0; round < kRounds; ++round) {
     start = Clock::now();
     const double cpu_start = CpuSeconds();
     for (size_t i = 0; i < per_round; ++i) {
       const size_t p = (round * per_round + i) & (kProbes - 1);
       const std::string_view v = ReadIndexColumn(handle, probes[p], columns[p], languages[p]);
-      found += v.empty() ? 0 : 1;
+      if (!v.empty()) ++found;
       bytes += v.size();
     }
     rates.push_back(static_cast<double>(per_round) / Seconds(start));

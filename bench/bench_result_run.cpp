@@ -31,6 +31,10 @@ void Fail(const std::string& what) {
   std::exit(1);
 }
 
+// An offset of common/grouper_records.h (from 0, never negative) as a
+// position in a record held in a std::string.
+std::size_t At(int offset) { return static_cast<std::size_t>(offset); }
+
 // Reference data: group rows of the 6.0 and 5.1 catalogues and the lists
 // and tables of the SPG rules.
 struct TCatalogue {
@@ -63,8 +67,9 @@ TCatalogue MakeCatalogue(std::mt19937_64& rng, const std::string& dir) {
       const int ht = alos + 3 + static_cast<int>(rng() % 10);
       char nums[160];
       std::snprintf(nums, sizeof nums, "%.3f|%d.%d|%d|%d|%d|%.2f|%.2f", cw, alos,
-                    static_cast<int>(rng() % 10), lt, ht, ht + 8, 1.5 + (rng() % 100) / 100.0,
-                    0.5 + (rng() % 50) / 100.0);
+                    static_cast<int>(rng() % 10), lt, ht, ht + 8,
+                    1.5 + static_cast<double>(rng() % 100) / 100.0,
+                    0.5 + static_cast<double>(rng() % 50) / 100.0);
       const std::string mdc = std::to_string(1 + rng() % 25);
       drg += std::string(version) + "#" + d + "|" + (rng() % 3 ? "M" : "P") + "|R" + d + "|" + mdc +
              "|Hauptkategorie " + mdc + " Krankheiten und Stoerungen|Categorie majeure " + mdc +
@@ -149,9 +154,9 @@ void MakeCases(std::mt19937_64 rng, const TCatalogue& cat, long count, const std
     field(rng() % 5 ? "2" : "1"), field(""), field(""), field(""), field(""),
         field(rng() % 20 ? "" : "24"), field(""), field("1"), field(dis), field("1"), field("1");
     field("1");
-    for (int i = 0; i < 30; ++i) field(i < nDiag ? std::string_view(*diags[i]) : "");
+    for (std::size_t i = 0; i < 30; ++i) field(i < diags.size() ? std::string_view(*diags[i]) : "");
     field("ICD"), field(nProc ? std::string_view(*procs[0]) : ""), field(nProc ? adm : "");
-    for (int i = 1; i < 30; ++i) field(i < nProc ? std::string_view(*procs[i]) : "");
+    for (std::size_t i = 1; i < 30; ++i) field(i < procs.size() ? std::string_view(*procs[i]) : "");
     field("CHOP"), field(""), field(""), field("0");
     for (int i = 0; i < 5; ++i) field("");
     for (int i = 0; i < 5; ++i) field("");
@@ -161,17 +166,18 @@ void MakeCases(std::mt19937_64 rng, const TCatalogue& cat, long count, const std
     using namespace grouper_records;
     record.assign(kResultSize, ' ');
     std::memcpy(&record[0], id, std::strlen(id));
-    for (int i = 0; i < nDiag; ++i)
-      record.replace(kDiagnoses.Offset(i + 1), diags[i]->size(), *diags[i]);
-    for (int i = 0; i < nProc; ++i)
-      record.replace(kProcedures.Offset(i + 1), kProcedures.First.Width, *procs[i]);
+    int slot = 1;
+    for (const std::string* d : diags) record.replace(At(kDiagnoses.Offset(slot++)), d->size(), *d);
+    slot = 1;
+    for (const std::string* p : procs)
+      record.replace(At(kProcedures.Offset(slot++)), kProcedures.First.Width, *p);
     char drg[8];
     std::snprintf(drg, sizeof drg, "%03d", std::atoi(cat.Drgs[rng() % cat.Drgs.size()].c_str()));
     record.replace(kDrg.Offset(), kDrg.Width, drg);
     for (int i = 1; i < nDiag; ++i)
-      record[kSeverities.Offset() + i - 1] = static_cast<char>('0' + rng() % 5);
+      record[At(kSeverities.Offset() + i - 1)] = static_cast<char>('0' + rng() % 5);
     for (int i = 0; i < nProc; ++i)
-      record[kProcedureFlags.Offset() + i] = static_cast<char>('0' + rng() % 4);
+      record[At(kProcedureFlags.Offset() + i)] = static_cast<char>('0' + rng() % 4);
     std::fwrite(record.data(), 1, record.size(), gro);
   }
   if (std::fclose(spi) != 0 || std::fclose(gro) != 0) Fail("cannot write the case files");
@@ -220,7 +226,8 @@ int main(int argc, char** argv) {
     std::printf(
         "cases %8ld  exit %d  result lines %8ld  wall %6.2f s %9.0f cases/s  cpu %6.2f s %9.0f "
         "cases/s  peak RSS %ld KiB\n",
-        count, c.ExitCode, lines, c.Wall, count / c.Wall, c.Cpu, count / c.Cpu, c.PeakRssKb);
+        count, c.ExitCode, lines, c.Wall, static_cast<double>(count) / c.Wall, c.Cpu,
+        static_cast<double>(count) / c.Cpu, c.PeakRssKb);
     std::fflush(stdout);
     if (c.ExitCode != 0 || lines != count) status = 1;
   }

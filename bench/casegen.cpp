@@ -16,6 +16,8 @@
 // "-no3m" and without the grouper. The same seed always gives the same cases,
 // and the i-th case does not depend on the count. Cases are written one by
 // one as they are made.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -236,9 +238,9 @@ void FromDayNumber(int n, int& y, int& m, int& d) {
   y = yoe + era * 400 + (m <= 2);
 }
 
-std::string Digits(std::int64_t value, int width) {
+std::string Digits(std::int64_t value, std::size_t width) {
   std::string s = FormatInteger(value);
-  return std::string(width > static_cast<int>(s.size()) ? width - s.size() : 0, '0') + s;
+  return std::string(width > s.size() ? width - s.size() : 0, '0') + s;
 }
 std::string DateText(int dayNumber) {
   int y, m, d;
@@ -440,8 +442,8 @@ void GrouperInput(const TCase& c, char* record) {
   record[kInputLineEnd.Offset()] = '\r';
   record[kInputLineEnd.Offset() + 1] = '\n';
   const auto put = [&](std::string_view value, int offset, int width) {
-    for (int i = 0; i < width && i < static_cast<int>(value.size()); ++i)
-      record[offset + i] = value[i];
+    std::copy_n(value.data(), std::min(value.size(), static_cast<std::size_t>(width)),
+                record + offset);
   };
   const auto putPiece = [&](std::string_view value, TPiece piece) {
     put(value, piece.Offset(), piece.Width);
@@ -450,9 +452,11 @@ void GrouperInput(const TCase& c, char* record) {
     return d.substr(6, 2) + "/" + d.substr(4, 2) + "/" + d.substr(0, 4);
   };
   for (int k = 1; k <= kDiagnoses.Count; ++k)
-    put(At(c.Diagnoses, k - 1), kDiagnoses.Offset(k), kDiagnoses.First.Width);
+    put(At(c.Diagnoses, static_cast<std::size_t>(k - 1)), kDiagnoses.Offset(k),
+        kDiagnoses.First.Width);
   for (int k = 1; k <= kProcedures.Count; ++k)
-    put(At(c.Procedures, k - 1), kProcedures.Offset(k), kProcedures.First.Width);
+    put(At(c.Procedures, static_cast<std::size_t>(k - 1)), kProcedures.Offset(k),
+        kProcedures.First.Width);
   putPiece(display(c.Discharge), kDischargeDate);
   putPiece(display(c.BirthDate), kBirthDate);
   putPiece(display(c.Admission), kAdmissionDate);

@@ -20,9 +20,9 @@ std::string Record(const std::vector<std::string>& dx, const std::vector<std::st
   using namespace grouper_records;
   std::string r(kInputSize, ' ');
   for (std::size_t k = 0; k < dx.size(); ++k)
-    r.replace(kDiagnoses.Offset(int(k) + 1), dx[k].size(), dx[k]);
+    r.replace(static_cast<std::size_t>(kDiagnoses.Offset(int(k) + 1)), dx[k].size(), dx[k]);
   for (std::size_t k = 0; k < pr.size(); ++k)
-    r.replace(kProcedures.Offset(int(k) + 1), pr[k].size(), pr[k]);
+    r.replace(static_cast<std::size_t>(kProcedures.Offset(int(k) + 1)), pr[k].size(), pr[k]);
   r.replace(kAdmissionDate.Offset(), kAdmissionDate.Width, "03/02/2007");
   r.replace(kDischargeDate.Offset(), kDischargeDate.Width, "11/02/2007");
   r.replace(kBirthDate.Offset(), kBirthDate.Width, "15/06/1950");

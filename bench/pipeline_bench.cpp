@@ -221,7 +221,8 @@ void CheckResult(const TCost& c, const std::string& resultName, long cases, cons
 
 void PrintRate(const char* label, long cases, const TCost& c) {
   std::printf("%-34s %8ld cases  wall %7.2f s %9.0f cases/s  cpu %7.2f s %9.0f cases/s\n", label,
-              cases, c.Wall, cases / c.Wall, c.Cpu, cases / c.Cpu);
+              cases, c.Wall, static_cast<double>(cases) / c.Wall, c.Cpu,
+              static_cast<double>(cases) / c.Cpu);
 }
 
 }  // namespace
@@ -276,7 +277,8 @@ int main(int argc, char** argv) {
   std::printf("  ratio of 1 to the floor: wall %.2f\n", drg.Wall / floor.Wall);
   const auto peak = [&](const char* label, const TCost& a, const TCost& b) {
     std::printf("4 peak RSS %-24s %8ld cases %7.1f MB  %8ld cases %7.1f MB  (%+.1f%%)\n", label,
-                small, a.PeakRssKb / 1024.0, o.Cases, b.PeakRssKb / 1024.0,
+                small, static_cast<double>(a.PeakRssKb) / 1024.0, o.Cases,
+                static_cast<double>(b.PeakRssKb) / 1024.0,
                 100.0 * (static_cast<double>(b.PeakRssKb) / static_cast<double>(a.PeakRssKb) - 1));
   };
   peak("1 kormil", smallDrg, drg);

@@ -116,7 +116,8 @@ class TCountedText {
 // A run of like fields indexed from 1 (Diagnosis[1] to Diagnosis[30]).
 template <typename T, int N>
 struct TOneBased {
-  T Items[N];
+  static_assert(N > 0);
+  T Items[static_cast<std::size_t>(N)];
   T& operator[](int k) { return Items[k - 1]; }
   const T& operator[](int k) const { return Items[k - 1]; }
   static constexpr int Count = N;

@@ -146,7 +146,7 @@ TSlotMismatch CompareEchoedSlots(const TCaseRecord& c, grouper_records::TResultR
   TSlotMismatch m;
   const auto mismatch = [&](const TSlots& slots, bool diagnosis, int slot, std::string_view code) {
     const char* at = bytes + slots.Offset(slot);
-    const int width = slots.First.Width;
+    const auto width = static_cast<std::size_t>(slots.First.Width);  // a layout's width, above 0
     m = {true, diagnosis, slot, WithoutBlanks(std::string_view(at, width)),
          std::string(code.substr(0, width))};
     return m;

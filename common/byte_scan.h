@@ -30,7 +30,8 @@ inline std::size_t FindByte(const char* s, std::size_t n, char c) {
   std::size_t i = 0;
   if constexpr (kWordScan) {
     for (; i + 8 <= n; i += 8)
-      if (const std::uint64_t m = MatchingBytes(s + i, c)) return i + std::countr_zero(m) / 8;
+      if (const std::uint64_t m = MatchingBytes(s + i, c))
+        return i + static_cast<std::size_t>(std::countr_zero(m)) / 8;
   }
   for (; i < n; ++i)
     if (s[i] == c) return i;

@@ -55,7 +55,8 @@ void TProgressFeed::Done(std::int64_t done) {
 void TProgressFeed::Write(std::int64_t done) {
   const auto now = std::chrono::steady_clock::now();
   const double seconds = std::chrono::duration<double>(now - Begin).count();
-  const std::int64_t perSecond = seconds > 0 ? static_cast<std::int64_t>(done / seconds) : 0;
+  const std::int64_t perSecond =
+      seconds > 0 ? static_cast<std::int64_t>(static_cast<double>(done) / seconds) : 0;
   const std::string line = "progress;" + Name + ";" + FormatInteger(done) + ";" +
                            (Expected > 0 ? FormatInteger(Expected) : std::string()) + ";" +
                            FormatInteger(perSecond) + "\r\n";

@@ -1,5 +1,6 @@
 #include "compare/result_line.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -23,13 +24,14 @@ constexpr int kFieldsRead[] = {
 constexpr std::array<int, kResultFieldCount + 2> NextNeeded() {
   std::array<bool, kResultFieldCount + 2> needed{};
   for (int field : kFieldsRead) {
-    needed[field - 1] = true;                 // the separator that ends it
-    if (field > 1) needed[field - 2] = true;  // the one before it
+    const auto end = static_cast<std::size_t>(field - 1);  // fields count from 1
+    needed[end] = true;                                    // the separator that ends it
+    if (end > 0) needed[end - 1] = true;                   // the one before it
   }
   std::array<int, kResultFieldCount + 2> next{};
   int upcoming = 1 << 30;
-  for (int k = kResultFieldCount + 1; k >= 0; --k) {
-    if (needed[k]) upcoming = k;
+  for (std::size_t k = next.size(); k-- > 0;) {
+    if (needed[k]) upcoming = static_cast<int>(k);
     next[k] = upcoming;
   }
   return next;
@@ -83,7 +85,7 @@ void FindSeparators(std::string_view line, std::size_t (&ends)[kResultFieldCount
     int next = kNextNeeded[0];
     auto noteWord = [&](std::size_t at) {
       for (std::uint64_t m = MatchingBytes(p + at, '|'); m != 0; m &= m - 1)
-        note(at + std::countr_zero(m) / 8);
+        note(at + static_cast<std::size_t>(std::countr_zero(m)) / 8);
     };
     for (; i + 32 <= n; i += 32) {
       const int here = SeparatorsIn32(p + i);
@@ -92,7 +94,7 @@ void FindSeparators(std::string_view line, std::size_t (&ends)[kResultFieldCount
         continue;
       }
       for (std::size_t w = 0; w < 32; w += 8) noteWord(i + w);
-      next = kNextNeeded[count < kResultFieldCount + 1 ? count : kResultFieldCount + 1];
+      next = kNextNeeded[static_cast<std::size_t>(std::min(count, kResultFieldCount + 1))];
     }
     for (; i + 8 <= n; i += 8) noteWord(i);
   }

@@ -211,13 +211,13 @@ void AppendText(std::string& out, double x, double y, const char* anchor, const 
 }
 
 void AppendBar(std::string& out, double x, double y, double w, double h, const char* colour,
-               int series) {
-  out += "<rect class=\"bar s" + FormatInteger(series + 1) + "\" x=\"" + Px(x) + "\" y=\"" + Px(y) +
-         "\" width=\"" + Px(std::max(w, 0.0)) + "\" height=\"" + Px(std::max(h, 0.0)) +
-         "\" fill=\"" + colour + "\"/>" + kLineEnd;
+               std::size_t series) {
+  out += "<rect class=\"bar s" + FormatInteger(static_cast<std::int64_t>(series) + 1) + "\" x=\"" +
+         Px(x) + "\" y=\"" + Px(y) + "\" width=\"" + Px(std::max(w, 0.0)) + "\" height=\"" +
+         Px(std::max(h, 0.0)) + "\" fill=\"" + colour + "\"/>" + kLineEnd;
 }
 
-const char* SeriesColour(int series) { return series == 0 ? kAccent : kAccentLight; }
+const char* SeriesColour(std::size_t series) { return series == 0 ? kAccent : kAccentLight; }
 
 void AppendFigureStart(std::string& out, int number, std::string_view title,
                        std::string_view caption) {
@@ -233,15 +233,15 @@ double ValueOf(const TBarRow& row, std::size_t series) {
 
 // The bars of `series` for every row in the panel from x0 to x1, on a scale
 // of its own; rows start at `top` and are `rowHeight` apart.
-void AppendBarPanel(std::string& out, const TBarChart& chart, const std::vector<int>& series,
-                    double x0, double x1, double top, double rowHeight, double barHeight,
-                    const TTexts& texts) {
+void AppendBarPanel(std::string& out, const TBarChart& chart,
+                    const std::vector<std::size_t>& series, double x0, double x1, double top,
+                    double rowHeight, double barHeight, const TTexts& texts) {
   double low = 0, high = 0;
   std::size_t valueChars = 1;
   bool counts = true;  // every series without decimals: whole-number ticks
-  for (int s : series) counts = counts && chart.Series[s].Decimals <= 0;
+  for (std::size_t s : series) counts = counts && chart.Series[s].Decimals <= 0;
   for (const TBarRow& row : chart.Rows)
-    for (int s : series) {
+    for (std::size_t s : series) {
       const double v = ValueOf(row, s);
       low = std::min(low, v);
       high = std::max(high, v);
@@ -275,10 +275,10 @@ void AppendBarPanel(std::string& out, const TBarChart& chart, const std::vector<
 
   const double zero = map(0);
   for (std::size_t r = 0; r < chart.Rows.size(); ++r) {
-    const double slotTop =
-        top + rowHeight * static_cast<double>(r) + (rowHeight - barHeight * series.size()) / 2;
+    const double slotTop = top + rowHeight * static_cast<double>(r) +
+                           (rowHeight - barHeight * static_cast<double>(series.size())) / 2;
     for (std::size_t i = 0; i < series.size(); ++i) {
-      const int s = series[i];
+      const std::size_t s = series[i];
       const double v = ValueOf(chart.Rows[r], s);
       const double end = map(v);
       const double y = slotTop + barHeight * static_cast<double>(i);
@@ -480,7 +480,7 @@ void THtmlPage::BarChart(const TBarChart& chart) {
     for (std::size_t s = 0; s < 2; ++s) {
       if (panels) x = x0 + (panelWidth + gap) * static_cast<double>(s);
       Body += "<rect x=\"" + Px(x) + "\" y=\"4\" width=\"12\" height=\"12\" fill=\"" +
-              SeriesColour(static_cast<int>(s)) + "\"/>" + kLineEnd;
+              SeriesColour(s) + "\"/>" + kLineEnd;
       AppendText(Body, x + 17, 14, "start", FitLabel(chart.Series[s].Name, 30));
       x += 17 + TextWidth(std::min<std::size_t>(chart.Series[s].Name.size(), 30)) + 24;
     }

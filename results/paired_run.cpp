@@ -130,9 +130,10 @@ class TGroupingCrew {
     BatchDone.wait(lock, [&] { return GroupedNumber[Slot(n)] == n; });
   }
 
- private:
+  // The ring slot of batch number `n` (from 0).
   std::size_t Slot(std::int64_t n) const { return static_cast<std::size_t>(n) % Ring.size(); }
 
+ private:
   void Work() {
     struct TReleaseMemos {
       ~TReleaseMemos() { ReleaseIndexMemos(); }
@@ -197,13 +198,13 @@ std::string RunPairedCases(const TGroupingRun& run, TLineReader& caseLines,
   std::int64_t filled = 0, written = 0;
   while (more || written < filled) {
     if (more && filled - written < std::int64_t(ring.size())) {
-      more = input.Fill(ring[filled % ring.size()], withSummary, withQualityLines);
+      more = input.Fill(ring[crew.Slot(filled)], withSummary, withQualityLines);
       crew.HandOver();
       ++filled;
       continue;
     }
     crew.WaitGrouped(written);
-    TCaseBatch& b = ring[written % ring.size()];
+    TCaseBatch& b = ring[crew.Slot(written)];
     ++written;
     try {
       out.WriteBytes(b.Out);

@@ -19,15 +19,26 @@
 #define KORMILAN_SPG_INDEX_MEMO_H
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "spg/group_row.h"
 
 // Columns 1 to kGroupRowColumns of one row as the index holds them (language
-// "D"; [0] unused). Absent keys and columns are empty.
+// "D"), by their numbers in the index. Absent keys and columns are empty.
 constexpr int kGroupRowColumns = group_row::kLastColumn;
-using TGroupRow = std::array<std::string_view, kGroupRowColumns + 1>;
+class TGroupRow {
+ public:
+  // REQUIRES: 0 <= column <= kGroupRowColumns (column 0 is unused: empty).
+  std::string_view& operator[](int column) { return Columns[static_cast<std::size_t>(column)]; }
+  std::string_view operator[](int column) const {
+    return Columns[static_cast<std::size_t>(column)];
+  }
+
+ private:
+  std::array<std::string_view, kGroupRowColumns + 1> Columns;  // [0] unused
+};
 
 // The row of `key` in the index `handle`, from the calling thread's memory
 // (4,096 slots, two a bucket; a key of more than 40 bytes is read from the

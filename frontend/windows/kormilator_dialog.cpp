@@ -316,7 +316,7 @@ void TDialog::Create(HWND wnd) {
 void TDialog::Message(bool error, const std::string& text) {
   if (Hooks.ShowMessage) return Hooks.ShowMessage(error, text);
   MessageBoxW(Wnd, Shown(text).c_str(), L"Kormilator",
-              MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
+              MB_OK | (error ? UINT{MB_ICONERROR} : UINT{MB_ICONINFORMATION}));
 }
 
 void TDialog::OpenBtnClick() {
