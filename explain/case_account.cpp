@@ -48,7 +48,6 @@ constexpr TWord kCheckHeading{
     "6. Pr\xFC"
     "fung gegen die Ergebniszeile",
     "6. Contr\xF4le avec la ligne de r\xE9sultat"};
-constexpr TWord kLine{"Zeile", "Ligne"};
 constexpr TWord kAdmission{"Eintritt", "Admission"};
 constexpr TWord kDischarge{"Austritt", "Sortie"};
 constexpr TWord kStay{"Aufenthaltsdauer",
