@@ -1,6 +1,6 @@
 // The field tables of docs/result-files.md against the file they document
-// beside it: the rows are the fields 1 to 126 in order, their names are the
-// columns of docs/load-result.sql, and the document shows that file
+// beside it: the rows are the fields 1 to kResultFieldCount in order, their
+// names are the columns of docs/load-result.sql, and the document shows that file
 // verbatim. A field left out of the table, or a column renamed in one place
 // only, fails here.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "results/result_line_fields.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -77,9 +78,9 @@ const std::string& LoadFile() {
   return sql;
 }
 
-TEST(ResultFieldsDoc, FieldTableHoldsFields1To126InOrder) {
+TEST(ResultFieldsDoc, FieldTableHoldsEveryFieldInOrder) {
   const std::vector<TFieldRow> rows = FieldTableRows(Doc());
-  ASSERT_EQ(rows.size(), 126u);
+  ASSERT_EQ(rows.size(), std::size_t(kResultFieldCount));
   for (std::size_t i = 0; i < rows.size(); ++i)
     EXPECT_EQ(rows[i].Number, int(i) + 1) << "row " << i + 1 << " (" << rows[i].Name << ")";
 }
@@ -87,9 +88,9 @@ TEST(ResultFieldsDoc, FieldTableHoldsFields1To126InOrder) {
 TEST(ResultFieldsDoc, LoadFileColumnsAreTheFieldNamesAndLineEnd) {
   const std::vector<TFieldRow> rows = FieldTableRows(Doc());
   const std::vector<std::string> columns = SqlColumns(LoadFile());
-  ASSERT_EQ(columns.size(), 127u);
+  ASSERT_EQ(columns.size(), std::size_t(kResultFieldCount) + 1);
   EXPECT_EQ(columns.back(), "line_end");
-  ASSERT_EQ(rows.size(), 126u);
+  ASSERT_EQ(rows.size(), std::size_t(kResultFieldCount));
   for (std::size_t i = 0; i < rows.size(); ++i)
     EXPECT_EQ(columns[i], rows[i].Name) << "field " << i + 1;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "results/result_line_fields.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST(ResultImportRun, SqliteTableHoldsTheSampleResultFileByteForByte) {
   EXPECT_EQ(count.Stdout, std::to_string(lines.size()) + "\n") << count.Stderr;
 
   const std::vector<std::string> first = Fields(lines.front());
-  ASSERT_EQ(first.size(), 126u);
+  ASSERT_EQ(first.size(), std::size_t(kResultFieldCount));
   const TRunResult group = Sqlite(
       {db, "SELECT case_id, final_group FROM result_line ORDER BY rowid LIMIT 1;"}, dir.Path());
   EXPECT_EQ(group.Stdout, first[1] + "|" + first[112] + "\n") << group.Stderr;
