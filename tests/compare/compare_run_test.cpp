@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "results/result_line_fields.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -183,6 +184,8 @@ TEST(CompareRun, BadInputs) {
   };
   std::vector<std::string> cut = old;
   cut[1].erase(cut[1].rfind('|', cut[1].size() - 2) + 1);  // line 2 loses its trace
+  const std::string kFields = std::to_string(kResultFieldCount);
+  const std::string kFieldsShort = std::to_string(kResultFieldCount - 1);
   std::vector<std::string> lone = old;
   lone[1].insert(10, "\r");  // a line end of another system inside line 2
   std::vector<std::string> swapped = old;
@@ -219,15 +222,15 @@ TEST(CompareRun, BadInputs) {
         "fault;error;\"the old result file has 1 line more than the new one (4 against 3); the "
         "3 line pairs of both were compared\";;;;;",
         "total;cases;;3;3;16.5250;16.5250;0.0000"}},
-      {"a line of 125 fields",
+      {"a line of one field less",
        fixture,
        CrLf(cut),
        {outputs[0], outputs[1]},
-       "the new result file \"new_drg.txt\", line 2 is not a result line: 125 fields instead of "
-       "126, each followed by \"|\"\n",
+       "the new result file \"new_drg.txt\", line 2 is not a result line: " + kFieldsShort +
+           " fields instead of " + kFields + ", each followed by \"|\"\n",
        {"run;status;failed;;;;;",
-        "fault;error;\"the new result file \"\"new_drg.txt\"\", line 2 is not a result line: 125 "
-        "fields instead of 126, each followed by \"\"|\"\"\";;;;;",
+        "fault;error;\"the new result file \"\"new_drg.txt\"\", line 2 is not a result line: " +
+            kFieldsShort + " fields instead of " + kFields + ", each followed by \"\"|\"\"\";;;;;",
         "total;cases;;1;1;0.3870;0.3870;0.0000"}},
       {"case ids differ",
        fixture,

@@ -79,10 +79,10 @@ TEST(CompareResultLine, RefusesOtherLines) {
   } cases[] = {
       {"empty", "", 0},
       {"no separator", "abc", 0},
-      {"the last field without its \"|\"", line.substr(0, line.size() - 1), 125},
-      {"one field short", FirstFields(line, 125), 125},
-      {"one field more", line + "x|", 127},
-      {"bytes after the last field", line + "x", 126},
+      {"the last field without its \"|\"", line.substr(0, line.size() - 1), kResultFieldCount - 1},
+      {"one field short", FirstFields(line, kResultFieldCount - 1), kResultFieldCount - 1},
+      {"one field more", line + "x|", kResultFieldCount + 1},
+      {"bytes after the last field", line + "x", kResultFieldCount},
       {"a case line of 105 fields", FirstFields(line, 105), 105},
   };
   for (const auto& t : cases) {

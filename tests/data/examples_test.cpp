@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "results/result_line_fields.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -86,7 +87,7 @@ const TOutcome& Outcome(const std::string& name) {
   o.Bytes = ReadFileBytes(dir / (name + "_drg.txt"));
   for (const auto& line : Lines(o.Bytes)) {
     const auto f = Fields(line);
-    if (f.size() != 126) {
+    if (f.size() != std::size_t(kResultFieldCount)) {
       ADD_FAILURE() << name << ": a result line of " << f.size() << " fields";
       continue;
     }

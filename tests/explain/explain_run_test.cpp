@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "results/result_line_fields.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -441,11 +442,12 @@ TEST(ExplainBadInput, EachFaultIsNamedAndEndsWithExitCode1) {
 
   const struct {
     std::vector<std::string> Args;
-    const char* Message;  // on standard error
+    std::string Message;  // on standard error
   } cases[] = {
       {{dir / "bad.txt", "C99"}, "kormil-explain: case \"C99\" is not in "},
       {{dir / "bad.txt", c02},
-       "line 2 is not a result line of an MS or DRG run (126 fields, each followed by \"|\")"},
+       "line 2 is not a result line of an MS or DRG run (" + std::to_string(kResultFieldCount) +
+           " fields, each followed by \"|\")"},
       {{dir / "bad.txt", c03},
        "the catalogue drg.inx holds no group rows of cost-weight version \"9.9\" (field 112 of "
        "line 3)"},

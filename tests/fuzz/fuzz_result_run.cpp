@@ -38,6 +38,7 @@
 #include "common/file_tool.h"
 #include "common/grouper_records.h"
 #include "common/text_file.h"
+#include "results/result_line_fields.h"
 #include "results/result_run.h"
 #include "results/run_reports.h"
 #include "tests/fuzz/fuzz_indexes.h"
@@ -231,7 +232,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (paired) {
     for (std::size_t k = 0; k < written; ++k) {
-      Check(std::count(out[k].begin(), out[k].end(), '|') == 126, "126 fields in a result line");
+      Check(std::count(out[k].begin(), out[k].end(), '|') == kResultFieldCount,
+            "every field of a result line");
       Check(SecondField(out[k]) == caseIds[k], "result lines in the order of their cases");
     }
     const std::size_t n = lines.size();

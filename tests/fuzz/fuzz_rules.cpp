@@ -2,7 +2,7 @@
 // result record and any case line, over a small index of groups, lists and
 // tables for the cost-weight versions 3.1 to 6.0. Whatever the bytes: no
 // crash, a failure only as TKormilError (which stops a result run with its
-// message), and every line written keeps its layout: 126 "|"-ended fields
+// message), and every line written keeps its layout: kResultFieldCount "|"-ended fields
 // for a case line with its results, no line end inside any line.
 //
 // Input: one byte choosing cost-weight version, grouper version and
@@ -17,6 +17,7 @@
 #include "common/errors.h"
 #include "results/cost_weight.h"
 #include "results/output_records.h"
+#include "results/result_line_fields.h"
 #include "spg/apply_spg_rules.h"
 #include "tests/fuzz/fuzz_indexes.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -73,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string result;
   AppendCaseEcho(c, result);
   AppendResultFields(c, language, result);
-  Check(std::count(result.begin(), result.end(), '|') == 126, "126 fields in a result line");
+  Check(std::count(result.begin(), result.end(), '|') == kResultFieldCount,
+        "every field of a result line");
   Check(!HasLineEnd(result), "no line end inside a result line");
   const TRunVersions versions{std::string(cw), std::string(grouper), "label", "1.0"};
   for (std::int32_t index : {0, 1}) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "results/result_line_fields.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -73,8 +74,9 @@ TExpected FromResultFile(const std::string& bytes) {
   TExpected e;
   for (const std::string& line : Lines(bytes)) {
     const std::vector<std::string> f = Split(line, '|');
-    EXPECT_EQ(f.size(), 127u);  // 126 fields, each followed by "|"
-    if (f.size() != 127u) continue;
+    // kResultFieldCount fields, each followed by "|"
+    EXPECT_EQ(f.size(), std::size_t(kResultFieldCount) + 1);
+    if (f.size() != std::size_t(kResultFieldCount) + 1) continue;
     const std::string &drg = f[107], &mdc = f[109], &final = f[112], &weight = f[115],
                       &outlier = f[116];
     const std::int64_t w = TenThousandths(weight);
