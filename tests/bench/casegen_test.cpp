@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "results/result_line_fields.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -96,8 +97,9 @@ TEST(Casegen, TheCaseMixReachesTheRulesWithoutTheGrouper) {
        start = end + 2) {
     ++lines;
     const std::string line = result.substr(start, end - start);
-    const size_t traceEnd = line.size() - 1, traceStart = line.rfind('|', traceEnd - 1) + 1;
-    const std::string trace = line.substr(traceStart, traceEnd - traceStart);
+    const std::vector<std::string> fields = SplitText(line, "|");
+    ASSERT_GT(fields.size(), std::size_t(kSpgTraceField));
+    const std::string& trace = fields[kSpgTraceField - 1];
     std::set<std::string> seen;
     for (size_t s = 0, e; (e = trace.find('^', s)) != std::string::npos; s = e + 1) {
       const std::string step = trace.substr(s, e - s);

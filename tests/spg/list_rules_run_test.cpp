@@ -12,8 +12,10 @@
 
 namespace {
 
+const std::string kFixtures = "tests/spg/fixtures/list_rules/";
+
 std::string Fixture(const std::string& name) {
-  return ReadFileBytes(SourceDir() + "/tests/spg/fixtures/list_rules/" + name);
+  return ReadFileBytes(SourceDir() + kFixtures + name);
 }
 
 // The lines of a fixture that are not empty and not "#" comments.
@@ -95,13 +97,7 @@ TEST_F(TListRulesRun, EveryRuleUnderBothVersions) {
     const TRunResult r = Kormil(run.Cw, run.Grouper);
     EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
     EXPECT_EQ(r.Stderr, "");
-    const std::string result = Result();
-    if (result != Fixture(run.Golden)) {
-      // Left in the test's working directory for a look with a diff tool.
-      WriteFileBytes(std::string(run.Golden) + ".actual", result);
-      ADD_FAILURE() << run.Golden << " differs; the result is in " << run.Golden
-                    << ".actual of the test's working directory";
-    }
+    ExpectGolden(Result(), kFixtures + run.Golden);
   }
 }
 
