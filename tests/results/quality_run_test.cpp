@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/grouper_records.h"
+#include "results/case_quality.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -286,7 +287,7 @@ TEST_F(TQualityFixture, OneLineForEachFindingInInputOrder) {
   EXPECT_EQ(section["cases with findings"], std::to_string(cases.size()));
   EXPECT_EQ(section["errors"], std::to_string(errors));
   EXPECT_EQ(section["warnings"], std::to_string(warnings));
-  EXPECT_EQ(section.size(), 3u + 16u);  // the three totals and every code
+  EXPECT_EQ(section.size(), 3u + kFindingKinds);  // the three totals and every code
   for (const auto& [key, value] : section) {
     if (key != "cases with findings" && key != "errors" && key != "warnings") {
       EXPECT_EQ(value, std::to_string(perCode[key])) << key;
