@@ -14,6 +14,11 @@
 # with a non-zero code).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ $# -gt 0 ]; then
+  # The build folder is the preset's: a folder given here would be ignored.
+  echo "run-sanitized.sh takes no arguments (the build folder is the preset's: build-sanitize, or build-tsan with KORMIL_TSAN=1)" >&2
+  exit 1
+fi
 jobs="${KORMIL_JOBS:-2}"
 if [ "${KORMIL_TSAN:-0}" = 1 ]; then
   preset=tsan
