@@ -219,7 +219,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Where the run stopped, as its message says.
   const std::int64_t atRecord = NumberAfter(failure, "result run stopped at record ");
   const std::int64_t atLine = NumberAfter(failure, "result run stopped at case line ");
-  Check(!failed || atRecord > 0 || atLine > 0, "a failure says where it stopped");
+  // A single case whose result file ends before its last record stops
+  // after the records there: "the grouper result file holds R whole
+  // records ... for the K grouper input records of the case".
+  const std::int64_t held = paired ? -1 : NumberAfter(failure, "the grouper result file holds ");
+  Check(!failed || atRecord > 0 || atLine > 0 || held >= 0, "a failure says where it stopped");
   if (atRecord > 0) {
     Check(written == std::size_t(atRecord) - 1, "the lines before the record that stopped the run");
     Check(std::size_t(atRecord) <= records, "the run stopped at a record of the file");
@@ -270,6 +274,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!failed)
       Check(written == records && records <= sent && damaged == 0,
             "one line per record of the case");
+    if (held >= 0) {
+      Check(Contains(failure,
+                     " for the " + std::to_string(sent) + " grouper input records of the case"),
+            "the message names the records the case was sent as");
+      Check(std::size_t(held) == records && records < sent && written == records &&
+                (damaged == 0 || damaged > records),
+            "a case short of records stops after the last of them");
+    }
     if (atRecord > 0) {
       Check(std::size_t(atRecord) <= sent + 1, "records beyond the case's are refused");
       Check(failure.starts_with("result run stopped at record " + std::to_string(atRecord) +
