@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/errors.h"
@@ -51,6 +52,36 @@ std::int64_t ResultFileSize(const std::string& name) {
     throw TKormilError(CannotRead("grouper result file", name, FileProblem(name)));
   return size;
 }
+
+// The grouper's standard error while kormil's progress goes to standard
+// error too ("-progress=-"): each of its lines is passed on marked as the
+// grouper's ("grouper: LINE"), so that a line of the grouper's that looks
+// like progress is never read as kormil's.
+class TMarkedGrouperErrors {
+ public:
+  void Take(std::string_view bytes) {
+    Pending.append(bytes);
+    std::size_t start = 0;
+    for (std::size_t end; (end = Pending.find('\n', start)) != std::string::npos; start = end + 1)
+      Pass(std::string_view(Pending).substr(start, end + 1 - start));
+    Pending.erase(0, start);
+  }
+  // The last line, when it has no line end.
+  void Finish() {
+    if (Pending.empty()) return;
+    Pending += '\n';
+    Pass(Pending);
+    Pending.clear();
+  }
+
+ private:
+  static void Pass(std::string_view line) {
+    std::fflush(stdout);
+    std::fputs("grouper: ", stderr);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
+  std::string Pending;
+};
 
 }  // namespace
 
@@ -205,8 +236,12 @@ int RunGrouper(const TRunSettings& s, std::string_view grouperVersion, TProgress
       feed->Done(size > 0 ? size / grouper_records::kResultSize : 0);
     };
   }
+  TMarkedGrouperErrors marked;
+  std::function<void(std::string_view)> grouperErrors;
+  if (s.Files.Progress == "-") grouperErrors = [&marked](std::string_view t) { marked.Take(t); };
   const bool started =
-      RunAndWait(call->Argv, s.Visible, &failure, s.Timeout, &timedOut, &end, watch);
+      RunAndWait(call->Argv, s.Visible, &failure, s.Timeout, &timedOut, &end, watch, grouperErrors);
+  marked.Finish();
   if (watch) {
     watch();  // the records the grouper left
     feed->EndStage();

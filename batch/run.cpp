@@ -141,6 +141,21 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
       throw;
     }
     feed.EndStage();
+    // The progress stream and the messages on standard output are outputs
+    // of the run too: one that could not be written (a full disk, a reader
+    // that closed its pipe) fails the run, and the summary says why.
+    std::string fault = feed.Problem();
+    if (fault.empty() && s.Visible) {
+      if (const std::string problem = FlushStandardOutput(); !problem.empty())
+        fault = "cannot write standard output: " + problem;
+    }
+    if (!fault.empty()) {
+      const std::string failure = reports.Finish(versions, fault);
+      ReportFailure(fault);
+      ReportFailure(failure);
+      feed.End(fault);
+      return 1;
+    }
     if (const std::string failure = reports.Finish(versions, {}); !failure.empty()) {
       ReportFailure(failure);
       feed.End(failure);

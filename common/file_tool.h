@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Removes `name` when it is a regular file or a link (never a directory or a
@@ -91,9 +92,14 @@ struct TProcessEnd {
 // holds the exit code; Signaled stays false.
 // `whileWaiting`, when set, is called about ten times a second while the
 // program runs.
+// `onErrorText`, when set, takes the program's standard error instead of
+// the caller's: it comes through a pipe and is handed over in pieces as it
+// arrives, while the program runs and once more when it has ended (what
+// programs it started and left running write later is not waited for).
 bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* failure = nullptr,
                 int timeoutSeconds = 0, bool* timedOut = nullptr, TProcessEnd* end = nullptr,
-                const std::function<void()>& whileWaiting = {});
+                const std::function<void()>& whileWaiting = {},
+                const std::function<void(std::string_view)>& onErrorText = {});
 
 // The system's name of signal `number` ("Killed", "Segmentation fault").
 std::string SignalName(int number);
@@ -102,6 +108,11 @@ std::string SignalName(int number);
 // disk or a closed pipe must not pass as success. Empty when all went out;
 // else the reason ("No space left on device").
 std::string CloseStandardOutput();
+
+// Flushes standard output: empty when everything written so far went out;
+// else the reason ("Broken pipe"), which the caller reports:
+// CloseStandardOutput then does not report it again.
+std::string FlushStandardOutput();
 
 // Renames `from` to `to`, replacing `to` (on Windows too). False on failure,
 // with LastFileError() (common/raw_file.h) saying why.

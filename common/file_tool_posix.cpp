@@ -101,7 +101,8 @@ std::string CreateProblem(const std::string& name) {
 
 bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* failure,
                 int timeoutSeconds, bool* timedOut, TProcessEnd* end,
-                const std::function<void()>& whileWaiting) {
+                const std::function<void()>& whileWaiting,
+                const std::function<void(std::string_view)>& onErrorText) {
   if (timedOut) *timedOut = false;
   if (end) *end = TProcessEnd{};
   if (argv.empty()) {
@@ -122,6 +123,24 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
     if (devNull >= 0) ::close(devNull);
     return false;
   }
+  // The program's standard error, when the caller takes it: read without
+  // waiting, so that a helper the program left holding it stops nothing.
+  int errors[2] = {-1, -1};
+  if (onErrorText && ::pipe2(errors, O_CLOEXEC) != 0) {
+    if (failure) *failure = std::strerror(errno);
+    if (devNull >= 0) ::close(devNull);
+    ::close(report[0]);
+    ::close(report[1]);
+    return false;
+  }
+  if (errors[0] >= 0) ::fcntl(errors[0], F_SETFL, O_NONBLOCK);
+  const auto takeErrorText = [&errors, &onErrorText] {
+    if (errors[0] < 0) return;
+    char piece[4096];
+    ssize_t n;
+    while ((n = ::read(errors[0], piece, sizeof piece)) > 0)
+      onErrorText(std::string_view(piece, static_cast<std::size_t>(n)));
+  };
   std::fflush(stdout);
   std::fflush(stderr);
   // The interrupt signals wait until the child is known to the interrupt
@@ -141,11 +160,14 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
     ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(127);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
+    // An ignored signal stays ignored across exec: the program gets the
+    // default SIGPIPE that this one set aside.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(signal, SIG_DFL);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     // Hidden, the program's standard output is dropped; its standard error
     // stays the caller's, so that its own reasons reach the user.
     if (devNull >= 0) ::dup2(devNull, STDOUT_FILENO);
+    if (errors[1] >= 0) ::dup2(errors[1], STDERR_FILENO);
     ::execve(args[0], args.data(), environ);
     const int error = errno;
     (void)!::write(report[1], &error, sizeof error);
@@ -159,6 +181,18 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   ::close(report[1]);
   if (devNull >= 0) ::close(devNull);
+  if (errors[1] >= 0) ::close(errors[1]);
+  // Whatever way this ends, the rest of the program's standard error is
+  // handed over and its pipe closed.
+  struct TErrorPipe {
+    int& Fd;
+    const std::function<void()> Take;
+    ~TErrorPipe() {
+      if (Fd < 0) return;
+      Take();
+      ::close(Fd);
+    }
+  } errorPipe{errors[0], takeErrorText};
   if (pid < 0) {
     ::close(report[0]);
     if (failure) *failure = std::strerror(forkError);
@@ -177,10 +211,11 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
     if (failure) *failure = std::strerror(execError);
     return false;
   }
-  if (timeoutSeconds > 0 || whileWaiting) {
-    // Looked at every 5 ms, so that its end is seen at once, until the time
-    // is up; then the program and what it started are asked to end, and
-    // after a second made to. The watcher is called ten times a second.
+  if (timeoutSeconds > 0 || whileWaiting || onErrorText) {
+    // Looked at every 5 ms, so that its end is seen at once (and what it
+    // wrote on standard error is passed on), until the time is up; then the program and what it
+    // started are asked to end, and after a second made to. The watcher is called ten times a
+    // second.
     const auto deadline =
         timeoutSeconds > 0 ? std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds)
                            : std::chrono::steady_clock::time_point::max();
@@ -193,6 +228,7 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
         whileWaiting();
         nextLook = now + std::chrono::milliseconds(100);
       }
+      takeErrorText();
       ::usleep(5000);
     }
     if (done == 0) {

@@ -201,7 +201,8 @@ std::string CreateProblem(const std::string& name) {
 
 bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* failure,
                 int timeoutSeconds, bool* timedOut, TProcessEnd* end,
-                const std::function<void()>& whileWaiting) {
+                const std::function<void()>& whileWaiting,
+                const std::function<void(std::string_view)>& onErrorText) {
   if (timedOut) *timedOut = false;
   if (end) *end = {};
   if (argv.empty()) {
@@ -226,7 +227,33 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
   start.wShowWindow = show ? SW_SHOW : SW_HIDE;
   start.hStdInput = Inheritable(GetStdHandle(STD_INPUT_HANDLE));
   start.hStdOutput = show ? Inheritable(GetStdHandle(STD_OUTPUT_HANDLE)) : nul;
-  start.hStdError = Inheritable(GetStdHandle(STD_ERROR_HANDLE));
+  // The program's standard error, when the caller takes it: a pipe whose
+  // reading end stays ours, looked at without waiting.
+  HANDLE errorRead = nullptr, errorWrite = nullptr;
+  if (onErrorText && CreatePipe(&errorRead, &errorWrite, &inherit, 65536))
+    SetHandleInformation(errorRead, HANDLE_FLAG_INHERIT, 0);
+  start.hStdError = errorWrite ? errorWrite : Inheritable(GetStdHandle(STD_ERROR_HANDLE));
+  const auto takeErrorText = [&errorRead, &onErrorText] {
+    if (!errorRead) return;
+    DWORD waiting = 0;
+    char piece[4096];
+    constexpr DWORD kPiece = sizeof piece;
+    while (PeekNamedPipe(errorRead, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0) {
+      DWORD n = 0;
+      if (!ReadFile(errorRead, piece, waiting < kPiece ? waiting : kPiece, &n, nullptr) || n == 0)
+        return;
+      onErrorText(std::string_view(piece, n));
+    }
+  };
+  struct TErrorPipe {
+    HANDLE& Read;
+    const std::function<void()> Take;
+    ~TErrorPipe() {
+      if (!Read) return;
+      Take();
+      CloseHandle(Read);
+    }
+  } errorPipe{errorRead, takeErrorText};
   PROCESS_INFORMATION process{};
   // The program and whatever it starts run in a job that ends with it: past
   // the time limit the whole job is ended, and when this process dies its
@@ -266,11 +293,14 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
   // With something to do while waiting, the wait goes in tenths of a
   // second up to the limit.
   DWORD waited = WAIT_TIMEOUT;
-  if (whileWaiting) {
+  if (whileWaiting || onErrorText) {
     const ULONGLONG deadline = wait == INFINITE ? ~0ULL : GetTickCount64() + wait;
-    while ((waited = WaitForSingleObject(process.hProcess, 100)) == WAIT_TIMEOUT &&
-           GetTickCount64() < deadline)
-      whileWaiting();
+    const DWORD step = whileWaiting ? 100 : 5;
+    while ((waited = WaitForSingleObject(process.hProcess, step)) == WAIT_TIMEOUT &&
+           GetTickCount64() < deadline) {
+      if (whileWaiting) whileWaiting();
+      takeErrorText();
+    }
   } else {
     waited = WaitForSingleObject(process.hProcess, wait);
   }

@@ -2,7 +2,8 @@
 // registers the temporary files it is writing and the child process it
 // waits for; SIGINT, SIGTERM and SIGHUP then end the child with every
 // process it started, remove those files, say so on standard error and end
-// the program with exit code 1.
+// the program with exit code 1. A closed pipe ends no program: SIGPIPE is
+// ignored, so a write to it fails (EPIPE) and is reported as a write error.
 //
 // Thread safety: registering and unregistering are meant for one thread at
 // a time (the run's main thread); the handler may run on any thread and only

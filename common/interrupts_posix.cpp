@@ -47,6 +47,10 @@ void InstallInterruptHandlers(std::string_view program) {
   action.sa_handler = OnInterrupt;
   sigfillset(&action.sa_mask);  // no second signal inside the handler
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+  // A reader that closed its pipe (`kormil ... | head -1`) makes a write
+  // fail with EPIPE, reported and cleaned up like any other write error,
+  // instead of ending the program by SIGPIPE without a word.
+  ::signal(SIGPIPE, SIG_IGN);
 }
 
 void EndProcessGroup(long group, int* status) {

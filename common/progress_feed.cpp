@@ -1,26 +1,58 @@
 #include "common/progress_feed.h"
 
-#include <cerrno>
-#include <cstring>
+#include <exception>
 
+#include "common/errors.h"
+#include "common/file_messages.h"
+#include "common/file_tool.h"
 #include "common/number_format.h"
 
 TProgressFeed::~TProgressFeed() {
-  if (Out && OwnsFile) std::fclose(Out);
+  // The lines written stay: a run that ends without End() was interrupted.
+  if (File.IsOpen()) {
+    try {
+      File.Close();
+    } catch (const std::exception&) {
+    }
+  }
 }
 
 bool TProgressFeed::Open(const std::string& name) {
   if (name == "-") {
-    Out = stderr;
+    Out = true;
     return true;
   }
-  Out = std::fopen(name.c_str(), "wb");
-  if (!Out) {
-    Why = std::strerror(errno);
+  if (!File.Create(name)) {
+    Why = CreateProblem(name);
     return false;
   }
-  OwnsFile = true;
+  try {
+    File.ShowUnderName();
+  } catch (const TKormilError& e) {
+    Why = e.what();
+    return false;
+  }
+  Out = true;
   return true;
+}
+
+void TProgressFeed::Put(std::string_view line) {
+  if (!Out) return;
+  if (File.IsOpen()) {
+    try {
+      File.WriteBytes(line);
+      File.Flush();
+      return;
+    } catch (const TKormilError& e) {
+      Why = e.what();  // "Write error on NAME: ..."
+      File.Discard();  // the whole lines written stay under the name
+    }
+  } else {
+    if (std::fwrite(line.data(), 1, line.size(), stderr) == line.size() && std::fflush(stderr) == 0)
+      return;
+    Why = "cannot write the progress to standard error: " + StreamError();
+  }
+  Out = false;
 }
 
 void TProgressFeed::ShowOnTerminal(std::FILE* terminal) {
@@ -60,8 +92,7 @@ void TProgressFeed::Write(std::int64_t done) {
   const std::string line = "progress;" + Name + ";" + FormatInteger(done) + ";" +
                            (Expected > 0 ? FormatInteger(Expected) : std::string()) + ";" +
                            FormatInteger(perSecond) + "\r\n";
-  std::fputs(line.c_str(), Out);
-  std::fflush(Out);
+  Put(line);
   Last = done;
   Shown = now;
 }
@@ -78,8 +109,13 @@ void TProgressFeed::End(std::string_view fault) {
   // The reason stays on its line.
   for (const char ch : fault) line += ch == '\r' || ch == '\n' ? ' ' : ch;
   line += "\r\n";
-  std::fputs(line.c_str(), Out);
-  std::fflush(Out);
-  if (OwnsFile) std::fclose(Out);
-  Out = nullptr;
+  Put(line);
+  if (File.IsOpen()) {
+    try {
+      File.Close();
+    } catch (const TKormilError& e) {
+      Why = e.what();
+    }
+  }
+  Out = false;
 }

@@ -13,6 +13,15 @@
 // Each line ends in CR LF and is flushed at once. A run interrupted by a
 // signal writes no "end" line. Not thread-safe: the main thread reports.
 //
+// The progress file follows the rule of every output file (TLineWriter)
+// but one: it is read while the run goes on, so it gets its name at once
+// instead of at the end. A link in its place is replaced, never followed;
+// a device or a pipe is written as it stands. A line that cannot be
+// written (a full disk, /dev/full, a reader that closed its pipe) ends the
+// feed: nothing more is written, and Problem() says why, for the run to
+// fail with that reason when its stages end. The feed itself never throws
+// after Open, so a stage may report from anywhere, while a child runs too.
+//
 // The same stages can be shown to the person at a terminal as well: one
 // progress line a stage (TProgressLine), named by the stage.
 #ifndef KORMILAN_COMMON_PROGRESS_FEED_H
@@ -26,6 +35,7 @@
 #include <string_view>
 
 #include "common/progress_line.h"
+#include "common/text_file.h"
 
 // A stage of a run as its progress names it, and what it counts.
 struct TProgressStage {
@@ -47,14 +57,16 @@ class TProgressFeed {
   TProgressFeed(const TProgressFeed&) = delete;
   TProgressFeed& operator=(const TProgressFeed&) = delete;
 
-  // Starts the feed into the file `name` (created or emptied), or standard
-  // error for "-". False when the file cannot be created: Problem() says why.
+  // Starts the feed into the file `name` (replaced), or standard error for
+  // "-". False when the file cannot be created: Problem() says why.
   bool Open(const std::string& name);
+  // Empty while the feed works; else why the file could not be created or
+  // a line could not be written ("cannot write the progress file ...").
   const std::string& Problem() const { return Why; }
   // Shows the stages on `terminal` too, a line each.
   void ShowOnTerminal(std::FILE* terminal);
   // True when the progress goes anywhere: a stage worth watching then.
-  bool IsWatched() const { return Out != nullptr || Line != nullptr; }
+  bool IsWatched() const { return Out || Line != nullptr; }
 
   // A stage begins, with `expected` units (<= 0: not known); its first line
   // is written at once.
@@ -74,9 +86,11 @@ class TProgressFeed {
  private:
   void Write(std::int64_t done);
   void WritePending();
+  // Writes `line` whole; on failure notes why and stops the feed.
+  void Put(std::string_view line);
 
-  std::FILE* Out = nullptr;
-  bool OwnsFile = false;
+  bool Out = false;  // lines are written (to File, or to standard error)
+  TLineWriter File;  // the progress file; not open for standard error
   std::string Why;
   std::unique_ptr<TProgressLine> Line;
   std::string Name;

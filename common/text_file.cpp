@@ -237,6 +237,22 @@ void TLineWriter::Close() {
     Discard();  // the file is closed; this removes the temporary file
     throw TKormilError(message);
   }
+  GiveName();
+}
+
+void TLineWriter::ShowUnderName() {
+  if (Fd == kNoFile) return;
+  try {
+    GiveName();
+  } catch (const TKormilError&) {
+    CloseFile(Fd);
+    Fd = kNoFile;
+    Buf.clear();
+    throw;
+  }
+}
+
+void TLineWriter::GiveName() {
   if (Created && !ReplaceFile(WriteName, Name)) {
     const std::string message = ErrorText("Cannot give the file its name:", Name);
     RemoveFileName(WriteName);
@@ -300,7 +316,27 @@ bool ReadWholeFile(const std::string& name, std::string& content) {
   return true;
 }
 
+namespace {
+// Set once FlushStandardOutput has told a failure: the run has reported it.
+bool StandardOutputFailureTold = false;
+}  // namespace
+
+std::string FlushStandardOutput() {
+  errno = 0;
+  std::string problem;
+  if (std::fflush(stdout) != 0)
+    problem = std::strerror(errno);
+  else if (std::ferror(stdout))
+    problem = "an earlier write failed";  // its reason is gone
+  if (!problem.empty()) StandardOutputFailureTold = true;
+  return problem;
+}
+
 std::string CloseStandardOutput() {
+  if (StandardOutputFailureTold) {
+    std::fclose(stdout);
+    return {};
+  }
   std::string problem;
   errno = 0;
   if (std::fflush(stdout) != 0)

@@ -101,8 +101,19 @@ class TLineWriter {
   void Discard();
   const std::string& FileName() const { return Name; }
 
- private:
+  // Gives the file its name now, while it is still being written, for a
+  // file that is read as it grows (a progress file): the rename replaces a
+  // link in its place as Close() would, and from here on the file is no
+  // longer removed by Discard() or an interrupt. Throws TKormilError when
+  // the rename fails (the temporary file is removed then).
+  void ShowUnderName();
+  // Writes what is buffered now; throws TKormilError as the writes do.
   void Flush();
+
+ private:
+  // Renames the file from its temporary name to its name (when it has
+  // one); throws TKormilError when that fails, after removing it.
+  void GiveName();
   // Writes `pieces` (whole pieces) to the file; on failure cuts the file
   // back to the pieces written before and throws TKormilError.
   void WriteOut(std::string_view pieces);

@@ -95,13 +95,16 @@ std::string TRunReports::Finish(const TRunVersions& v, std::string_view fault) {
   // The command-line stage made sure that neither file is another file of
   // the run.
   const TRunFiles& f = Settings.Files;
-  const auto keep = [&failure](std::string problem) {
+  // A file of the run that could not be written fails the run: the files
+  // written after it name that failure. The summary comes last, so that it
+  // names every failure before it.
+  std::string runFault(fault);
+  const auto keep = [&failure, &runFault](std::string problem) {
     if (failure.empty()) failure = std::move(problem);
+    if (runFault.empty()) runFault = failure;
   };
+  keep({});
   const TProvenance provenance = RunProvenance(Settings, Indexes);
-  if (!f.Summary.empty())
-    keep(WriteWholeFile(f.Summary, "summary file",
-                        Summary->Format(Settings, v, fault, Quality, provenance)));
   if (!f.Report.empty()) {
     const TRunTime time{
         StartedAt,
@@ -124,7 +127,10 @@ std::string TRunReports::Finish(const TRunVersions& v, std::string_view fault) {
     };
     keep(WriteWholeFile(
         f.Report, "report file",
-        FormatRunReport(*Summary, Quality, Settings, v, fault, time, groupFacts, provenance)));
+        FormatRunReport(*Summary, Quality, Settings, v, runFault, time, groupFacts, provenance)));
   }
+  if (!f.Summary.empty())
+    keep(WriteWholeFile(f.Summary, "summary file",
+                        Summary->Format(Settings, v, runFault, Quality, provenance)));
   return failure;
 }

@@ -185,14 +185,31 @@ TEST_F(TKormilRun, EveryAbortGivesItsReasonOnStandardError) {
     EXPECT_EQ(r.Stdout, "");
     EXPECT_EQ(r.Stderr, "kormil: " + c.Reason + "\n");
   }
+  // A folder that is not writable stops an ordinary user (CI runs the
+  // suite as one too): the result file is tried first, then the lock of
+  // the intermediate files beside the input.
   if (!root) {
-    const TRunResult r =
-        Kormil({"-infile=" + Dir / "locked/x.spi", "-informat=DRG", "-grouper=1.8"});
-    EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Stdout, "");
-    EXPECT_EQ(r.Stderr, "kormil: cannot lock the files of the run with \"" +
-                            Dir / "locked/x.kormil-lock" +
-                            "\": Permission denied; nothing was changed\n");
+    const struct {
+      std::vector<std::string> Args;
+      std::string Reason;
+    } unwritable[] = {
+        {{},
+         "cannot create the result file \"" + Dir / "locked/x_drg.txt" + "\": the folder " +
+             Dir / "locked" + " is not writable"},
+        {{"-outfile=" + Dir / "x_drg.txt"},
+         "cannot lock the files of the run with \"" + Dir / "locked/x.kormil-lock" +
+             "\": Permission denied"},
+    };
+    for (const auto& c : unwritable) {
+      SCOPED_TRACE(c.Reason);
+      std::vector<std::string> args = {"-infile=" + Dir / "locked/x.spi", "-informat=DRG",
+                                       "-grouper=1.8"};
+      args.insert(args.end(), c.Args.begin(), c.Args.end());
+      const TRunResult r = Kormil(args);
+      EXPECT_EQ(r.ExitCode, 1);
+      EXPECT_EQ(r.Stdout, "");
+      EXPECT_EQ(r.Stderr, "kormil: " + c.Reason + "; nothing was changed\n");
+    }
   }
   chmod((Dir / "locked").c_str(), 0755);
 }
@@ -415,4 +432,35 @@ TEST(KormilProgramDir, CopyRunsAsTheBuiltOne) {
   const std::string result = ReadFileBytes(inPlace / "sample_drg.txt");
   EXPECT_GE(result.size(), 128u);
   EXPECT_EQ(ReadFileBytes(elsewhere / "sample_drg.txt"), result);
+}
+
+// With "-progress=-" the progress shares standard error with the grouper's
+// own messages: the grouper's lines come marked as its own, so that a line
+// of the grouper's shaped like progress is never read as kormil's.
+TEST(KormilProgramDir, ProgressOnStandardErrorCarriesKormilsLinesOnly) {
+  TTempDir dir("kormil chatty");
+  for (const char* name : {"kormil", "liblookup.so", "kormil-grouper", "drg.inx", "dom.inx",
+                           "auto.txt", "swissin.dic", "swissout.dic"})
+    std::filesystem::copy_file(BinDir() + name, dir / name);
+  std::filesystem::copy_file(CHATTY_GROUPER, dir / "chatty-grouper");
+  WriteFileBytes(dir / "kormil.ini",
+                 "[3MGROUPER]\r\nPath=" + dir.Path() + "\r\nAppName=chatty-grouper\r\n");
+  WriteFileBytes(dir / "sample.dat", ReadFileBytes(SourceDir() + "data/examples/sample.dat"));
+  const TRunResult r = RunProgram({dir / "kormil", "-infile=" + dir / "sample.dat", "-informat=MS",
+                                   "-cw=6.0", "-grouper=1.8", "-progress=-"},
+                                  dir.Path());
+  ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+  std::vector<std::string> ends, marked;
+  for (const std::string& line : SplitText(r.Stderr, "\n")) {
+    if (line.starts_with("end;")) ends.push_back(line);
+    if (line.starts_with("grouper: ")) marked.push_back(line);
+    if (line.starts_with("progress;grouper;")) {
+      EXPECT_NE(line, "progress;grouper;999;999;999\r");
+    }
+  }
+  EXPECT_EQ(ends, std::vector<std::string>{"end;complete\r"});
+  EXPECT_TRUE(r.Stderr.ends_with("end;complete\r\n")) << r.Stderr;
+  EXPECT_EQ(marked, (std::vector<std::string>{
+                        "grouper: progress;grouper;999;999;999", "grouper: end;complete",
+                        "grouper: end;failed;not kormil's", "grouper: no line end"}));
 }

@@ -1,9 +1,12 @@
 // The progress line: on standard error when that is a terminal and the run
 // is visible, nowhere else.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -129,6 +132,64 @@ TEST_F(TProgress, ProgressOfAFailedRunEndsWithItsReason) {
   const TRunResult r = RunProgram(argv, Dir.Path());
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_NE(r.Stderr.find("end;failed;cannot open the input file"), std::string::npos) << r.Stderr;
+}
+
+// An output that cannot be written fails the run, also when it fails at
+// the end: exit 1, the reason on standard error and in the summary, written
+// last; no lock or temporary file stays. A reader that closed its pipe is
+// such a failure too, never a death by SIGPIPE.
+TEST_F(TProgress, AnOutputThatCannotBeWrittenFailsTheRunAndTheSummarySaysWhy) {
+  const std::string fullDisk = "Write error on /dev/full: No space left on device";
+  // Where standard output and standard error go: 'p' a pipe that is read,
+  // 'x' a pipe whose reader is gone.
+  struct {
+    std::vector<std::string> Args;
+    const char* Streams;
+    std::string Reason;
+  } cases[] = {
+      {{"-hide=1", "-quality=/dev/full"}, "pp", fullDisk},
+      {{"-hide=1", "-report=/dev/full"}, "pp", fullDisk},
+      {{"-hide=1", "-progress=/dev/full"}, "pp", fullDisk},
+      {{"-hide=0"}, "xp", "cannot write standard output: Broken pipe"},
+      {{"-hide=1", "-progress=-"},
+       "px",
+       "cannot write the progress to standard error: Broken pipe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args.back());
+    std::vector<std::string> argv = Argv("1");
+    argv.erase(argv.begin() + 1);  // -hide
+    argv.insert(argv.end(), c.Args.begin(), c.Args.end());
+    argv.push_back("-summary=" + Dir / "s.csv");
+    std::remove((Dir / "s.csv").c_str());
+    TRunOptions options;
+    options.StdoutClosed = c.Streams[0] == 'x';
+    options.StderrClosed = c.Streams[1] == 'x';
+    const TRunResult r = RunProgram(argv, Dir.Path(), options);
+    EXPECT_EQ(r.ExitCode, 1) << r.Stderr;
+    if (!options.StderrClosed) {
+      EXPECT_NE(r.Stderr.find("kormil: " + c.Reason + "\n"), std::string::npos) << r.Stderr;
+    }
+    const std::string summary = ReadFileBytes(Dir / "s.csv");
+    EXPECT_NE(summary.find("run;status;failed;\r\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("fault;error;" + c.Reason + ";\r\n"), std::string::npos) << summary;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir.Path()))
+      EXPECT_EQ(entry.path().string().find(".kormil-"), std::string::npos) << entry.path();
+  }
+}
+
+// A link in the place of the progress file is replaced, as a link in the
+// place of any output is: the file it pointed to keeps its bytes.
+TEST_F(TProgress, ALinkInThePlaceOfTheProgressFileIsReplaced) {
+  WriteFileBytes(Dir / "victim.txt", "keep me\r\n");
+  ASSERT_EQ(::symlink((Dir / "victim.txt").c_str(), (Dir / "p.lnk").c_str()), 0);
+  std::vector<std::string> argv = Argv("1");
+  argv.push_back("-progress=" + Dir / "p.lnk");
+  const TRunResult r = RunProgram(argv, Dir.Path());
+  ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+  EXPECT_EQ(ReadFileBytes(Dir / "victim.txt"), "keep me\r\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(Dir / "p.lnk"));
+  EXPECT_TRUE(ReadFileBytes(Dir / "p.lnk").ends_with("end;complete\r\n"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -38,6 +39,15 @@ TRunResult RunProgram(const std::vector<std::string>& argv, const std::string& c
       close(fd);
     }
     dup2(err[1], 2);
+    for (const auto& [closed, fd] :
+         {std::pair{options.StdoutClosed, 1}, std::pair{options.StderrClosed, 2}}) {
+      int nobody[2];
+      if (!closed) continue;
+      if (pipe(nobody) != 0) _exit(127);
+      close(nobody[0]);
+      dup2(nobody[1], fd);
+      close(nobody[1]);
+    }
     close(out[0]);
     close(err[0]);
     close(out[1]);

@@ -30,6 +30,12 @@ struct TRunOptions {
   // Standard output into this file instead of a pipe ("/dev/full": a full
   // disk); Stdout then stays empty.
   std::string StdoutFile = {};
+  // Standard output, or standard error, into a pipe whose reading end is
+  // closed before the program starts, as after `| head -1`: every write
+  // fails with EPIPE (or kills by SIGPIPE a program that does not ignore
+  // it). Stdout or Stderr then stays empty.
+  bool StdoutClosed = false;
+  bool StderrClosed = false;
 };
 
 // Runs argv[0] (a path) with `argv` in directory `cwd`, without a shell,
