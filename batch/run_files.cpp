@@ -39,6 +39,12 @@ std::vector<TRunFile> FilesOfRun(const TRunSettings& s, const TInputFormat& form
   if (std::string lock = LockFileName(s, format); !lock.empty())
     files.push_back({"lock file", std::move(lock), true});
   for (TRunFile& output : OutputsOfRun(s)) files.push_back(std::move(output));
+  // The program directory's files are read by every run: an output given
+  // their name would destroy the catalogue or the settings.
+  files.push_back({"index file", s.ProgramDir + "drg.inx", false});
+  files.push_back({"index file", s.ProgramDir + "dom.inx", false});
+  files.push_back({"settings file", s.ProgramDir + "kormil.ini", false});
+  if (s.AutoMode) files.push_back({"auto list", s.ProgramDir + "auto.txt", false});
   return files;
 }
 
@@ -93,7 +99,6 @@ void LockReportFiles(const TRunSettings& s, TReportLocks& locks) {
   std::vector<TRunFile> files = OutputsOfRun(s);
   // The result file is locked with the intermediate files (PrepareRunFiles).
   files.erase(files.begin());
-  std::erase_if(files, [](const TRunFile& file) { return file.Role == "progress file"; });
   locks.Lock(files);
 }
 

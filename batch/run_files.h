@@ -28,7 +28,9 @@ std::vector<TRunFile> OutputsOfRun(const TRunSettings& s);
 // file (unless "-indata" gives the single case), SPG input file (when the
 // run converts into one; for "DRG" it is the input file), grouper input and
 // result files (when the grouper runs; with "-no3m" the result file is only
-// read), lock file, OutputsOfRun.
+// read), lock file, OutputsOfRun, and the files of the program directory
+// the run reads: the index files "drg.inx" and "dom.inx", the settings file
+// "kormil.ini" and, with "-auto", the auto list "auto.txt".
 std::vector<TRunFile> FilesOfRun(const TRunSettings& s, const TInputFormat& format);
 
 // Empty when no written file is another file of the list (FindClash of
@@ -56,16 +58,17 @@ std::string FindUnwritableOutputs(const TRunSettings& s);
 void PrepareRunFiles(const TRunSettings& s, const TInputFormat& format, TRunLock& lock);
 
 // The locks of the files a run writes beside its result: its summary,
-// quality and report files. Two runs on different inputs have
+// quality, report and progress files. Two runs on different inputs have
 // different lock files for their intermediate files, so these files have
 // lock files of their own ("s.csv.kormil-lock" for "s.csv"), held while the
 // run lives.
 using TReportLocks = TOutputLocks;
 
-// Takes the locks of the summary, quality and report files the settings
-// name, before any of them is started (TOutputLocks::Lock). Throws
+// Takes the locks of the summary, quality, report and progress files the
+// settings name, before any of them is started (TOutputLocks::Lock). Throws
 // TProgramExit{1} naming the file and the other process when another run
-// holds one; nothing is changed then.
+// holds one ("the progress file "NAME" is in use by another kormil run
+// (process P); nothing was changed"); nothing is changed then.
 void LockReportFiles(const TRunSettings& s, TReportLocks& locks);
 
 // With "-keep=0": removes the intermediate files the run wrote (SPG input,
