@@ -93,6 +93,7 @@ void PrepareRunFiles(const TRunSettings& s, const TInputFormat& format, TRunLock
   for (const TRunFile& file : files)
     if (file.Written && file.Role != "lock file") RemoveStaleTempFiles(file.Name);
   DeleteFileIfExists(s.Files.Out);
+  ClearInPlaceOutput(s.Files.Progress);
 }
 
 void LockReportFiles(const TRunSettings& s, TReportLocks& locks) {
