@@ -5,15 +5,25 @@
 #include <utility>
 
 #include "common/errors.h"
-#include "common/file_messages.h"
 #include "common/file_tool.h"
 #include "common/path_names.h"
-#include "common/raw_file.h"
 #include "common/text_file.h"
 
 std::string LockFileName(const TRunSettings& s, const TInputFormat& format) {
   if (!format.WritesSpgInput && !format.RunsGrouper) return {};
   return ReplaceExtension(IntermediateStem(s.Files.In, s.Files.WorkDir), ".kormil-lock");
+}
+
+std::vector<TRunFile> OutputsOfRun(const TRunSettings& s) {
+  const TRunFiles& f = s.Files;
+  std::vector<TRunFile> files;
+  files.push_back({"result file", f.Out, true});
+  if (!f.Summary.empty()) files.push_back({"summary file", f.Summary, true});
+  if (!f.Quality.empty()) files.push_back({"quality file", f.Quality, true});
+  if (!f.Report.empty()) files.push_back({"report file", f.Report, true});
+  if (!f.Progress.empty() && f.Progress != "-")
+    files.push_back({"progress file", f.Progress, true});
+  return files;
 }
 
 std::vector<TRunFile> FilesOfRun(const TRunSettings& s, const TInputFormat& format) {
@@ -28,34 +38,25 @@ std::vector<TRunFile> FilesOfRun(const TRunSettings& s, const TInputFormat& form
   }
   if (std::string lock = LockFileName(s, format); !lock.empty())
     files.push_back({"lock file", std::move(lock), true});
-  files.push_back({"result file", f.Out, true});
-  if (!f.Summary.empty()) files.push_back({"summary file", f.Summary, true});
-  if (!f.Quality.empty()) files.push_back({"quality file", f.Quality, true});
-  if (!f.Report.empty()) files.push_back({"report file", f.Report, true});
-  if (!f.Progress.empty() && f.Progress != "-")
-    files.push_back({"progress file", f.Progress, true});
+  for (TRunFile& output : OutputsOfRun(s)) files.push_back(std::move(output));
+  // The program directory's files are read by every run: an output given
+  // their name would destroy the catalogue or the settings.
+  files.push_back({"index file", s.ProgramDir + "drg.inx", false});
+  files.push_back({"index file", s.ProgramDir + "dom.inx", false});
+  files.push_back({"settings file", s.ProgramDir + "kormil.ini", false});
+  if (s.AutoMode) files.push_back({"auto list", s.ProgramDir + "auto.txt", false});
   return files;
 }
 
 std::string FindFileClash(const std::vector<TRunFile>& files) {
-  // The files the user names (report, quality, summary, result) are looked at first, so the
-  // message speaks of the option that was given.
-  for (auto w = files.rbegin(); w != files.rend(); ++w) {
-    const TRunFile& written = *w;
-    if (!written.Written) continue;
-    for (const TRunFile& other : files) {
-      if (&other == &written || !SameFile(written.Name, other.Name)) continue;
-      std::string text = "the " + std::string(written.Role) + " \"" + written.Name + "\" is the " +
-                         std::string(other.Role);
-      if (other.Name != written.Name) text += " \"" + other.Name + "\"";
-      // A BFS file whose name ends in ".txt" has the name of its own SPG
-      // input file.
-      if (written.Role == "SPG input file" && other.Role == "input file")
-        text += "; give the input file another extension than \".txt\"";
-      return text + "; nothing was changed";
-    }
-  }
-  return {};
+  const TFileClash clash = FindClash(files);
+  if (!clash) return {};
+  std::string text = ClashText(clash);
+  // A BFS file whose name ends in ".txt" has the name of its own SPG input
+  // file.
+  if (clash.Written->Role == "SPG input file" && clash.Other->Role == "input file")
+    text += "; give the input file another extension than \".txt\"";
+  return text + "; nothing was changed";
 }
 
 std::string FindUnwritableOutputs(const TRunSettings& s) {
@@ -68,31 +69,7 @@ std::string FindUnwritableOutputs(const TRunSettings& s) {
       return "the work folder \"" + f.WorkDir + "\" (-workdir) " +
              (std::filesystem::exists(f.WorkDir, ec) ? "is not a folder" : "does not exist");
   }
-  const std::pair<std::string_view, const std::string*> outputs[] = {
-      {"result file", &f.Out},
-      {"summary file", &f.Summary},
-      {"quality file", &f.Quality},
-      {"report file", &f.Report},
-      {"progress file", &f.Progress}};
-  std::string problems;
-  for (const auto& [role, name] : outputs) {
-    if (name->empty() || *name == "-") continue;
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(*name, ec);
-    const bool directory = std::filesystem::is_directory(status);
-    if (std::filesystem::exists(status) && !directory && !std::filesystem::is_regular_file(status))
-      continue;
-    const std::string probe = ProbeFileName(*name);
-    const TRawFile file = directory ? kNoFile : CreateNewFile(probe);
-    if (file != kNoFile) {
-      CloseFile(file);
-      DeleteFileIfExists(probe);
-      continue;
-    }
-    if (!problems.empty()) problems += "; ";
-    problems += CannotCreate(role, *name);
-  }
-  return problems;
+  return FindUnwritableFiles(OutputsOfRun(s));
 }
 
 void PrepareRunFiles(const TRunSettings& s, const TInputFormat& format, TRunLock& lock) {
@@ -116,29 +93,14 @@ void PrepareRunFiles(const TRunSettings& s, const TInputFormat& format, TRunLock
   for (const TRunFile& file : files)
     if (file.Written && file.Role != "lock file") RemoveStaleTempFiles(file.Name);
   DeleteFileIfExists(s.Files.Out);
+  ClearInPlaceOutput(s.Files.Progress);
 }
 
 void LockReportFiles(const TRunSettings& s, TReportLocks& locks) {
-  const struct {
-    std::string_view Role;
-    const std::string& Name;
-    TRunLock& Lock;
-  } files[] = {{"summary file", s.Files.Summary, locks.Summary},
-               {"quality file", s.Files.Quality, locks.Quality},
-               {"report file", s.Files.Report, locks.Report}};
-  for (const auto& f : files) {
-    if (f.Name.empty()) continue;
-    const std::string name = f.Name + ".kormil-lock";
-    if (f.Lock.Acquire(name)) continue;
-    // A lock file that cannot be created (a missing folder) leaves the
-    // file to say itself why it cannot be written.
-    if (f.Lock.HolderPid() == 0 && !RegularFileExists(name)) continue;
-    throw TProgramExit{
-        1, "the " + std::string(f.Role) + " \"" + f.Name + "\" is in use by another kormil run" +
-               (f.Lock.HolderPid() ? " (process " + std::to_string(f.Lock.HolderPid()) + ")"
-                                   : std::string()) +
-               "; nothing was changed"};
-  }
+  std::vector<TRunFile> files = OutputsOfRun(s);
+  // The result file is locked with the intermediate files (PrepareRunFiles).
+  files.erase(files.begin());
+  locks.Lock(files);
 }
 
 void RemoveIntermediateFiles(const TRunSettings& s, const TInputFormat& format) {

@@ -12,7 +12,6 @@
 #include "common/errors.h"
 #include "common/file_facts.h"
 #include "common/file_messages.h"
-#include "common/file_tool.h"
 #include "common/number_format.h"
 #include "common/option_names.h"
 #include "common/run_settings.h"
@@ -261,29 +260,13 @@ std::string CompareUsage(bool brief) {
          "-summary=sums.csv\n";
 }
 
-std::string FindOutputClash(const TCompareOptions& o) {
-  struct TOutput {
-    const std::string& Name;
-    std::string_view What;
-  };
-  const TOutput outputs[] = {{o.ChangesFile, "changes file"},
-                             {o.SummaryFile, "summary file"},
-                             {o.ReportFile, "report file"}};
-  for (std::size_t k = 0; k < std::size(outputs); ++k) {
-    const TOutput& out = outputs[k];
-    if (out.Name.empty()) continue;
-    std::string other;
-    if (SameFile(out.Name, o.OldFile))
-      other = "the old result file";
-    else if (SameFile(out.Name, o.NewFile))
-      other = "the new result file";
-    for (std::size_t e = 0; e < k && other.empty(); ++e)
-      if (!outputs[e].Name.empty() && SameFile(out.Name, outputs[e].Name))
-        other = "the " + std::string(outputs[e].What);
-    if (!other.empty())
-      return "the " + std::string(out.What) + " " + Quoted(out.Name) + " is " + other;
-  }
-  return {};
+std::vector<TRunFile> FilesOfCompare(const TCompareOptions& o) {
+  std::vector<TRunFile> files = {{"old result file", o.OldFile, false},
+                                 {"new result file", o.NewFile, false}};
+  if (!o.ChangesFile.empty()) files.push_back({"changes file", o.ChangesFile, true});
+  if (!o.SummaryFile.empty()) files.push_back({"summary file", o.SummaryFile, true});
+  if (!o.ReportFile.empty()) files.push_back({"report file", o.ReportFile, true});
+  return files;
 }
 
 int RunCompare(const std::vector<std::string>& args) {
@@ -308,13 +291,25 @@ int RunCompare(const std::vector<std::string>& args) {
     WriteOut(stdout, ToolVersionLine(kProgram) + "\n");
     return 0;
   }
-  if (const std::string clash = FindOutputClash(opts); !clash.empty())
-    return fail(clash + "; nothing was changed");
+  // The result files are named by their role alone: the command line
+  // names them by their place.
+  const std::vector<TRunFile> files = FilesOfCompare(opts);
+  if (const std::string clash = ClashRefusal(files, TClashWording::RoleOnly); !clash.empty())
+    return fail(clash);
 
   TSide o{"old", opts.OldFile, {}, {}}, n{"new", opts.NewFile, {}, {}};
   for (TSide* side : {&o, &n})
     if (!side->Reader.Open(side->Name))
       return fail(CannotOpen(std::string(side->Role) + " result file", side->Name));
+  // Each output is tried and locked before any of them is started.
+  if (const std::string problems = FindUnwritableFiles(files); !problems.empty())
+    return fail(problems);
+  TOutputLocks locks;
+  try {
+    locks.Lock(files);
+  } catch (const TProgramExit& e) {
+    return fail(e.Reason);
+  }
   TLineWriter changes, summary, report;  // a writer not closed removes its file
   if (!opts.ChangesFile.empty() && !changes.Create(opts.ChangesFile))
     return fail(CannotCreate("changes file", opts.ChangesFile));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/output_files.h"
+
 // What the command line asks for.
 struct TCompareOptions {
   std::string OldFile;      // the result file before the change
@@ -30,10 +32,10 @@ TCompareOptions ParseCompareArgs(const std::vector<std::string>& args);
 // `brief`: the command and a pointer to -h only.
 std::string CompareUsage(bool brief);
 
-// Why the files of `o` cannot be written as asked: an output file that is
-// one of the result files or another output (the same name, the same
-// absolute name, or the same file through a link). Empty when none.
-std::string FindOutputClash(const TCompareOptions& o);
+// The files of the comparison `o` for the checks of common/output_files.h:
+// the old and the new result file (read), then the changes, summary and
+// report files asked for (written).
+std::vector<TRunFile> FilesOfCompare(const TCompareOptions& o);
 
 // Runs kormil-compare with `args` (without the program name): checks the
 // command line and the files, compares the two result files line pair by
@@ -43,8 +45,10 @@ std::string FindOutputClash(const TCompareOptions& o);
 // goes to standard error as "kormil-compare: <reason>". A fault in the
 // files (different lengths, a line that is not a result line, case ids
 // that differ, a read error) still writes the figures of the line pairs
-// before it, with the summary's status "failed"; a refused command line or
-// output file, or an input that cannot be opened, writes nothing.
+// before it, with the summary's status "failed"; a refused command line, an
+// input that cannot be opened, or an output that is one of the result files
+// or another output, cannot be created or is in use by another run
+// (common/output_files.h) writes nothing.
 int RunCompare(const std::vector<std::string>& args);
 
 #endif

@@ -5,8 +5,11 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/errors.h"
+#include "common/file_messages.h"
 #include "common/file_tool.h"
 #include "common/number_format.h"
+#include "common/output_files.h"
 #include "common/program_version.h"
 #include "common/text_file.h"
 #include "common/text_helpers.h"
@@ -127,13 +130,38 @@ int RunExplain(const std::vector<std::string>& args, std::string programDir) {
   }
 
   if (programDir.empty()) programDir = ProgramDirectory();
+  // The report is checked, tried and locked before anything is read or
+  // written: it must not be the result file or an index file it destroys,
+  // and no other run may write it meanwhile.
+  TOutputLocks locks;
+  if (!report.empty()) {
+    const std::vector<TRunFile> files = {{"result file", resultFile, false},
+                                         {"index file", programDir + "drg.inx", false},
+                                         {"index file", programDir + "dom.inx", false},
+                                         {"report file", report, true}};
+    if (const std::string clash = ClashRefusal(files); !clash.empty()) {
+      Complain(clash);
+      return 1;
+    }
+    if (const std::string problems = FindUnwritableFiles(files); !problems.empty()) {
+      Complain(problems + "; nothing was changed");
+      return 1;
+    }
+    try {
+      locks.Lock(files);
+    } catch (const TProgramExit& e) {
+      Complain(e.Reason);
+      return 1;
+    }
+  }
+
   TCatalogue catalogue(programDir);
   if (catalogue.Indexes.Drg == 0) {
-    Complain("cannot open index file " + programDir + "drg.inx: " + catalogue.DrgError);
+    Complain(CannotOpen("index file", programDir + "drg.inx", catalogue.DrgError));
     return 1;
   }
   if (catalogue.Indexes.Dom == 0) {
-    Complain("cannot open index file " + programDir + "dom.inx: " + catalogue.DomError);
+    Complain(CannotOpen("index file", programDir + "dom.inx", catalogue.DomError));
     return 1;
   }
 
@@ -143,7 +171,7 @@ int RunExplain(const std::vector<std::string>& args, std::string programDir) {
   try {
     TLineReader in;
     if (!in.Open(resultFile)) {
-      Complain("cannot open the result file " + resultFile + ": " + FileProblem(resultFile));
+      Complain(CannotOpen("result file", resultFile));
       return 1;
     }
     while (!in.AtEnd()) {
@@ -154,6 +182,15 @@ int RunExplain(const std::vector<std::string>& args, std::string programDir) {
     }
   } catch (const std::exception& e) {
     Complain(e.what());
+    return 1;
+  }
+
+  // The page is started before the accounts are written: until it is
+  // closed it lies under a temporary name, which a failure or an interrupt
+  // removes.
+  TLineWriter reportFile;
+  if (!report.empty() && !reportFile.Create(report)) {
+    Complain(CannotCreate("report file", report));
     return 1;
   }
 
@@ -189,13 +226,8 @@ int RunExplain(const std::vector<std::string>& args, std::string programDir) {
   }
   if (!report.empty()) {
     try {
-      TLineWriter file;
-      if (!file.Create(report)) {
-        Complain("cannot create the report " + report + ": " + CreateProblem(report));
-        return 1;
-      }
-      file.WriteBytes(page.Finish());
-      file.Close();
+      reportFile.WriteBytes(page.Finish());
+      reportFile.Close();
     } catch (const std::exception& e) {
       Complain(e.what());
       return 1;

@@ -9,6 +9,13 @@
 // as one HTML page. Exit code 0 when every id was found, explained and its
 // check passed; otherwise 1, with a message per fault on standard error (the
 // other ids are still explained).
+//
+// The report follows the rule of common/output_files.h: one that is the
+// result file or an index file of the catalogue, cannot be created, or is
+// in use by another run is refused before anything is read ("kormil-explain:
+// the report file "X" is the result file ...; nothing was changed", exit
+// code 1); it is written under a temporary name and renamed when complete,
+// and an interrupt (InstallInterruptHandlers in main) leaves none of it.
 #ifndef KORMILAN_EXPLAIN_EXPLAIN_RUN_H
 #define KORMILAN_EXPLAIN_EXPLAIN_RUN_H
 

@@ -1,13 +1,12 @@
 #include "lookup/index_build.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -69,21 +68,17 @@ bool Exec(sqlite3* db, const char* sql, std::string* error) {
   return false;
 }
 
-// Creates a new empty file with a free name "<out_path>.tmp<digits>" and
-// returns its name; empty when none could be created.
-std::string CreateTempFile(const std::string& out_path) {
+// A new folder "<out_path>.tmp<digits>" beside `out_path`, made for the
+// one file BuildIndex writes: creating a folder fails when the name exists,
+// so no other file is ever taken over and no link is followed, without a
+// platform call. Empty when none could be made.
+std::filesystem::path CreatePrivateFolder(const std::string& out_path) {
   std::random_device seed;
   std::mt19937_64 random(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string path = out_path + ".tmp" + std::to_string(random() % 1000000000u);
-    // O_EXCL: fails when the name exists, so no other file is ever taken
-    // over (the C runtime of Windows has it too, where fopen's "x" is not
-    // known).
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd >= 0) {
-      if (::close(fd) == 0) return path;
-      std::remove(path.c_str());
-    }
+    std::filesystem::path path(out_path + ".tmp" + std::to_string(random() % 1000000000u));
+    std::error_code ec;
+    if (std::filesystem::create_directory(path, ec)) return path;
   }
   return {};
 }
@@ -169,17 +164,8 @@ bool WriteRows(const std::string& path, const std::vector<Row>& rows, std::strin
 
 }  // namespace
 
-bool BuildIndex(const std::string& out_path, const std::vector<std::string>& source_paths,
+bool WriteIndex(const std::string& path, const std::vector<std::string>& source_paths,
                 std::string* error, const BuildOptions& options) {
-  // Checked before anything is read: the rename at the end would replace
-  // the source with the index.
-  if (const long self = SourceThatIsOutput(out_path, source_paths); self >= 0) {
-    const std::string& source = source_paths[static_cast<size_t>(self)];
-    *error = out_path + ": the output is also a source" +
-             (source == out_path ? std::string() : " (as " + source + ")");
-    return false;
-  }
-
   std::vector<Row> rows;
   for (size_t f = 0; f < source_paths.size(); ++f) {
     std::string text;
@@ -215,30 +201,45 @@ bool BuildIndex(const std::string& out_path, const std::vector<std::string>& sou
     return false;
   }
 
-  const std::string temp = CreateTempFile(out_path);
-  if (temp.empty()) {
-    *error = FileMessage("create the index", out_path,
-                         "no temporary file can be created beside it (" +
-                             std::generic_category().message(errno) + ")");
+  std::string reason;
+  if (!WriteRows(path, rows, &reason)) {
+    *error = path + ": " + reason;
     return false;
   }
-  std::string reason;
-  bool ok = WriteRows(temp, rows, &reason);
-  if (!ok) {
-    *error = temp + ": " + reason;
-  } else {
-    std::error_code ec;
+  return true;
+}
+
+bool BuildIndex(const std::string& out_path, const std::vector<std::string>& source_paths,
+                std::string* error, const BuildOptions& options) {
+  // Checked before anything is read: the rename at the end would replace
+  // the source with the index.
+  if (const long self = SourceThatIsOutput(out_path, source_paths); self >= 0) {
+    const std::string& source = source_paths[static_cast<size_t>(self)];
+    *error = out_path + ": the output is also a source" +
+             (source == out_path ? std::string() : " (as " + source + ")");
+    return false;
+  }
+
+  const std::filesystem::path folder = CreatePrivateFolder(out_path);
+  if (folder.empty()) {
+    *error = FileMessage("create the index", out_path, "no temporary folder can be made beside it");
+    return false;
+  }
+  const std::string temp = (folder / "index.inx").string();
+  std::error_code ec;
+  // The folder is new and ours: the empty file is made in it as it comes.
+  bool ok = std::ofstream(temp, std::ios::binary).good();
+  if (!ok)
+    *error = FileMessage("create the index", out_path, "no temporary file can be made beside it");
+  ok = ok && WriteIndex(temp, source_paths, error, options);
+  if (ok) {
     std::filesystem::rename(temp, out_path, ec);
     if (ec) {
       *error = out_path + ": " + ec.message();
       ok = false;
     }
   }
-  if (!ok) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    std::filesystem::remove(temp + "-journal", ignored);
-  }
+  std::filesystem::remove_all(folder, ec);
   return ok;
 }
 

@@ -15,15 +15,26 @@ struct BuildOptions {
   bool allow_empty = false;
 };
 
-// Builds the index file `out_path` from the rows of the source files
-// `source_paths` (see index_source.h), with the checksum of its rows in
-// meta (index_format.h). The rows are written to a new temporary file
-// beside `out_path`, which replaces `out_path` only when it is complete; on
-// failure the temporary file is removed and an existing `out_path` is left
-// as it was. Returns false with the reason in `*error`: `out_path` is also
-// a source (by name, or the same file through a link), a bad row or a key
-// given twice (named by file and line), no rows without
-// `options.allow_empty`, or an error reading or writing.
+// Writes the index of the rows of the source files `source_paths` (see
+// index_source.h), with the checksum of its rows in meta (index_format.h),
+// into `path`: an empty file that exists, made by the caller under a
+// temporary name and given its own name by the caller once this returns
+// true. Returns false with the reason in `*error`: a bad row or a key given
+// twice (named by file and line), no rows without `options.allow_empty`, or
+// an error reading or writing; `path` then holds what was written, for the
+// caller to remove. kormil-index writes its output so, under the rule of
+// the programs' outputs (clash, lock, temporary name, interrupts).
+bool WriteIndex(const std::string& path, const std::vector<std::string>& source_paths,
+                std::string* error, const BuildOptions& options = {});
+
+// Builds the index file `out_path` as WriteIndex does, for the programs that
+// build one in passing (tests, benchmarks, fuzz targets). The rows are
+// written to a new file in a new folder beside `out_path` (its name taken
+// only when it is free, so no other file is taken over), which replaces
+// `out_path` only when it is complete; the folder is removed either way,
+// and on failure an existing `out_path` is left as it was. Returns false
+// with the reason in `*error`: `out_path` is also a source (by name, or the
+// same file through a link), or any reason of WriteIndex.
 bool BuildIndex(const std::string& out_path, const std::vector<std::string>& source_paths,
                 std::string* error, const BuildOptions& options = {});
 

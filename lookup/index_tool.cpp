@@ -8,8 +8,12 @@
 //   kormil-index --help | --version
 //
 // build refuses sources without rows unless --allow-empty is given (it may
-// stand anywhere after "build"). Errors go to standard error with exit
-// code 1.
+// stand anywhere after "build"). Its index file follows the rule of the
+// programs' outputs (common/output_files.h): refused before anything is
+// touched when it is one of its sources, cannot be created or is being
+// built by another run; written under a temporary name beside it, which an
+// interrupt removes, and renamed when complete. Errors go to standard error
+// with exit code 1.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -19,8 +23,14 @@
 #include <system_error>
 #include <vector>
 
+#include "common/errors.h"
+#include "common/file_tool.h"
+#include "common/interrupts.h"
 #include "common/option_names.h"
+#include "common/output_files.h"
 #include "common/program_version.h"
+#include "common/raw_file.h"
+#include "common/text_file.h"
 #include "lookup/index_build.h"
 #include "lookup/lookup.h"
 
@@ -81,6 +91,46 @@ int Get(const char* index_path, std::string_view key, std::string_view column_te
   return written ? 0 : Fail("write error");
 }
 
+// Builds `out` from `sources`; the exit code.
+int Build(const std::string& out, const std::vector<std::string>& sources,
+          const kormil::lookup::BuildOptions& options) {
+  std::vector<TRunFile> files;
+  for (const std::string& source : sources) files.push_back({"source file", source, false});
+  files.push_back({"index file", out, true});
+  // Checked before anything is read: the rename at the end would replace
+  // the source with the index.
+  if (const TFileClash clash = FindClash(files))
+    return Fail(out + ": the output is also a source" +
+                (clash.Other->Name == out ? std::string() : " (as " + clash.Other->Name + ")"));
+  if (const std::string problems = FindUnwritableFiles(files); !problems.empty())
+    return Fail(problems + "; nothing was changed");
+  TOutputLocks locks;
+  try {
+    locks.Lock(files);
+  } catch (const TProgramExit& e) {
+    return Fail(e.Reason);
+  }
+  // What builds killed outright left beside it.
+  RemoveStaleTempFiles(out);
+  const std::string temp = TempFileName(out);
+  RemoveFileName(temp);  // left by an earlier process of the same id
+  const TRawFile file = CreateNewFile(temp);
+  if (file == kNoFile)
+    return Fail("cannot create the index file \"" + out +
+                "\": no temporary file can be created beside it (" + LastFileError() + ")");
+  CloseFile(file);
+  const int slot = RegisterFileToRemove(temp);
+  std::string error;
+  bool ok = kormil::lookup::WriteIndex(temp, sources, &error, options);
+  if (ok && !ReplaceFile(temp, out)) {
+    error = out + ": " + LastFileError();
+    ok = false;
+  }
+  if (!ok) RemoveFileName(temp);
+  UnregisterFileToRemove(slot);
+  return ok ? 0 : Fail(error);
+}
+
 int Main(int argc, char** argv) {
   if (argc < 2) return Usage();
   // Asked for, the usage is an answer, not a fault.
@@ -110,9 +160,7 @@ int Main(int argc, char** argv) {
       }
     }
     if (paths.size() < 2) return Usage();
-    const std::vector<std::string> sources(paths.begin() + 1, paths.end());
-    if (!kormil::lookup::BuildIndex(paths[0], sources, &error, options)) return Fail(error);
-    return 0;
+    return Build(paths[0], std::vector<std::string>(paths.begin() + 1, paths.end()), options);
   }
   if (command == "dump" && argc == 3) {
     if (!kormil::lookup::DumpIndex(argv[2], stdout, &error)) return Fail(error);
@@ -125,6 +173,8 @@ int Main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // An interrupted build removes the index file it was writing.
+  InstallInterruptHandlers("kormil-index");
   int code = 0;
   try {
     code = Main(argc, argv);

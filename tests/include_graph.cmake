@@ -20,8 +20,8 @@ set(_folders common lookup casedata spg results batch compare explain grouper fr
 # comparison program too): it may include common/ only.
 set(_narrow_files "results/html_page.h;results/html_page.cpp")
 set(_allowed_narrow "results;common")
-# The index tool is a program: it may use the header-only helpers of common/;
-# the library beside it may not.
+# The index tool is a program: it may use common/ (it links kormil_common);
+# the libraries beside it may not.
 set(_tool_files "lookup/index_tool.cpp")
 set(_allowed_tool "lookup;common")
 # Single headers a folder may include beyond its folders: the windows offer

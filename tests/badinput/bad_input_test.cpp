@@ -807,10 +807,11 @@ TEST_F(TKormilDir, IndexFileThatIsAFifo) {
                   "\": not an index file (not a regular file)");
 }
 
-// Two runs on different inputs writing the same summary, quality or report
-// file: the second is refused while the first holds the file's lock.
+// Two runs on different inputs writing the same summary, quality, report or
+// progress file: the second is refused while the first holds the file's
+// lock.
 TEST_F(TKormilDir, SecondRunOnTheSameReportFilesIsRefused) {
-  for (const std::string option : {"-summary=", "-quality=", "-report="}) {
+  for (const std::string option : {"-summary=", "-quality=", "-report=", "-progress="}) {
     SCOPED_TRACE(option);
     const std::string file = Dir / "shared.out";
     TRunLock first;

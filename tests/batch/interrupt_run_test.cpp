@@ -2,12 +2,8 @@
 // leaves no file of the run under its final name; SIGKILL in the middle of
 // the result run leaves no result file, and the next run on the same files
 // removes what the killed one left.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,52 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/test_support.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Starts `argv` without waiting; its standard error goes to `errorFile`.
-pid_t Start(const std::vector<std::string>& argv, const std::string& errorFile) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  EXPECT_EQ(posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-// The exit code of `pid`, or -signal when a signal ended it.
-int Wait(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-}
-
-// Waits up to `limit` for `ready`.
-template <typename F>
-bool WaitFor(F&& ready, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
 
 // True once process `pid` has ended (gone, or a zombie nobody reaped).
 bool Ended(long pid) {
@@ -88,16 +46,16 @@ TEST(InterruptedRun, TermEndsTheGrouperAndLeavesNothingUnderAFinalName) {
   WriteFileBytes(dir / "kormil.ini",
                  "[3MGROUPER]\r\nPath=" + dir.Path() + "\r\nAppName=slow-grouper\r\n");
   WriteFileBytes(dir / "cases.dat", ReadFileBytes(SourceDir() + "data/examples/sample.dat"));
-  const pid_t kormil = Start({dir / "kormil", "-infile=" + dir / "cases.dat", "-informat=MS",
-                              "-cw=6.0", "-grouper=1.8", "-summary=" + dir / "summary.csv"},
-                             dir / "stderr");
-  ASSERT_TRUE(WaitFor([&] { return FileExists(dir / "cases.gro.pid"); }, 20s));
+  const long kormil = StartProgram({dir / "kormil", "-infile=" + dir / "cases.dat", "-informat=MS",
+                                    "-cw=6.0", "-grouper=1.8", "-summary=" + dir / "summary.csv"},
+                                   dir / "stderr");
+  ASSERT_TRUE(WaitUntil([&] { return FileExists(dir / "cases.gro.pid"); }, 20s));
   const long grouper = std::stol(ReadFileBytes(dir / "cases.gro.pid"));
-  ASSERT_EQ(kill(kormil, SIGTERM), 0);
-  EXPECT_EQ(Wait(kormil), 1);
+  ASSERT_EQ(kill(static_cast<pid_t>(kormil), SIGTERM), 0);
+  EXPECT_EQ(WaitForExit(kormil), 1);
   EXPECT_TRUE(ReadFileBytes(dir / "stderr").starts_with("kormil: interrupted by SIGTERM"))
       << ReadFileBytes(dir / "stderr");
-  EXPECT_TRUE(WaitFor([&] { return Ended(grouper); }, 10s)) << "the grouper still runs";
+  EXPECT_TRUE(WaitUntil([&] { return Ended(grouper); }, 10s)) << "the grouper still runs";
   for (const char* name : {"cases.gro", "cases_drg.txt", "summary.csv", "cases.kormil-lock"})
     EXPECT_FALSE(FileExists(dir / name)) << name;
   EXPECT_TRUE(NamesEndingIn(dir.Path(), ".tmp").empty());
@@ -110,19 +68,19 @@ TEST(InterruptedRun, KillLeavesNoResultFileAndTheNextRunCleansUp) {
   // Enough cases that the result run takes a while.
   for (const char* format : {"spg", "gro"}) {
     const TRunResult r = RunProgram(
-        {CasegenProgram(), std::string("--format=") + format, "--cases=300000",
-         "--seed=5", "--out=" + dir / (format == std::string("spg") ? "cases.spi" : "cases.gro"),
+        {CasegenProgram(), std::string("--format=") + format, "--cases=300000", "--seed=5",
+         "--out=" + dir / (format == std::string("spg") ? "cases.spi" : "cases.gro"),
          "--dictionaries=" + BinDir()});
     ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
   }
   const std::vector<std::string> args = {BinDir() + "kormil", "-infile=" + dir / "cases.spi",
                                          "-informat=DRG",     "-cw=6.0",
                                          "-grouper=1.8",      "-no3m=1"};
-  const pid_t kormil = Start(args, dir / "stderr");
+  const long kormil = StartProgram(args, dir / "stderr");
   const std::string temp = dir / ("cases_drg.txt.kormil-" + std::to_string(kormil) + ".tmp");
-  ASSERT_TRUE(WaitFor([&] { return FileExists(temp); }, 30s));
-  ASSERT_EQ(kill(kormil, SIGKILL), 0);
-  EXPECT_EQ(Wait(kormil), -SIGKILL);
+  ASSERT_TRUE(WaitUntil([&] { return FileExists(temp); }, 30s));
+  ASSERT_EQ(kill(static_cast<pid_t>(kormil), SIGKILL), 0);
+  EXPECT_EQ(WaitForExit(kormil), -SIGKILL);
   EXPECT_FALSE(FileExists(dir / "cases_drg.txt"));
   EXPECT_TRUE(FileExists(temp));
 

@@ -15,18 +15,6 @@
 
 namespace {
 
-// Every file of `dir` (not below it) with the size and a hash of its bytes.
-std::map<std::string, std::string> FolderBytes(const std::string& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string bytes = ReadFileBytes(entry.path());
-    files[entry.path().filename()] =
-        std::to_string(bytes.size()) + "#" + std::to_string(std::hash<std::string>{}(bytes));
-  }
-  return files;
-}
-
 struct TKormilRun : ::testing::Test {
   TTempDir Dir;
   void SetUp() override {
@@ -259,6 +247,28 @@ TEST_F(TKormilRun, FileClashesChangeNothing) {
        {},
        "the SPG input file \"DIRx.txt\" is the input file; give the input file another extension "
        "than \".txt\""},
+      // The program directory's files are inputs of every run.
+      {"in.spi", "DRG", {"-report=DIRdrg.inx"}, "the report file \"DIRdrg.inx\" is the index file"},
+      {"in.spi",
+       "DRG",
+       {"-outfile=dom.inx"},
+       "the result file \"dom.inx\" is the index file \"DIRdom.inx\""},
+      {"in.spi",
+       "DRG",
+       {"-summary=DIRkormil.ini"},
+       "the summary file \"DIRkormil.ini\" is the settings file"},
+      {"in.txt",
+       "MEDSTAT",
+       {"-quality=DIRauto.txt", "-auto"},
+       "the quality file \"DIRauto.txt\" is the auto list"},
+      {"in.spi",
+       "DRG",
+       {"-progress=DIRdrg.inx"},
+       "the progress file \"DIRdrg.inx\" is the index file"},
+      {"in.spi",
+       "DRG",
+       {"-progress=DIRsoft.txt"},
+       "the progress file \"DIRsoft.txt\" is the input file \"DIRin.spi\""},
   };
   const auto dirName = [&](std::string text) {
     for (std::size_t at; (at = text.find("DIR")) != std::string::npos;)
@@ -328,6 +338,32 @@ TEST_F(TKormilRun, OutputsThatCannotBeCreatedAreRefusedFirst) {
   const TRunResult r = Kormil({"-infile=" + Dir / "x.spi", "-informat=DRG", "-cw=6.0",
                                "-grouper=1.8", "-no3m=", "-summary=/dev/null"});
   EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
+}
+
+// An output whose name is a link to another file takes the link's place:
+// the file it pointed to keeps its bytes. The progress file too, which is
+// written in place while the run goes on.
+TEST_F(TKormilRun, LinksInThePlaceOfOutputsAreReplacedNotFollowed) {
+  WriteFileBytes(Dir / "x.spi", "DRG|C1|\r\n");
+  WriteFileBytes(Dir / "x.gro", std::string(550, ' '));
+  const char* const options[] = {"outfile", "summary", "quality", "report", "progress"};
+  std::vector<std::string> args = {"-infile=" + Dir / "x.spi", "-informat=DRG", "-cw=6.0",
+                                   "-grouper=1.8", "-no3m="};
+  // Each to a file of its own: two links to one file would be one output.
+  for (const std::string option : options) {
+    WriteFileBytes(Dir / (option + ".other"), "someone else's");
+    ASSERT_EQ(symlink((Dir / (option + ".other")).c_str(), (Dir / (option + ".out")).c_str()), 0);
+    args.push_back("-" + option + "=" + Dir / (option + ".out"));
+  }
+  const TRunResult r = Kormil(args);
+  EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
+  for (const std::string option : options) {
+    SCOPED_TRACE(option);
+    EXPECT_EQ(ReadFileBytes(Dir / (option + ".other")), "someone else's");
+    EXPECT_FALSE(std::filesystem::is_symlink(Dir / (option + ".out")));
+    EXPECT_NE(ReadFileBytes(Dir / (option + ".out")), "");
+  }
+  EXPECT_TRUE(ReadFileBytes(Dir / "progress.out").ends_with("end;complete\r\n"));
 }
 
 // Two runs whose intermediate files are the same exclude each other: the

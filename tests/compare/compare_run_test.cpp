@@ -3,6 +3,7 @@
 // out by hand; damaged and refused inputs; and two real kormil runs of the
 // sample file, whose sums must agree with kormil's own run summaries.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/run_lock.h"
 #include "results/result_line_fields.h"
 #include "tests/support/test_support.h"
 
@@ -201,6 +203,8 @@ TEST(CompareRun, BadInputs) {
     // The summary's lines from "run;status" to "total;cases"; empty: the
     // run is refused and neither output file may exist.
     std::vector<std::string> Summary;
+    // An output whose lock another run holds while this one starts.
+    std::string Held = {};
   } cases[] = {
       {"new file longer",
        first(3),
@@ -278,6 +282,20 @@ TEST(CompareRun, BadInputs) {
        {"-summary=sums.csv", "-report=./sums.csv"},
        "the report file \"./sums.csv\" is the summary file; nothing was changed\n",
        {}},
+      {"changes in a missing folder",
+       fixture,
+       fixture,
+       {"-changes=nodir/changes.csv", outputs[1]},
+       "cannot create the changes file \"nodir/changes.csv\": the folder nodir does not exist\n",
+       {}},
+      {"summary that another run writes",
+       fixture,
+       fixture,
+       {outputs[0], outputs[1]},
+       "the summary file \"sums.csv\" is in use by another kormil run (process " +
+           std::to_string(getpid()) + "); nothing was changed\n",
+       {},
+       "sums.csv"},
       {"unknown option",
        fixture,
        fixture,
@@ -318,7 +336,14 @@ TEST(CompareRun, BadInputs) {
       if (const std::size_t at = a.find("DIR"); at != std::string::npos) a.replace(at, 3, dirName);
       args.push_back(a);
     }
-    const TRunResult r = Compare(dir.Path(), args);
+    TRunResult r;
+    {
+      TRunLock other;  // this test process stands for the other run
+      if (!t.Held.empty()) {
+        ASSERT_TRUE(other.Acquire(dir / (t.Held + ".kormil-lock")));
+      }
+      r = Compare(dir.Path(), args);
+    }
     EXPECT_EQ(r.ExitCode, 1);
     std::string wanted = "kormil-compare: " + t.Stderr;
     if (const std::size_t at = wanted.find("DIR"); at != std::string::npos)
@@ -347,6 +372,28 @@ TEST(CompareRun, BadInputs) {
     ASSERT_NE(status, summary.end());
     EXPECT_EQ(std::vector<std::string>(status, status + t.Summary.size()), t.Summary);
     EXPECT_EQ(files.size(), 5u);  // both inputs, the link and both outputs, nothing else
+  }
+}
+
+// An output whose name is a link to another file takes the link's place;
+// the file it pointed to keeps its bytes.
+TEST(CompareRun, OutputsReplaceALinkInTheirPlace) {
+  TTempDir dir("kormil-compare");
+  WriteFileBytes(dir / "old_drg.txt", Fixture("old_drg.txt"));
+  WriteFileBytes(dir / "new_drg.txt", Fixture("new_drg.txt"));
+  // Each to a file of its own: two links to one file would be one output.
+  for (const std::string name : {"changes.csv", "sums.csv", "page.html"}) {
+    WriteFileBytes(dir / (name + ".other"), "someone else's");
+    std::filesystem::create_symlink(name + ".other", dir / name);
+  }
+  const TRunResult r = Compare(dir.Path(), {"old_drg.txt", "new_drg.txt", "-changes=changes.csv",
+                                            "-summary=sums.csv", "-report=page.html"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
+  for (const std::string name : {"changes.csv", "sums.csv", "page.html"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReadFileBytes(dir / (name + ".other")), "someone else's");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / name));
+    EXPECT_NE(ReadFileBytes(dir / name), "");
   }
 }
 

@@ -3,13 +3,18 @@
 // under the four cost-weight versions; bad input; whole accounts byte for
 // byte; the report page.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/run_lock.h"
 #include "results/result_line_fields.h"
 #include "tests/support/test_support.h"
 
@@ -472,6 +477,92 @@ TEST(ExplainBadInput, EachFaultIsNamedAndEndsWithExitCode1) {
   EXPECT_NE(failed.Stdout.find("DIE PR\xDC"
                                "FUNG IST NICHT BESTANDEN"),
             std::string::npos);
+}
+
+// ---- the report page ----
+
+// A copy of the program directory in `dir` (kormil-explain, the library and
+// the built catalogue) with the sample's result file under "6.0".
+void MakeExplainDir(const TTempDir& dir) {
+  GroupSample(dir, "6.0", "1.8", "D");
+  for (const char* name : {"kormil-explain", "liblookup.so", "drg.inx", "dom.inx"})
+    std::filesystem::copy_file(BinDir() + name, dir / name);
+}
+
+// A report that would destroy a file the run reads, cannot be created or
+// is written by another run is refused before anything is read or written.
+TEST(ExplainReport, RefusedReportsChangeNothing) {
+  TTempDir dir("explain-refused");
+  MakeExplainDir(dir);
+  const std::string result = dir / "sample_drg.txt";
+  std::filesystem::create_symlink(result, dir / "to-result.html");
+  const std::string pid = std::to_string(getpid());
+  const struct {
+    std::string Report;
+    std::string Message;  // after "kormil-explain: ", before "; nothing was changed"
+  } cases[] = {
+      {result, "the report file \"" + result + "\" is the result file"},
+      {"sample_drg.txt",
+       "the report file \"sample_drg.txt\" is the result file \"" + result + "\""},
+      {dir / "drg.inx", "the report file \"" + dir / "drg.inx" + "\" is the index file"},
+      {dir / "to-result.html",
+       "the report file \"" + dir / "to-result.html" + "\" is the result file \"" + result + "\""},
+      {dir / "nodir/r.html", "cannot create the report file \"" + dir / "nodir/r.html" +
+                                 "\": the folder " + dir / "nodir" + " does not exist"},
+      {dir / "held.html", "the report file \"" + dir / "held.html" +
+                              "\" is in use by another kormil run (process " + pid + ")"},
+  };
+  TRunLock other;  // this test process stands for a run that writes held.html
+  ASSERT_TRUE(other.Acquire(dir / "held.html.kormil-lock"));
+  const std::map<std::string, std::string> before = FolderBytes(dir.Path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Report);
+    const TRunResult r = Explain(dir.Path(), {result, "C03", "-report=" + c.Report});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Stdout, "");
+    EXPECT_EQ(r.Stderr, "kormil-explain: " + c.Message + "; nothing was changed\n");
+    EXPECT_EQ(FolderBytes(dir.Path()), before);
+  }
+}
+
+// A report whose name is a link to another file takes the link's place;
+// the file it pointed to keeps its bytes.
+TEST(ExplainReport, ReplacesALinkInItsPlace) {
+  TTempDir dir("explain-link");
+  MakeExplainDir(dir);
+  WriteFileBytes(dir / "other.txt", "someone else's");
+  std::filesystem::create_symlink("other.txt", dir / "page.html");
+  const TRunResult r = Explain(dir.Path(), {dir / "sample_drg.txt", "C03", "-report=page.html"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
+  EXPECT_EQ(ReadFileBytes(dir / "other.txt"), "someone else's");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "page.html"));
+  EXPECT_NE(ReadFileBytes(dir / "page.html").find("Erkl&#228;rung des Falls C03"),
+            std::string::npos);
+}
+
+// SIGTERM while the page is written (it is started before the accounts,
+// and the accounts stall on a standard output nobody reads) leaves neither
+// the page, its temporary file nor its lock file.
+TEST(ExplainReport, InterruptLeavesNoPage) {
+  TTempDir dir("explain-term"), logs("explain-term-log");
+  MakeExplainDir(dir);
+  const std::map<std::string, std::string> before = FolderBytes(dir.Path());
+  // About 1.4 MB of accounts: more than a pipe holds.
+  std::vector<std::string> argv = {dir / "kormil-explain", dir / "sample_drg.txt"};
+  argv.insert(argv.end(), 400, "C03");
+  argv.push_back("-report=" + dir / "page.html");
+  int output = -1;
+  const long explain = StartProgram(argv, logs / "stderr", &output);
+  ASSERT_NE(explain, 0);
+  const std::string temp = dir / ("page.html.kormil-" + std::to_string(explain) + ".tmp");
+  const bool started = WaitUntil([&] { return FileExists(temp); }, std::chrono::seconds(20));
+  kill(static_cast<pid_t>(explain), SIGTERM);
+  EXPECT_EQ(WaitForExit(explain), 1);
+  close(output);
+  ASSERT_TRUE(started) << "no temporary page";
+  EXPECT_TRUE(ReadFileBytes(logs / "stderr").starts_with("kormil-explain: interrupted by SIGTERM"))
+      << ReadFileBytes(logs / "stderr");
+  EXPECT_EQ(FolderBytes(dir.Path()), before);
 }
 
 TEST(ExplainBadInput, HelpOnStandardOutputAndUsageOnError) {

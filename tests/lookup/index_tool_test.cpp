@@ -1,16 +1,21 @@
 // kormil-index run as a program on real files.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "common/run_lock.h"
 #include "lookup/index_format.h"
 #include "tests/lookup/test_files.h"
+#include "tests/support/test_support.h"
 
 namespace kormil::lookup {
 namespace {
@@ -226,6 +231,64 @@ TEST_F(IndexToolTest, BuildRefusesItsOutputAsASource) {
     EXPECT_EQ(ReadBytes(out), old_bytes);
     EXPECT_TRUE(std::filesystem::is_symlink(File("sub/symlink.src")));
   }
+}
+
+// An index file that cannot be created where it is named, or that another
+// build writes, is refused before anything is touched; one whose name is a
+// link to another file takes the link's place.
+TEST_F(IndexToolTest, BuildTriesAndLocksItsOutput) {
+  WriteBytes(File("s.src"), "k|v|\n");
+  WriteBytes(File("other.txt"), "someone else's");
+  std::filesystem::create_symlink("other.txt", File("link.inx"));
+  TRunLock other;  // this test process stands for a build of held.inx
+  ASSERT_TRUE(other.Acquire(File("held.inx.kormil-lock")));
+  const struct {
+    std::string out;
+    std::string err;  // after "kormil-index: ", before "; nothing was changed"
+  } cases[] = {
+      {File("nodir/o.inx"), "cannot create the index file \"" + File("nodir/o.inx") +
+                                "\": the folder " + File("nodir") + " does not exist"},
+      {File("held.inx"), "the index file \"" + File("held.inx") +
+                             "\" is in use by another kormil run (process " +
+                             std::to_string(getpid()) + ")"},
+  };
+  const std::map<std::string, std::string> before = FolderBytes(dir_.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
+    const RunResult r = Tool({"build", c.out, File("s.src")});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "kormil-index: " + c.err + "; nothing was changed\n");
+    EXPECT_EQ(FolderBytes(dir_.path()), before);
+  }
+  const RunResult r = Tool({"build", File("link.inx"), File("s.src")});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ReadBytes(File("other.txt")), "someone else's");
+  EXPECT_FALSE(std::filesystem::is_symlink(File("link.inx")));
+  EXPECT_EQ(Tool({"get", File("link.inx"), "k", "1"}).out, "v\n");
+}
+
+// SIGTERM while the rows are written leaves the earlier index as it was,
+// and neither the temporary file nor the lock file.
+TEST_F(IndexToolTest, InterruptedBuildLeavesTheEarlierIndex) {
+  WriteBytes(File("s.src"), "k|old|\n");
+  ASSERT_EQ(Tool({"build", File("out.inx"), File("s.src")}).exit_code, 0);
+  std::string rows;
+  for (int k = 0; k < 500000; ++k) rows += "key" + std::to_string(k) + "|value|\n";
+  WriteBytes(File("big.src"), rows);
+  const std::map<std::string, std::string> before = FolderBytes(dir_.path());
+  ScratchDir logs;
+  const long tool =
+      StartProgram({kTool, "build", File("out.inx"), File("big.src")}, logs.File("stderr"));
+  ASSERT_NE(tool, 0);
+  const std::string temp = dir_.File("out.inx.kormil-" + std::to_string(tool) + ".tmp");
+  const bool started =
+      WaitUntil([&] { return std::filesystem::exists(temp); }, std::chrono::seconds(20));
+  kill(static_cast<pid_t>(tool), SIGTERM);
+  EXPECT_EQ(WaitForExit(tool), 1);
+  ASSERT_TRUE(started) << "no temporary file";
+  EXPECT_TRUE(ReadBytes(logs.File("stderr")).starts_with("kormil-index: interrupted by SIGTERM"))
+      << ReadBytes(logs.File("stderr"));
+  EXPECT_EQ(FolderBytes(dir_.path()), before);
 }
 
 // The checksum in meta is the one index_format.h defines, over the rows as

@@ -2,6 +2,8 @@
 #ifndef KORMILAN_TESTS_SUPPORT_TEST_SUPPORT_H
 #define KORMILAN_TESTS_SUPPORT_TEST_SUPPORT_H
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +44,28 @@ struct TRunOptions {
 // and collects its output and exit code (-1 when it died of a signal).
 TRunResult RunProgram(const std::vector<std::string>& argv, const std::string& cwd = ".",
                       const TRunOptions& options = {});
+
+// Starts argv[0] (a path) with `argv` without waiting. Its standard error
+// goes to the file `errorFile`; its standard output to /dev/null or, with
+// `stdoutPipe`, into a pipe whose reading end the caller gets there (and
+// closes once the program has ended: a pipe nobody reads holds the program
+// up in its next write once it is full). The process id; 0 when it could
+// not be started.
+long StartProgram(const std::vector<std::string>& argv, const std::string& errorFile,
+                  int* stdoutPipe = nullptr);
+
+// Waits for the end of the process `pid` that StartProgram started: its exit
+// code, or -SIGNAL when a signal ended it.
+int WaitForExit(long pid);
+
+// Asks `ready` every millisecond until it answers true (true) or `limit`
+// has passed (false).
+bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds limit);
+
+// Every entry of the folder `dir` (not below it) by name: a file as its size
+// and a hash of its bytes, a link as "-> TARGET" (not followed), a folder as
+// "folder". Two calls give the same map when nothing in the folder changed.
+std::map<std::string, std::string> FolderBytes(const std::string& dir);
 
 // A fresh empty directory below the system's temporary directory, ending in
 // "/"; removed with everything in it when the object goes.
