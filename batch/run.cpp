@@ -91,8 +91,8 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     // touched.
     if (const std::string problems = FindUnwritableOutputs(s); !problems.empty())
       throw TProgramExit{1, problems + "; nothing was changed"};
-    // A second run writing the same summary, quality or report file stops
-    // here, before it starts any of them.
+    // A second run writing the same summary, quality, report or progress
+    // file stops here, before it starts any of them.
     TReportLocks reportLocks;
     LockReportFiles(s, reportLocks);
     // A quality file that cannot be created refuses the run before the old

@@ -93,7 +93,6 @@ void PrepareRunFiles(const TRunSettings& s, const TInputFormat& format, TRunLock
   for (const TRunFile& file : files)
     if (file.Written && file.Role != "lock file") RemoveStaleTempFiles(file.Name);
   DeleteFileIfExists(s.Files.Out);
-  ClearInPlaceOutput(s.Files.Progress);
 }
 
 void LockReportFiles(const TRunSettings& s, TReportLocks& locks) {

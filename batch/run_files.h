@@ -51,10 +51,10 @@ std::string FindUnwritableOutputs(const TRunSettings& s);
 // files, so that a second run on them stops at once (shared when the run
 // only reads them, "DRG" with "-no3m": such runs go side by side, while a
 // run that writes them excludes every other), removes the temporary
-// files that runs killed outright left under the run's file names, deletes
-// an old result file and clears the progress file's name
-// (ClearInPlaceOutput: a link there is never written through). Throws TProgramExit{1} naming the
-// file and the other process when another run holds the lock; nothing is changed then.
+// files that runs killed outright left under the run's file names, and
+// deletes an old result file. Throws TProgramExit{1} naming the file and
+// the other process when another run holds the lock; nothing is changed
+// then.
 void PrepareRunFiles(const TRunSettings& s, const TInputFormat& format, TRunLock& lock);
 
 // The locks of the files a run writes beside its result: its summary,

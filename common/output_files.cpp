@@ -67,11 +67,6 @@ std::string FindUnwritableFiles(const std::vector<TRunFile>& files) {
   return problems;
 }
 
-void ClearInPlaceOutput(const std::string& name) {
-  if (name.empty() || name == "-" || IsDeviceOrPipe(name)) return;
-  DeleteFileIfExists(name);
-}
-
 std::string OutputLockName(const std::string& name) { return name + ".kormil-lock"; }
 
 void TOutputLocks::Lock(const std::vector<TRunFile>& files) {

@@ -19,10 +19,10 @@
 //
 // Where an output must differ from that writer:
 //   - The progress file ("-progress=FILE", common/progress_feed.h) is read
-//     by another program while the run goes on: it is written under its own
-//     name from the first line, not renamed at the end. Checks 1 to 3 hold
-//     for it all the same ("-" is standard error: nothing to check), and
-//     ClearInPlaceOutput removes a link in its place before it is opened.
+//     by another program while the run goes on: it is started under its
+//     temporary name and given its own at once (TLineWriter::ShowUnderName),
+//     not at the end, so a link in its place is replaced all the same.
+//     Checks 1 to 3 hold for it ("-" is standard error: nothing to check).
 //   - A name that is a device or a pipe ("/dev/null") is written in place:
 //     it is not tried (2) and not locked (3), and nothing is renamed over it.
 //   - The index file of kormil-index is written by SQLite, not line by line:
@@ -86,13 +86,6 @@ std::string ClashRefusal(const std::vector<TRunFile>& files,
 // is written as it stands and is not tried, nor is "-" (a standard stream).
 // Changes nothing else.
 std::string FindUnwritableFiles(const std::vector<TRunFile>& files);
-
-// Makes the name of an output written in place from its first byte (the
-// progress file) ready for it: a regular file or a link there is removed, so
-// the output starts a file of its own and never writes through a link into
-// another file. A device or a pipe, also behind a link ("/dev/stderr"), stays
-// and is written through; so does "-".
-void ClearInPlaceOutput(const std::string& name);
 
 // The lock file of the output `name`: "NAME.kormil-lock", beside it. Every
 // program locks an output under this one name, so a kormil run and a

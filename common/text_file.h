@@ -75,7 +75,9 @@ class TLineReader : public TInputBuffer {
 // complete before it is: a link at the final name is replaced, never
 // followed, and an interrupted run (common/interrupts.h) leaves only the
 // temporary file, which it removes when it can. A name that is a device or
-// a pipe is written in place.
+// a pipe is written in place. What a program checks before it starts an
+// output (a clash with its other files, the folder, another run's lock),
+// and the outputs that differ, are in common/output_files.h.
 class TLineWriter {
  public:
   TLineWriter() = default;
