@@ -90,6 +90,8 @@ std::string FileProblem(const std::string& name) {
 std::string CreateProblem(const std::string& name) {
   struct stat st;
   if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "it is a directory";
+  if (::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+    return "it is a pipe (FIFO) that nobody reads";
   std::filesystem::path folder = std::filesystem::path(name).parent_path();
   if (folder.empty()) folder = ".";
   if (::stat(folder.c_str(), &st) != 0) return "the folder " + folder.string() + " does not exist";

@@ -23,7 +23,8 @@ inline constexpr TRawFile kNoFile = -1;
 TRawFile OpenRegularFile(const std::string& name);
 
 // Opens the existing `name` for writing as it stands (a device or a pipe,
-// "/dev/null"). kNoFile on failure.
+// "/dev/null"). kNoFile on failure, also for a pipe that nobody opens for
+// reading within 10 seconds.
 TRawFile OpenInPlace(const std::string& name);
 
 // Creates the file `name`, which must not exist: a file, a link or anything

@@ -21,8 +21,18 @@ TRawFile OpenRegularFile(const std::string& name) {
 }
 
 TRawFile OpenInPlace(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
-  return fd < 0 ? kNoFile : fd;
+  // Opening a pipe that nobody reads would wait for ever: it is opened
+  // without waiting, again every 50 ms for up to 10 seconds for a reader
+  // to come (ENXIO then).
+  for (int tries = 0;; ++tries) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      return fd;
+    }
+    if (errno != ENXIO || tries >= 200) return kNoFile;
+    ::usleep(50000);
+  }
 }
 
 TRawFile CreateNewFile(const std::string& name) {

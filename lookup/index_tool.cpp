@@ -102,6 +102,12 @@ int Build(const std::string& out, const std::vector<std::string>& sources,
   if (const TFileClash clash = FindClash(files))
     return Fail(out + ": the output is also a source" +
                 (clash.Other->Name == out ? std::string() : " (as " + clash.Other->Name + ")"));
+  // An index is a database that SQLite writes in place and kormil opens by
+  // name: it cannot go to a device or a pipe, and the rename at the end
+  // must never replace one ("/dev/full").
+  if (KindOfName(out) == TNameKind::Other)
+    return Fail("cannot create the index file \"" + out +
+                "\": it is a device or a pipe, not a regular file; nothing was changed");
   if (const std::string problems = FindUnwritableFiles(files); !problems.empty())
     return Fail(problems + "; nothing was changed");
   TOutputLocks locks;

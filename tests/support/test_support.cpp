@@ -146,6 +146,8 @@ std::map<std::string, std::string> FolderBytes(const std::string& dir) {
       entries[name] = "-> " + fs::read_symlink(entry.path()).string();
     } else if (entry.is_directory()) {
       entries[name] = "folder";
+    } else if (!entry.is_regular_file()) {
+      entries[name] = "special";  // a pipe or a device is never read
     } else {
       const std::string bytes = ReadFileBytes(entry.path());
       entries[name] =

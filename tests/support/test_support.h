@@ -64,7 +64,7 @@ bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds lim
 
 // Every entry of the folder `dir` (not below it) by name: a file as its size
 // and a hash of its bytes, a link as "-> TARGET" (not followed), a folder as
-// "folder". Two calls give the same map when nothing in the folder changed.
+// "folder", a pipe or a device as "special" (not read). Two calls give the same map when nothing in the folder changed.
 std::map<std::string, std::string> FolderBytes(const std::string& dir);
 
 // A fresh empty directory below the system's temporary directory, ending in
