@@ -210,11 +210,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> out = ResultLines(ReadBytes(s.Files.Out));
   const std::size_t written = out.size();
 
-  // The first case line with a CR of its own: the run stops there when it
-  // reads it.
+  // The first case line the run refuses when it reads it: one with a CR of
+  // its own, or a BFS record ("MB|", "MN|", "MF|") given as a case line.
   std::size_t bad = 0;
   for (std::size_t k = 0; k < lines.size() && bad == 0; ++k)
-    if (lines[k].find('\r') != std::string_view::npos) bad = k + 1;
+    if (lines[k].find('\r') != std::string_view::npos || lines[k].starts_with("MB|") ||
+        lines[k].starts_with("MN|") || lines[k].starts_with("MF|"))
+      bad = k + 1;
 
   // Where the run stopped, as its message says.
   const std::int64_t atRecord = NumberAfter(failure, "result run stopped at record ");

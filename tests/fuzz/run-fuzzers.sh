@@ -1,45 +1,87 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in a build directory of their own
-# and runs each for a bounded time, starting from its seed inputs in
-# corpus/<name>/. Fails when a target crashes, leaks, trips a sanitizer or
-# breaks one of its checks; the input that did it is kept in
-# BUILD_DIR/fuzz-artifacts/.
+# and runs each, starting from its seed inputs in corpus/<name>/. Fails when
+# a target crashes, leaks, trips a sanitizer or breaks one of its checks;
+# the input that did it is kept in BUILD_DIR/fuzz-artifacts/.
 #
-#   tests/fuzz/run-fuzzers.sh [SECONDS_PER_TARGET [BUILD_DIR]]
-#       defaults: 20 seconds, build-fuzz
+#   tests/fuzz/run-fuzzers.sh [BUILD_DIR]
+#       CI's run: each target for its fixed number of runs (the table
+#       below) from the fixed seed 1, so that the same commit always tries
+#       the same inputs: a faster or a quieter machine goes no further, and
+#       a submission never fails by chance on a kind of input that was there
+#       before it.
+#   tests/fuzz/run-fuzzers.sh --seconds=S [BUILD_DIR]
+#       a free hunt outside CI: S seconds a target, from a seed libFuzzer
+#       picks (KORMIL_FUZZ_SEED=N fixes it).
 #
+# BUILD_DIR defaults to build-fuzz. An input that a hunt finds belongs in
+# corpus/<name>/ once its fault is mended, so that every later run tries it.
 # Needs clang and libclang-rt-14-dev (Debian), besides the packages of the
 # normal build.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-seconds="${1:-20}"
-# A fixed seed makes a CI run repeatable; KORMIL_FUZZ_SEED=0 lets libFuzzer
-# pick one for a longer hunt.
-seed="${KORMIL_FUZZ_SEED:-1}"
-build="$(realpath -m "${2:-build-fuzz}")"
+seconds=0
+if [[ "${1:-}" == --seconds=* ]]; then
+  seconds="${1#--seconds=}"
+  shift
+fi
+if ! [[ "$seconds" =~ ^[0-9]+$ ]] || { [ "$seconds" = 0 ] && [[ "${1:-}" == --* ]]; }; then
+  echo "usage: tests/fuzz/run-fuzzers.sh [--seconds=S] [BUILD_DIR]" >&2
+  exit 1
+fi
+build="$(realpath -m "${1:-build-fuzz}")"
 jobs="${KORMIL_JOBS:-2}"
-targets=(case_line bfs rules command_line index_source grouper grouper_dictionary result_run
-  medstat_line kormil_ini auto_list index_schema)
+# Each target and its runs in CI: about 20 seconds each on a machine of two
+# cores with a second build going on (measured with --seconds=20; most
+# targets write and read files each run, kormil_ini starts the settings
+# reader's files anew).
+runs_of=(
+  case_line:3000
+  bfs:1500
+  rules:200000
+  command_line:6000
+  index_source:150000
+  grouper:5000
+  grouper_dictionary:400000
+  result_run:1000
+  medstat_line:6000
+  kormil_ini:500
+  auto_list:3000
+  index_schema:3000
+)
+targets=("${runs_of[@]%%:*}")
 
 # The "fuzz" preset of CMakePresets.json: clang, RelWithDebInfo, KORMIL_FUZZ.
 cmake --preset fuzz -B "$build"
 cmake --build "$build" -j"$jobs" --target "${targets[@]/#/fuzz_}"
 
 failed=()
-for name in "${targets[@]}"; do
+for entry in "${runs_of[@]}"; do
+  name="${entry%%:*}"
+  if [ "$seconds" -gt 0 ]; then
+    bound=(-max_total_time="$seconds" -seed="${KORMIL_FUZZ_SEED:-0}")
+    what="$seconds s"
+  else
+    # A fresh working corpus: what an earlier run added would change the
+    # inputs tried.
+    rm -rf "$build/fuzz-corpus/$name"
+    bound=(-runs="${entry#*:}" -seed=1)
+    what="${entry#*:} runs"
+  fi
   # New inputs go to a working corpus in the build directory; the seeds in
   # the source tree are only read.
   work="$build/fuzz-corpus/$name"
   artifacts="$build/fuzz-artifacts/$name"
   mkdir -p "$work" "$artifacts"
-  echo "== fuzz_$name: $seconds s"
-  if ! "$build/bin/fuzz_$name" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
+  echo "== fuzz_$name: $what"
+  if ! "$build/bin/fuzz_$name" "${bound[@]}" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$artifacts/" "$work" "$PWD/tests/fuzz/corpus/$name" \
       > "$build/fuzz-$name.log" 2>&1; then
     tail -n 40 "$build/fuzz-$name.log"
     failed+=("$name")
   else
-    grep -E '^stat::number_of_executed_runs|^Done' "$build/fuzz-$name.log" || true
+    grep -E '^stat::number_of_executed_units|^stat::average_exec_per_sec|^Done' \
+      "$build/fuzz-$name.log" || true
   fi
 done
 
@@ -47,4 +89,4 @@ if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz targets that failed: ${failed[*]}" >&2
   exit 1
 fi
-echo "all ${#targets[@]} fuzz targets ran ${seconds} s each without a failure"
+echo "all ${#targets[@]} fuzz targets ran without a failure"
