@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/file_tool.h"
 #include "common/interrupts.h"
 
 namespace {
@@ -66,6 +67,9 @@ bool TRunLock::Take(const std::string& name, bool shared) {
         Why = std::strerror(error);
         return false;
       }
+      // An id left by a writer killed outright names nobody: readers, which
+      // write none, hold the lock (or a writer about to write its own).
+      if (Holder != 0 && ProcessIsGone(Holder)) Holder = 0;
       // The holder has not written its id yet: ask again.
       if (Holder == 0 && attempt < 99) {
         ::usleep(10000);
@@ -77,10 +81,19 @@ bool TRunLock::Take(const std::string& name, bool shared) {
     struct stat held, named;
     if (::fstat(fd, &held) == 0 && ::stat(name.c_str(), &named) == 0 &&
         held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-      // Readers leave the id alone: there may be many of them.
-      const std::string id = std::to_string(static_cast<long>(::getpid())) + "\n";
-      if (!shared && (::ftruncate(fd, 0) != 0 || ::pwrite(fd, id.data(), id.size(), 0) < 0)) {
-        // The lock holds without the id; a second run then cannot name us.
+      if (shared) {
+        // Readers write no id: there may be many of them. An id in the file
+        // while a reader holds the lock was left by a writer killed
+        // outright: it goes, so that a writer refused meanwhile names no
+        // process. (A reader that may not write the file leaves it, and the
+        // writer finds that process gone.)
+        if (::ftruncate(fd, 0) != 0) {
+        }
+      } else {
+        const std::string id = std::to_string(static_cast<long>(::getpid())) + "\n";
+        if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, id.data(), id.size(), 0) < 0) {
+          // The lock holds without the id; a second run then cannot name us.
+        }
       }
       Fd = fd;
       Shared = shared;

@@ -95,6 +95,9 @@ bool TRunLock::Take(const std::string& name, bool shared) {
         Why = LastFileError();
         return false;
       }
+      // An id left by a writer killed outright names nobody: readers, which
+      // write none, hold the lock (or a writer about to write its own).
+      if (Holder != 0 && ProcessIsGone(Holder)) Holder = 0;
       // The holder has not written its id yet: ask again.
       if (Holder == 0 && attempt < 99) {
         Sleep(10);
@@ -104,10 +107,15 @@ bool TRunLock::Take(const std::string& name, bool shared) {
       return false;
     }
     if (SameOpenFile(h, name)) {
-      // Readers leave the id alone: there may be many of them.
+      // Readers write no id: there may be many of them. An id in the file
+      // while a reader holds the lock was left by a writer killed outright:
+      // it goes, so that a writer refused meanwhile names no process. (A
+      // reader that may not write the file leaves it, and the writer finds
+      // that process gone.)
       const std::string id = std::to_string(CurrentProcessId()) + "\n";
       DWORD written = 0;
-      if (!shared && (SetFilePointer(h, 0, nullptr, FILE_BEGIN) != 0 || !SetEndOfFile(h) ||
+      const bool emptied = SetFilePointer(h, 0, nullptr, FILE_BEGIN) == 0 && SetEndOfFile(h);
+      if (!shared && (!emptied ||
                       !WriteFile(h, id.data(), static_cast<DWORD>(id.size()), &written, nullptr))) {
         // The lock holds without the id; a second run then cannot name us.
       }
