@@ -2,9 +2,10 @@
 // files: a lock file beside them, locked while the run lives. A run that
 // writes them holds it alone and writes its process id into it; runs that
 // only read them share it and write none. The system releases the lock
-// when the process ends, however it ends. On Linux an open-file-description
-// lock (fcntl); on Windows a LockFileEx of a byte far past the holder's id,
-// which then stays readable for a second run.
+// when the process ends, however it ends; the file goes with its last
+// holder, an interrupted one too (common/interrupts.h). On Linux an
+// open-file-description lock (fcntl); on Windows a LockFileEx of a byte far
+// past the holder's id, which then stays readable for a second run.
 #ifndef KORMILAN_COMMON_RUN_LOCK_H
 #define KORMILAN_COMMON_RUN_LOCK_H
 

@@ -25,6 +25,11 @@ bool Lock(int fd, short type) {
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
+// Turns this run's lock of `fd` into one it holds alone; false while
+// another run holds it (the lock stays as it was). Async-signal-safe: the
+// interrupt handler asks it too.
+bool TakeAlone(TRawFile fd) { return Lock(static_cast<int>(fd), F_WRLCK); }
+
 // Opens the lock file `name`, creating it when missing. A reader in a folder
 // it may not write opens an existing file for reading; -1 with errno.
 int OpenLockFile(const std::string& name, bool shared) {
@@ -98,7 +103,8 @@ bool TRunLock::Take(const std::string& name, bool shared) {
       Fd = fd;
       Shared = shared;
       Name = name;
-      if (!shared) Slot = RegisterFileToRemove(name);
+      // An interrupted reader removes the file only when it was the last.
+      Slot = shared ? RegisterSharedFileToRemove(name, TakeAlone, Fd) : RegisterFileToRemove(name);
       return true;
     }
     ::close(fd);
@@ -110,15 +116,17 @@ bool TRunLock::Take(const std::string& name, bool shared) {
 TRunLock::~TRunLock() {
   if (Fd == kNoFile) return;
   const int fd = static_cast<int>(Fd);
+  // Forgotten first, so that an interrupt from here on leaves alone a name
+  // that another run may take anew.
+  UnregisterFileToRemove(Slot);
   // Removed while still held alone, so no other run locks the old file. A
   // reader removes it only when no other reader holds it (the lock can then
   // be taken alone); a reader that opens it meanwhile finds the name gone
   // and starts over.
-  if (Shared && !Lock(fd, F_WRLCK)) {
+  if (Shared && !TakeAlone(Fd)) {
     ::close(fd);
     return;
   }
-  if (!Shared) UnregisterFileToRemove(Slot);
   ::unlink(Name.c_str());
   ::close(fd);
 }

@@ -31,6 +31,15 @@ void Unlock(HANDLE h) {
   UnlockFileEx(h, 0, 1, 0, &at);
 }
 
+// Turns this run's lock of `file` into one it holds alone; false while
+// another run holds it. Windows takes no lock over its own, so the shared
+// one is given up first. The interrupt handler asks it too.
+bool TakeAlone(TRawFile file) {
+  const HANDLE h = AsHandle(file);
+  Unlock(h);
+  return Lock(h, false);
+}
+
 // The process id the holder wrote into the lock file; 0 when unknown.
 long ReadHolder(HANDLE h) {
   char text[24] = {};
@@ -122,7 +131,8 @@ bool TRunLock::Take(const std::string& name, bool shared) {
       Fd = reinterpret_cast<TRawFile>(h);
       Shared = shared;
       Name = name;
-      if (!shared) Slot = RegisterFileToRemove(name);
+      // An interrupted reader removes the file only when it was the last.
+      Slot = shared ? RegisterSharedFileToRemove(name, TakeAlone, Fd) : RegisterFileToRemove(name);
       return true;
     }
     CloseHandle(h);
@@ -134,17 +144,15 @@ bool TRunLock::Take(const std::string& name, bool shared) {
 TRunLock::~TRunLock() {
   if (Fd == kNoFile) return;
   const HANDLE h = AsHandle(Fd);
+  // Forgotten first, so that an interrupt from here on leaves alone a name
+  // that another run may take anew.
+  UnregisterFileToRemove(Slot);
   // Removed while still held alone, so no other run locks the old file. A
   // reader removes it only when no other reader holds it (the lock can then
   // be taken alone).
-  if (Shared) {
-    Unlock(h);
-    if (!Lock(h, false)) {
-      CloseHandle(h);
-      return;
-    }
-  } else {
-    UnregisterFileToRemove(Slot);
+  if (Shared && !TakeAlone(Fd)) {
+    CloseHandle(h);
+    return;
   }
   DeleteFileA(Name.c_str());
   CloseHandle(h);
