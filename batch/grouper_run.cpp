@@ -41,6 +41,14 @@ constexpr TVersionCode kVersionCodes[] = {
   throw TProgramExit{1, std::move(reason)};
 }
 
+// The refusal of a grouper version the settings do not know, which a
+// single case took from auto.txt.
+[[noreturn]] void RefuseGrouperVersion(bool visible, std::string_view version) {
+  Abort(visible, "Unknown Grouperversion: " + std::string(version) + "\n",
+        "unknown grouper version \"" + std::string(version) + "\": use one of " +
+            GrouperVersionNames());
+}
+
 // Length of the grouper result file; throws TKormilError when it is missing
 // or cannot be read.
 std::int64_t ResultFileSize(const std::string& name) {
@@ -186,7 +194,11 @@ void CheckGrouperVersionOfRun(const TRunSettings& s, const TInputFormat& format)
     checkVersion({}, "a single case takes its versions from auto.txt: give -auto");
   }
   // In auto mode a single case uses the one row of auto.txt its year
-  // selects; the grouper run checks that row's version.
+  // selects: its version is checked once the case is read.
+}
+
+void CheckGrouperVersionOfCase(const TRunSettings& s, std::string_view grouperVersion) {
+  if (GrouperVersionCode(grouperVersion).empty()) RefuseGrouperVersion(s.Visible, grouperVersion);
 }
 
 void CheckGrouperProgramOfRun(const TRunSettings& s, const TInputFormat& format) {
@@ -210,10 +222,7 @@ int RunGrouper(const TRunSettings& s, std::string_view grouperVersion, TProgress
   const std::optional<TGrouperCall> call =
       BuildGrouperCall(ReadGrouperSettings(s.ProgramDir + "kormil.ini"), f.GrouperIn, f.GrouperOut,
                        grouperVersion, RegularFileExists);
-  if (!call)
-    Abort(s.Visible, "Unknown Grouperversion: " + std::string(grouperVersion) + "\n",
-          "unknown grouper version \"" + std::string(grouperVersion) + "\": use one of " +
-              GrouperVersionNames());
+  if (!call) RefuseGrouperVersion(s.Visible, grouperVersion);
   if (s.Visible) std::printf("calling: %s\n\n", call->Text.c_str());
 
   // A grouper that fails must not leave an earlier run's results behind to

@@ -61,8 +61,13 @@ std::optional<TGrouperCall> BuildGrouperCall(
 // version of its command line is not one of GrouperVersionNames(), also with
 // "-no3m", or when a single case is run without "-auto" (it would have no
 // versions). In auto mode the row of auto.txt that the case selects is
-// checked by the grouper run.
+// checked once the case is read: CheckGrouperVersionOfCase.
 void CheckGrouperVersionOfRun(const TRunSettings& s, const TInputFormat& format);
+
+// Refuses `grouperVersion`, which a single case took from its row of
+// auto.txt, when it is not one of GrouperVersionNames(): TProgramExit{1}
+// with the messages of the grouper run (which refuses it alike).
+void CheckGrouperVersionOfCase(const TRunSettings& s, std::string_view grouperVersion);
 
 // Refuses a run whose grouper runs when the program that "kormil.ini" names
 // is not an executable file (TProgramExit{1}, the messages of the grouper

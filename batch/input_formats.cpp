@@ -47,8 +47,12 @@ void RunCaseFile(TRun& r) {
 // The single-case family: one case -> grouper input file (one record per
 // diagnosis taking its turn as principal) -> grouper -> results.
 void RunSingleCase(TRun& r, std::string_view variant) {
-  ConvertMedstat(r.Settings, r.AutoList, variant, r.Case, r.Versions);
-  CheckCatalogueOfCase(r.Indexes, r.Settings, r.Versions);
+  // The versions of the case's row of auto.txt are checked before its
+  // grouper input file is written, so that a refused case leaves none.
+  ConvertMedstat(r.Settings, r.AutoList, variant, r.Case, r.Versions, [&r](const TRunVersions& v) {
+    CheckCatalogueOfCase(r.Indexes, r.Settings, v);
+    CheckGrouperVersionOfCase(r.Settings, v.GrouperVersion);
+  });
   r.Reports.NoteGrouperExit(RunGrouper(r.Settings, r.Versions.GrouperVersion, &r.Feed));
   GroupResults(r);
 }

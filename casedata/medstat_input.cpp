@@ -93,16 +93,13 @@ bool ReadSingleCaseLine(const TRunSettings& s, std::string& line) {
 }
 
 void ConvertMedstat(const TRunSettings& s, const TAutoList& autoList, std::string_view variant,
-                    TCaseRecord& c, TRunVersions& versions) {
+                    TCaseRecord& c, TRunVersions& versions,
+                    const std::function<void(const TRunVersions&)>& checkVersions) {
   Report(s.Visible, "Createing GrouperInputFile...");
   std::string caseLine;
   if (!ReadSingleCaseLine(s, caseLine))
     AbortStage(s.Visible, "Can not open inputfile: ", s.Files.In,
                CannotOpen("input file", s.Files.In));
-  TLineWriter out;
-  if (!out.Create(s.Files.GrouperIn))
-    AbortStage(s.Visible, "Can not write GrouperInputFile: ", s.Files.GrouperIn,
-               CannotCreate("grouper input file", s.Files.GrouperIn));
 
   // An empty line leaves the case as it is; its one record is still written.
   int n = 0;
@@ -112,6 +109,12 @@ void ConvertMedstat(const TRunSettings& s, const TAutoList& autoList, std::strin
     versions = VersionsForYear(autoList, c.DischargeDateTime);
     n = CountRotatedDiagnoses(c);
   }
+  // Versions refused before the file is created leave none behind.
+  if (checkVersions) checkVersions(versions);
+  TLineWriter out;
+  if (!out.Create(s.Files.GrouperIn))
+    AbortStage(s.Visible, "Can not write GrouperInputFile: ", s.Files.GrouperIn,
+               CannotCreate("grouper input file", s.Files.GrouperIn));
   char buffer[kRecordBufferPositions];
   BuildGrouperRecord(c, buffer);
   const std::string_view record(buffer, grouper_records::kInputSize);

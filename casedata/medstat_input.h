@@ -5,6 +5,7 @@
 #define KORMILAN_CASEDATA_MEDSTAT_INPUT_H
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,8 +70,11 @@ bool ReadSingleCaseLine(const TRunSettings& s, std::string& line);
 // `versions` by the case's discharge year from `autoList`; an empty one
 // leaves both alone. An input file that cannot be opened or a grouper input
 // file that cannot be created ends the run (TProgramExit{1}) after its
-// message.
+// message. `checkVersions`, when set, is called with the case's versions
+// before the grouper input file is created and may throw to refuse them:
+// a refused case leaves no grouper input file.
 void ConvertMedstat(const TRunSettings& s, const TAutoList& autoList, std::string_view variant,
-                    TCaseRecord& c, TRunVersions& versions);
+                    TCaseRecord& c, TRunVersions& versions,
+                    const std::function<void(const TRunVersions&)>& checkVersions = {});
 
 #endif

@@ -1,7 +1,8 @@
 // Files and processes. The platform calls of the programs live in common/,
 // each concern behind one header with a POSIX and a Windows implementation
 // (<name>_posix.cpp, <name>_windows.cpp): this one, common/raw_file.h (file
-// handles), common/interrupts.h, common/run_lock.h and common/ini_file.h.
+// handles), common/interrupts.h, common/run_lock.h, common/ini_file.h and
+// common/file_facts.h.
 // The rest of the programs is portable C++.
 #ifndef KORMILAN_COMMON_FILE_TOOL_H
 #define KORMILAN_COMMON_FILE_TOOL_H

@@ -31,6 +31,9 @@ std::string_view Trimmed(std::string_view text) {
 
 std::optional<std::string> FindIniText(const std::string& file, const std::string& section,
                                        const std::string& key) {
+  // UTF-16 text is named for what it is, before its first CR is refused as
+  // a line end of its own.
+  ini_file_internal::RefuseUtf16(file);
   TLineReader in;
   if (!in.Open(file)) return std::nullopt;
   // The line reader refuses lone CR line ends (which would read the file as

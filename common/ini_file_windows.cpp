@@ -21,9 +21,10 @@ constexpr char kAbsent[] = "\x01";
 
 std::optional<std::string> FindIniText(const std::string& file, const std::string& section,
                                        const std::string& key) {
-  // The same refusals as on the other platforms: a lone CR (the line
-  // reader throws) and a NUL byte, which the system's reader takes for the
-  // end of the file.
+  // The same refusals as on the other platforms: UTF-16 text (which the
+  // system's reader would take), a lone CR (the line reader throws) and a
+  // NUL byte, which the system's reader takes for the end of the file.
+  ini_file_internal::RefuseUtf16(file);
   TLineReader in;
   if (!in.Open(file)) return std::nullopt;
   while (!in.AtEnd()) {

@@ -3,14 +3,16 @@
 // (interrupts.cpp) fills it; each platform's handler (interrupts_posix.cpp,
 // interrupts_windows.cpp) reads it. For those files only.
 //
-// Thread safety: a slot's name is written before it is marked used and read
-// only while it is, so a handler never sees half a name.
+// Thread safety: a slot's fields are written before it is marked used and
+// read only while it is, so a handler never sees half a name.
 #ifndef KORMILAN_COMMON_INTERRUPT_TABLE_H
 #define KORMILAN_COMMON_INTERRUPT_TABLE_H
 
 #include <atomic>
 #include <cstddef>
 #include <string_view>
+
+#include "common/raw_file.h"
 
 namespace kormil::interrupts {
 
@@ -20,6 +22,10 @@ inline constexpr std::size_t kNameBytes = 4096;
 struct TSlot {
   std::atomic<bool> Used{false};
   char Name[kNameBytes];
+  // A lock file shared with other runs: removed only when TakeAlone(Lock)
+  // succeeds. nullptr: a file of this run's own, removed as it is.
+  bool (*TakeAlone)(TRawFile) = nullptr;
+  TRawFile Lock = kNoFile;
 };
 extern TSlot Slots[kSlots];
 extern std::atomic<long> Child;  // the process id to end; 0: none

@@ -20,16 +20,23 @@ void SetPrefix(std::string_view program) {
 
 using namespace kormil::interrupts;
 
-int RegisterFileToRemove(const std::string& name) {
+int RegisterSharedFileToRemove(const std::string& name, bool (*takeAlone)(TRawFile),
+                               TRawFile lock) {
   if (name.size() >= kNameBytes) return -1;
   for (int k = 0; k < kSlots; ++k) {
     TSlot& slot = Slots[k];
     if (slot.Used.load()) continue;
     std::memcpy(slot.Name, name.c_str(), name.size() + 1);
+    slot.TakeAlone = takeAlone;
+    slot.Lock = lock;
     slot.Used.store(true);
     return k;
   }
   return -1;
+}
+
+int RegisterFileToRemove(const std::string& name) {
+  return RegisterSharedFileToRemove(name, nullptr, kNoFile);
 }
 
 void UnregisterFileToRemove(int slot) {

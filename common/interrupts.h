@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/raw_file.h"
+
 // Installs the handlers; `program` prefixes the message ("kormil: ...").
 // Call once, before anything is registered.
 void InstallInterruptHandlers(std::string_view program);
@@ -21,6 +23,11 @@ void InstallInterruptHandlers(std::string_view program);
 // Registers `name` to be removed on an interrupt; returns its slot, or -1
 // when the table is full or the name too long (then it is not removed).
 int RegisterFileToRemove(const std::string& name);
+// Registers the lock file `name` that this run holds shared with other
+// runs through `lock`: an interrupt removes it only when `takeAlone(lock)`
+// succeeds, that is when no other run holds it any more, and never while
+// one does. `takeAlone` must be async-signal-safe. The slot as above.
+int RegisterSharedFileToRemove(const std::string& name, bool (*takeAlone)(TRawFile), TRawFile lock);
 // Forgets the file of `slot` (-1: nothing).
 void UnregisterFileToRemove(int slot);
 

@@ -28,7 +28,7 @@ extern "C" void OnInterrupt(int signal) {
   // that nothing writes them after this run has ended.
   if (const long pid = Child.load(); pid > 0) EndProcessGroup(pid, nullptr);
   for (TSlot& slot : Slots)
-    if (slot.Used.load()) ::unlink(slot.Name);
+    if (slot.Used.load() && (!slot.TakeAlone || slot.TakeAlone(slot.Lock))) ::unlink(slot.Name);
   const char* name = signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
   WriteAll(Prefix, std::strlen(Prefix));
   WriteAll("interrupted by ", 15);

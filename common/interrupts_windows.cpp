@@ -40,7 +40,7 @@ BOOL WINAPI OnInterrupt(DWORD event) {
     }
   }
   for (TSlot& slot : Slots)
-    if (slot.Used.load()) DeleteFileA(slot.Name);
+    if (slot.Used.load() && (!slot.TakeAlone || slot.TakeAlone(slot.Lock))) DeleteFileA(slot.Name);
   WriteAll(Prefix, std::strlen(Prefix));
   WriteAll("interrupted by ", 15);
   WriteAll(name, std::strlen(name));

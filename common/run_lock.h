@@ -1,10 +1,11 @@
 // An advisory lock that keeps two runs from sharing their intermediate
-// files: a lock file beside them, locked while the run lives, holding the
-// process id of its holder. A run that writes them holds it alone; runs
-// that only read them share it. The system releases the lock when the
-// process ends, however it ends. On Linux an open-file-description lock
-// (fcntl); on Windows a LockFileEx of a byte far past the holder's id, which
-// then stays readable for a second run.
+// files: a lock file beside them, locked while the run lives. A run that
+// writes them holds it alone and writes its process id into it; runs that
+// only read them share it and write none. The system releases the lock
+// when the process ends, however it ends; the file goes with its last
+// holder, an interrupted one too (common/interrupts.h). On Linux an
+// open-file-description lock (fcntl); on Windows a LockFileEx of a byte far
+// past the holder's id, which then stays readable for a second run.
 #ifndef KORMILAN_COMMON_RUN_LOCK_H
 #define KORMILAN_COMMON_RUN_LOCK_H
 
@@ -21,9 +22,9 @@ class TRunLock {
   TRunLock& operator=(const TRunLock&) = delete;
 
   // Takes the lock of `name` alone, creating the file when it is missing.
-  // False when another process holds it (HolderPid() names a writer, 0 when
-  // the system does not say or readers hold it) or the file cannot be
-  // created (Problem() says why).
+  // False when another process holds it (HolderPid() names a writer that
+  // runs, 0 when the system does not say or readers hold it) or the file
+  // cannot be created (Problem() says why).
   bool Acquire(const std::string& name);
   // Takes the lock of `name` shared with other readers: false only while a
   // writer holds it. In a folder where the file can neither be created nor

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/file_tool.h"
 #include "common/interrupts.h"
 
 namespace {
@@ -23,6 +24,11 @@ bool Lock(int fd, short type) {
   lock.l_whence = SEEK_SET;
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
+
+// Turns this run's lock of `fd` into one it holds alone; false while
+// another run holds it (the lock stays as it was). Async-signal-safe: the
+// interrupt handler asks it too.
+bool TakeAlone(TRawFile fd) { return Lock(static_cast<int>(fd), F_WRLCK); }
 
 // Opens the lock file `name`, creating it when missing. A reader in a folder
 // it may not write opens an existing file for reading; -1 with errno.
@@ -66,6 +72,9 @@ bool TRunLock::Take(const std::string& name, bool shared) {
         Why = std::strerror(error);
         return false;
       }
+      // An id left by a writer killed outright names nobody: readers, which
+      // write none, hold the lock (or a writer about to write its own).
+      if (Holder != 0 && ProcessIsGone(Holder)) Holder = 0;
       // The holder has not written its id yet: ask again.
       if (Holder == 0 && attempt < 99) {
         ::usleep(10000);
@@ -77,15 +86,25 @@ bool TRunLock::Take(const std::string& name, bool shared) {
     struct stat held, named;
     if (::fstat(fd, &held) == 0 && ::stat(name.c_str(), &named) == 0 &&
         held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-      // Readers leave the id alone: there may be many of them.
-      const std::string id = std::to_string(static_cast<long>(::getpid())) + "\n";
-      if (!shared && (::ftruncate(fd, 0) != 0 || ::pwrite(fd, id.data(), id.size(), 0) < 0)) {
-        // The lock holds without the id; a second run then cannot name us.
+      if (shared) {
+        // Readers write no id: there may be many of them. An id in the file
+        // while a reader holds the lock was left by a writer killed
+        // outright: it goes, so that a writer refused meanwhile names no
+        // process. (A reader that may not write the file leaves it, and the
+        // writer finds that process gone.)
+        if (::ftruncate(fd, 0) != 0) {
+        }
+      } else {
+        const std::string id = std::to_string(static_cast<long>(::getpid())) + "\n";
+        if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, id.data(), id.size(), 0) < 0) {
+          // The lock holds without the id; a second run then cannot name us.
+        }
       }
       Fd = fd;
       Shared = shared;
       Name = name;
-      if (!shared) Slot = RegisterFileToRemove(name);
+      // An interrupted reader removes the file only when it was the last.
+      Slot = shared ? RegisterSharedFileToRemove(name, TakeAlone, Fd) : RegisterFileToRemove(name);
       return true;
     }
     ::close(fd);
@@ -97,15 +116,17 @@ bool TRunLock::Take(const std::string& name, bool shared) {
 TRunLock::~TRunLock() {
   if (Fd == kNoFile) return;
   const int fd = static_cast<int>(Fd);
+  // Forgotten first, so that an interrupt from here on leaves alone a name
+  // that another run may take anew.
+  UnregisterFileToRemove(Slot);
   // Removed while still held alone, so no other run locks the old file. A
   // reader removes it only when no other reader holds it (the lock can then
   // be taken alone); a reader that opens it meanwhile finds the name gone
   // and starts over.
-  if (Shared && !Lock(fd, F_WRLCK)) {
+  if (Shared && !TakeAlone(Fd)) {
     ::close(fd);
     return;
   }
-  if (!Shared) UnregisterFileToRemove(Slot);
   ::unlink(Name.c_str());
   ::close(fd);
 }

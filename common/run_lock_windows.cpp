@@ -31,6 +31,15 @@ void Unlock(HANDLE h) {
   UnlockFileEx(h, 0, 1, 0, &at);
 }
 
+// Turns this run's lock of `file` into one it holds alone; false while
+// another run holds it. Windows takes no lock over its own, so the shared
+// one is given up first. The interrupt handler asks it too.
+bool TakeAlone(TRawFile file) {
+  const HANDLE h = AsHandle(file);
+  Unlock(h);
+  return Lock(h, false);
+}
+
 // The process id the holder wrote into the lock file; 0 when unknown.
 long ReadHolder(HANDLE h) {
   char text[24] = {};
@@ -95,6 +104,9 @@ bool TRunLock::Take(const std::string& name, bool shared) {
         Why = LastFileError();
         return false;
       }
+      // An id left by a writer killed outright names nobody: readers, which
+      // write none, hold the lock (or a writer about to write its own).
+      if (Holder != 0 && ProcessIsGone(Holder)) Holder = 0;
       // The holder has not written its id yet: ask again.
       if (Holder == 0 && attempt < 99) {
         Sleep(10);
@@ -104,17 +116,23 @@ bool TRunLock::Take(const std::string& name, bool shared) {
       return false;
     }
     if (SameOpenFile(h, name)) {
-      // Readers leave the id alone: there may be many of them.
+      // Readers write no id: there may be many of them. An id in the file
+      // while a reader holds the lock was left by a writer killed outright:
+      // it goes, so that a writer refused meanwhile names no process. (A
+      // reader that may not write the file leaves it, and the writer finds
+      // that process gone.)
       const std::string id = std::to_string(CurrentProcessId()) + "\n";
       DWORD written = 0;
-      if (!shared && (SetFilePointer(h, 0, nullptr, FILE_BEGIN) != 0 || !SetEndOfFile(h) ||
+      const bool emptied = SetFilePointer(h, 0, nullptr, FILE_BEGIN) == 0 && SetEndOfFile(h);
+      if (!shared && (!emptied ||
                       !WriteFile(h, id.data(), static_cast<DWORD>(id.size()), &written, nullptr))) {
         // The lock holds without the id; a second run then cannot name us.
       }
       Fd = reinterpret_cast<TRawFile>(h);
       Shared = shared;
       Name = name;
-      if (!shared) Slot = RegisterFileToRemove(name);
+      // An interrupted reader removes the file only when it was the last.
+      Slot = shared ? RegisterSharedFileToRemove(name, TakeAlone, Fd) : RegisterFileToRemove(name);
       return true;
     }
     CloseHandle(h);
@@ -126,17 +144,15 @@ bool TRunLock::Take(const std::string& name, bool shared) {
 TRunLock::~TRunLock() {
   if (Fd == kNoFile) return;
   const HANDLE h = AsHandle(Fd);
+  // Forgotten first, so that an interrupt from here on leaves alone a name
+  // that another run may take anew.
+  UnregisterFileToRemove(Slot);
   // Removed while still held alone, so no other run locks the old file. A
   // reader removes it only when no other reader holds it (the lock can then
   // be taken alone).
-  if (Shared) {
-    Unlock(h);
-    if (!Lock(h, false)) {
-      CloseHandle(h);
-      return;
-    }
-  } else {
-    UnregisterFileToRemove(Slot);
+  if (Shared && !TakeAlone(Fd)) {
+    CloseHandle(h);
+    return;
   }
   DeleteFileA(Name.c_str());
   CloseHandle(h);

@@ -798,6 +798,20 @@ TEST_F(TKormilDir, GrouperVersionAndProgramCheckedFirst) {
   EXPECT_EQ(ReadFileBytes(Dir / "cases.gro"), gro);
 }
 
+// "kormil.ini" saved by Notepad as "Unicode" (UTF-16 with a byte-order
+// mark) is refused for what it is, not for its first CR.
+TEST_F(TKormilDir, SettingsFileInUtf16) {
+  std::string text = "\xFF\xFE";
+  for (const char c : Ini) text += std::string{c, '\0'};
+  WriteFileBytes(Dir / "kormil.ini", text);
+  const TRunResult r = RunDrg();
+  ExpectEnded(r, 1, "");
+  EXPECT_EQ(r.Stderr, "kormil: cannot read the settings file \"" + Dir / "kormil.ini" +
+                          "\": it is UTF-16 text (a byte-order mark FF FE); save it as ANSI "
+                          "(8-bit) text\n");
+  EXPECT_FALSE(FileExists(Dir / "cases.gri"));
+}
+
 // An index file that is a FIFO would hold the run up.
 TEST_F(TKormilDir, IndexFileThatIsAFifo) {
   fs::remove(Dir / "drg.inx");

@@ -1,7 +1,9 @@
 // kormil interrupted: SIGTERM while the grouper runs ends the grouper and
 // leaves no file of the run under its final name; SIGKILL in the middle of
 // the result run leaves no result file, and the next run on the same files
-// removes what the killed one left.
+// removes what the killed one left. An interrupted reading run leaves its
+// lock file only to another run that still holds it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/run_lock.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -90,4 +93,36 @@ TEST(InterruptedRun, KillLeavesNoResultFileAndTheNextRunCleansUp) {
   EXPECT_TRUE(NamesEndingIn(dir.Path(), ".tmp").empty());
   const std::string result = ReadFileBytes(dir / "cases_drg.txt");
   EXPECT_EQ(std::count(result.begin(), result.end(), '\n'), 300000);
+}
+
+// A reading run ("-no3m") interrupted removes the lock file when it was its
+// last holder, and leaves it to another reader that still holds it.
+TEST(InterruptedRun, ReaderRemovesTheLockFileOnlyAsItsLastHolder) {
+  TTempDir dir("kormil-term-reader");
+  for (const char* format : {"spg", "gro"}) {
+    const TRunResult r = RunProgram(
+        {CasegenProgram(), std::string("--format=") + format, "--cases=300000", "--seed=5",
+         "--out=" + dir / (format == std::string("spg") ? "cases.spi" : "cases.gro"),
+         "--dictionaries=" + BinDir()});
+    ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+  }
+  const std::string lockFile = dir / "cases.kormil-lock";
+  for (const bool anotherReader : {false, true}) {
+    SCOPED_TRACE(anotherReader ? "another reader holds the lock" : "the only reader");
+    TRunLock other;
+    if (anotherReader) {
+      ASSERT_TRUE(other.AcquireShared(lockFile));
+    }
+    const pid_t kormil = Start({BinDir() + "kormil", "-infile=" + dir / "cases.spi",
+                                "-informat=DRG", "-cw=6.0", "-grouper=1.8", "-no3m=1"},
+                               dir / "stderr");
+    const std::string temp = dir / ("cases_drg.txt.kormil-" + std::to_string(kormil) + ".tmp");
+    ASSERT_TRUE(WaitFor([&] { return FileExists(temp); }, 30s));
+    ASSERT_EQ(kill(kormil, SIGTERM), 0);
+    EXPECT_EQ(Wait(kormil), 1);
+    EXPECT_TRUE(ReadFileBytes(dir / "stderr").starts_with("kormil: interrupted by SIGTERM"))
+        << ReadFileBytes(dir / "stderr");
+    EXPECT_FALSE(FileExists(temp));
+    EXPECT_EQ(FileExists(lockFile), anotherReader);
+  }
 }

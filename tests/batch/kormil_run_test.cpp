@@ -1,6 +1,7 @@
 // The built kormil in a program directory of its own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -437,6 +438,31 @@ TEST_F(TKormilRun, RunsThatOnlyReadShareTheirFiles) {
   chmod((Dir / "ro").c_str(), 0755);
   EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
   EXPECT_FALSE(FileExists(Dir / "ro/x.kormil-lock"));
+}
+
+// A writer killed outright leaves its process id in the lock file. While
+// readers hold the lock, a writer refused names no process that has ended:
+// a reader clears the old id, and one that cannot (it may not write the
+// file) leaves the writer to find that process gone.
+TEST_F(TKormilRun, WriterRefusedByReadersNamesNoEndedProcess) {
+  WriteFileBytes(Dir / "x.spi", "DRG|C1|\r\n");
+  const std::string lockFile = Dir / "x.kormil-lock";
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string endedId = std::to_string(ended) + "\n";
+  for (const bool readerClearsIt : {true, false}) {
+    SCOPED_TRACE(readerClearsIt ? "the reader clears the id" : "the reader leaves it");
+    if (readerClearsIt) WriteFileBytes(lockFile, endedId);
+    TRunLock reader;  // this test process stands for a reading run
+    ASSERT_TRUE(reader.AcquireShared(lockFile));
+    if (!readerClearsIt) WriteFileBytes(lockFile, endedId);
+    const TRunResult writer = Kormil({"-infile=" + Dir / "x.spi", "-informat=DRG", "-grouper=1.8"});
+    EXPECT_EQ(writer.ExitCode, 1);
+    EXPECT_EQ(writer.Stderr, "kormil: cannot lock the files of the run with \"" + lockFile +
+                                 "\": another kormil run holds it; nothing was changed\n");
+  }
 }
 
 // The build's program directory copied to a directory of another name (with

@@ -195,7 +195,8 @@ TEST_F(TRefusedInput, VersionsTheCatalogueDoesNotHoldAreRefused) {
 // Only the versions a run uses are looked for in the catalogue. A historic
 // row of auto.txt that the catalogue lacks harms no run: the case files take
 // their versions from the command line, a single case from the row its
-// year selects; only a case of the historic years is refused.
+// year selects; only a case of the historic years is refused, before its
+// grouper input file is written.
 TEST_F(TRefusedInput, HistoricAutoListRowIsHarmless) {
   WriteFileBytes(Dir / "auto.txt", "header\r\n1980|1989|2.0|1.7|old\r\n2000|9999|6.0|1.8|B\r\n");
   WriteFileBytes(Dir / "x.spi", "DRG|C1|\r\n");
@@ -223,6 +224,7 @@ TEST_F(TRefusedInput, HistoricAutoListRowIsHarmless) {
     EXPECT_EQ(r.ExitCode, run.Exit) << r.Stderr;
     if (run.Exit != 0) {
       EXPECT_EQ(r.Stderr, run.Stderr);
+      EXPECT_FALSE(FileExists(Dir / "old.gri"));
     }
   }
 }

@@ -45,6 +45,8 @@ TEST(IniText, ReadAsWindowsReadsIt) {
       {"[3MGROUPER]\r\nPath=/opt/g ; the grouper\r\n# AppName=x\r\n", "/opt/g ; the grouper", "-"},
       // The first occurrence counts; names match without regard to case.
       {"[3MGROUPER]\r\npath=/first\r\n[3mgrouper]\r\nPATH=/second\r\n", "/first", "-"},
+      // A UTF-8 byte-order mark in front of the first section is passed over.
+      {"\xEF\xBB\xBF[3MGROUPER]\r\nPath=/opt/g\r\n", "/opt/g", "-"},
   };
   TTempDir dir;
   for (const auto& c : cases) {
@@ -74,6 +76,24 @@ TEST(IniText, RefusesANulByteWithFileAndLine) {
   for (const auto& c : cases) {
     WriteFileBytes(file, c.ini);
     EXPECT_EQ(IniError(file), file + c.error);
+  }
+}
+
+// Notepad saves "Unicode" as UTF-16 text behind a byte-order mark: read as
+// 8-bit text, every line would hold NUL bytes and end in a lone CR. It is
+// refused for what it is.
+TEST(IniText, RefusesUtf16TextForWhatItIs) {
+  TTempDir dir;
+  const std::string file = dir / "kormil.ini";
+  for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
+    std::string text = mark;
+    for (const char c : std::string("[3MGROUPER]\r\nPath=/opt/g\r\n"))
+      text += mark == "\xFF\xFE" ? std::string{c, '\0'} : std::string{'\0', c};
+    WriteFileBytes(file, text);
+    EXPECT_EQ(IniError(file), "cannot read the settings file \"" + file +
+                                  "\": it is UTF-16 text (a byte-order mark " +
+                                  (mark == "\xFF\xFE" ? "FF FE" : "FE FF") +
+                                  "); save it as ANSI (8-bit) text");
   }
 }
 

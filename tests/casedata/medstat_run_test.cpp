@@ -148,7 +148,9 @@ TEST_F(TMedstatRun, CaseWithoutDiagnosesIsGroupedOnce) {
             "M-1|5.2|1.8|Neu||469|Hauptdiagnose ungueltig|9|195|I|0||||0.000||469|\r\n");
 }
 
-TEST_F(TMedstatRun, DischargeYearBeyondTheAutoListStopsAtTheGrouperRun) {
+// The case's year selects no row, so no grouper version: the case is
+// refused before its grouper input file is written.
+TEST_F(TMedstatRun, DischargeYearBeyondTheAutoListIsRefusedBeforeTheGrouperInput) {
   WriteFileBytes(Dir / "late.dat", CaseLine(true, "J189|", "201101051415"));
   const TRunResult r =
       Kormil({"-hide=0", "-auto", "-informat=DRGPRF", "-infile=" + (Dir / "late.dat")});
@@ -159,8 +161,8 @@ TEST_F(TMedstatRun, DischargeYearBeyondTheAutoListStopsAtTheGrouperRun) {
   EXPECT_EQ(r.Stderr,
             "kormil: unknown grouper version \"\": use one of 1.2, 1.2b, 1.3, 1.4, 1.5, 1.6, 1.7, "
             "1.8\n");
-  EXPECT_EQ(ReadFileBytes(Dir / "late.gri").size(), 390u);
-  EXPECT_FALSE(FileExists(Dir / "late_drg.txt"));
+  for (const char* name : {"late.gri", "late.gro", "late_drg.txt"})
+    EXPECT_FALSE(FileExists(Dir / name)) << name;
 }
 
 TEST_F(TMedstatRun, ConversionAbortsWhenItsFilesCannotBeOpened) {

@@ -1,12 +1,16 @@
 // The platform calls of common/ behave alike on Linux and on Windows: file
 // identity, replacing and exclusive creation, starting a program with its
-// arguments intact, and the run lock.
+// arguments intact, the run lock, and the time of a file's last change.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "common/file_facts.h"
 #include "common/file_tool.h"
 #include "common/raw_file.h"
 #include "common/run_lock.h"
@@ -97,6 +101,39 @@ TEST(Platform, RunLockKeepsASecondHolderOut) {
   EXPECT_FALSE(FileExists(name));
   TRunLock again;
   EXPECT_TRUE(again.Acquire(name)) << again.Problem();
+}
+
+// The time of a file's last change as the system counts it, in UTC; one
+// outside the years of four digits is left untold.
+TEST(Platform, FileFactsTellTheTimeOfLastChangeInUtc) {
+  TTempDir dir;
+  const std::string name = dir / "input.dat";
+  WriteFileBytes(name, "12345");
+  using namespace std::chrono;
+  fs::last_write_time(name, file_clock::from_sys(sys_days(year(2026) / 1 / 2) + hours(3) +
+                                                 minutes(4) + seconds(5)));
+  const TFileFacts facts = FileFactsOf(name);
+  EXPECT_TRUE(facts.Known);
+  EXPECT_EQ(facts.Size, 5);
+  EXPECT_EQ(facts.ModifiedUtc, "2026-01-02T03:04:05Z");
+  EXPECT_FALSE(FileFactsOf(dir / "missing.dat").Known);
+
+  using Limits = std::numeric_limits<std::int64_t>;
+  const struct {
+    std::int64_t Seconds;
+    std::string Text;
+  } times[] = {
+      {-1, "1969-12-31T23:59:59Z"},
+      {10413792000, "2300-01-01T00:00:00Z"},  // past the clock of std::filesystem
+      {-62167219200, "0000-01-01T00:00:00Z"},
+      {253402300799, "9999-12-31T23:59:59Z"},
+      {-62167219201, ""},
+      {253402300800, ""},
+      {Limits::min(), ""},
+      {Limits::max(), ""},
+  };
+  for (const auto& t : times)
+    EXPECT_EQ(file_facts_internal::UtcText(t.Seconds), t.Text) << t.Seconds;
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // "kormil.ini" of any content, read by FindIniText, ReadIniText and
-// ReadGrouperSettings. Whatever the bytes: a file is refused only for a CR
-// without LF or a NUL byte, always as TKormilError naming the file and the first such line; the
-// values read do not change when every line is indented or ends in CR LF, nor when the same key
-// follows again (the first occurrence counts); names match without regard to case; a value enclosed
-// in double quotes loses them; and the grouper settings are the file's "Path" (a relative one taken
-// from the directory of the file) and "AppName", or the defaults.
+// ReadGrouperSettings. Whatever the bytes: a file is refused only for UTF-16 text (its byte-order
+// mark first, named as such), a CR without LF or a NUL byte (naming the first such line), always
+// as TKormilError naming the file; the values read do not change when every line is indented or
+// ends in CR LF, nor when the same key follows again (the first occurrence counts); names match
+// without regard to case; a value enclosed in double quotes loses them; and the grouper settings
+// are the file's "Path" (a relative one taken from the directory of the file) and "AppName", or the
+// defaults.
 //
 // Input: the bytes of the file.
 #include <cstdint>
@@ -83,6 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string file = dir + "kormil.ini";
   WriteBytes(file, bytes);
   const std::vector<std::string> outcome = Outcome(file);
+
+  // UTF-16 text is refused for what it is, whatever follows its mark.
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    for (const std::string& o : outcome)
+      Check(o.starts_with("refused: cannot read the settings file \"" + file +
+                          "\": it is UTF-16 text"),
+            "UTF-16 text is refused as such");
+    return 0;
+  }
 
   const std::size_t refused = RefusedLine(bytes);
   const std::string where = file + " line " + std::to_string(refused);

@@ -4,8 +4,10 @@
 // checksums stored in drg.inx and dom.inx (read here from the files
 // themselves); the comparison names the versions of both sides, read from
 // their result lines. The result files stay as they were.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -139,4 +141,29 @@ TEST(Provenance, SummaryAndReportNameTheInputAndTheIndexChecksums) {
     EXPECT_EQ(facts.at(c.ChecksumOf + "drg.inx"), drgSum);
     EXPECT_EQ(facts.at(c.ChecksumOf + "dom.inx"), domSum);
   }
+}
+
+// An input changed after 2262, past the clock of std::filesystem, keeps both
+// rows: its size, and the time the system tells, in the summary and on the
+// report page alike.
+TEST(Provenance, InputChangedAfter2262KeepsItsSizeAndTime) {
+  TTempDir dir("kormil-provenance");
+  const std::string input = dir / "x.spi", summary = dir / "s.csv", report = dir / "r.html";
+  const std::string bytes = ReadFileBytes(SourceDir() + "/data/examples/sample.spi");
+  WriteFileBytes(input, bytes);
+  const timespec at[2] = {{10413792000, 0}, {10413792000, 0}};  // 2300-01-01T00:00:00Z
+  ASSERT_EQ(utimensat(AT_FDCWD, input.c_str(), at, 0), 0);
+  const TRunResult r =
+      RunProgram({BinDir() + "kormil", "-infile=" + input, "-informat=DRG", "-cw=6.0",
+                  "-grouper=1.8", "-summary=" + summary, "-report=" + report},
+                 dir.Path());
+  ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+  const std::map<std::string, std::string> rows = ProvenanceRows(ReadFileBytes(summary));
+  EXPECT_EQ(rows.at("input file size"), std::to_string(bytes.size()));
+  EXPECT_EQ(rows.at("input file modified"), "2300-01-01T00:00:00Z");
+  const std::map<std::string, std::string> facts = Facts(ReadFileBytes(report));
+  std::string shownSize = facts.at("Gr&#246;sse der Eingabedatei (Bytes)");  // "13'856"
+  std::erase(shownSize, '\'');
+  EXPECT_EQ(shownSize, std::to_string(bytes.size()));
+  EXPECT_EQ(facts.at("Letzte &#196;nderung der Eingabedatei (UTC)"), "2300-01-01T00:00:00Z");
 }
