@@ -113,13 +113,13 @@ TEST(InterruptedRun, ReaderRemovesTheLockFileOnlyAsItsLastHolder) {
     if (anotherReader) {
       ASSERT_TRUE(other.AcquireShared(lockFile));
     }
-    const pid_t kormil = Start({BinDir() + "kormil", "-infile=" + dir / "cases.spi",
-                                "-informat=DRG", "-cw=6.0", "-grouper=1.8", "-no3m=1"},
-                               dir / "stderr");
+    const long kormil = StartProgram({BinDir() + "kormil", "-infile=" + dir / "cases.spi",
+                                      "-informat=DRG", "-cw=6.0", "-grouper=1.8", "-no3m=1"},
+                                     dir / "stderr");
     const std::string temp = dir / ("cases_drg.txt.kormil-" + std::to_string(kormil) + ".tmp");
-    ASSERT_TRUE(WaitFor([&] { return FileExists(temp); }, 30s));
-    ASSERT_EQ(kill(kormil, SIGTERM), 0);
-    EXPECT_EQ(Wait(kormil), 1);
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(temp); }, 30s));
+    ASSERT_EQ(kill(static_cast<pid_t>(kormil), SIGTERM), 0);
+    EXPECT_EQ(WaitForExit(kormil), 1);
     EXPECT_TRUE(ReadFileBytes(dir / "stderr").starts_with("kormil: interrupted by SIGTERM"))
         << ReadFileBytes(dir / "stderr");
     EXPECT_FALSE(FileExists(temp));
