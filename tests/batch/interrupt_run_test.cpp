@@ -40,6 +40,18 @@ std::vector<std::string> NamesEndingIn(const std::string& dir, const std::string
   return names;
 }
 
+// 300,000 cases in `dir` as "cases.spi" with their grouper result file
+// "cases.gro": enough that a result run ("-no3m") takes a while.
+void MakeLargeReadingRun(const TTempDir& dir) {
+  for (const char* format : {"spg", "gro"}) {
+    const TRunResult r = RunProgram(
+        {CasegenProgram(), std::string("--format=") + format, "--cases=300000", "--seed=5",
+         "--out=" + dir / (format == std::string("spg") ? "cases.spi" : "cases.gro"),
+         "--dictionaries=" + BinDir()});
+    ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+  }
+}
+
 }  // namespace
 
 TEST(InterruptedRun, TermEndsTheGrouperAndLeavesNothingUnderAFinalName) {
@@ -68,14 +80,7 @@ TEST(InterruptedRun, TermEndsTheGrouperAndLeavesNothingUnderAFinalName) {
 
 TEST(InterruptedRun, KillLeavesNoResultFileAndTheNextRunCleansUp) {
   TTempDir dir("kormil-kill");
-  // Enough cases that the result run takes a while.
-  for (const char* format : {"spg", "gro"}) {
-    const TRunResult r = RunProgram(
-        {CasegenProgram(), std::string("--format=") + format, "--cases=300000", "--seed=5",
-         "--out=" + dir / (format == std::string("spg") ? "cases.spi" : "cases.gro"),
-         "--dictionaries=" + BinDir()});
-    ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeLargeReadingRun(dir));
   const std::vector<std::string> args = {BinDir() + "kormil", "-infile=" + dir / "cases.spi",
                                          "-informat=DRG",     "-cw=6.0",
                                          "-grouper=1.8",      "-no3m=1"};
@@ -99,13 +104,7 @@ TEST(InterruptedRun, KillLeavesNoResultFileAndTheNextRunCleansUp) {
 // last holder, and leaves it to another reader that still holds it.
 TEST(InterruptedRun, ReaderRemovesTheLockFileOnlyAsItsLastHolder) {
   TTempDir dir("kormil-term-reader");
-  for (const char* format : {"spg", "gro"}) {
-    const TRunResult r = RunProgram(
-        {CasegenProgram(), std::string("--format=") + format, "--cases=300000", "--seed=5",
-         "--out=" + dir / (format == std::string("spg") ? "cases.spi" : "cases.gro"),
-         "--dictionaries=" + BinDir()});
-    ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeLargeReadingRun(dir));
   const std::string lockFile = dir / "cases.kormil-lock";
   for (const bool anotherReader : {false, true}) {
     SCOPED_TRACE(anotherReader ? "another reader holds the lock" : "the only reader");
