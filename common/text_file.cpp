@@ -171,9 +171,15 @@ bool TLineWriter::Create(const std::string& name) {
   } else {
     WriteName = TempFileName(name);
     RemoveFileName(WriteName);  // left by an earlier process of the same id
+    // Registered before it exists: an interrupt right after the file is
+    // created must find it. The name is this process's own.
+    RemoveSlot = RegisterFileToRemove(WriteName);
     Fd = CreateNewFile(WriteName);
     Created = Fd != kNoFile;
-    if (Created) RemoveSlot = RegisterFileToRemove(WriteName);
+    if (!Created) {
+      UnregisterFileToRemove(RemoveSlot);
+      RemoveSlot = -1;
+    }
   }
   Buf.reserve(kWriteBlock + 4096);
   return Fd != kNoFile;

@@ -120,12 +120,17 @@ int Build(const std::string& out, const std::vector<std::string>& sources,
   RemoveStaleTempFiles(out);
   const std::string temp = TempFileName(out);
   RemoveFileName(temp);  // left by an earlier process of the same id
-  const TRawFile file = CreateNewFile(temp);
-  if (file == kNoFile)
-    return Fail("cannot create the index file \"" + out +
-                "\": no temporary file can be created beside it (" + LastFileError() + ")");
-  CloseFile(file);
+  // Registered before it exists: an interrupt right after it is created
+  // must find it.
   const int slot = RegisterFileToRemove(temp);
+  const TRawFile file = CreateNewFile(temp);
+  if (file == kNoFile) {
+    const std::string why = LastFileError();
+    UnregisterFileToRemove(slot);
+    return Fail("cannot create the index file \"" + out +
+                "\": no temporary file can be created beside it (" + why + ")");
+  }
+  CloseFile(file);
   std::string error;
   bool ok = kormil::lookup::WriteIndex(temp, sources, &error, options);
   if (ok && !ReplaceFile(temp, out)) {
