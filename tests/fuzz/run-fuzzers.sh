@@ -55,16 +55,22 @@ targets=("${runs_of[@]%%:*}")
 cmake --preset fuzz -B "$build"
 cmake --build "$build" -j"$jobs" --target "${targets[@]/#/fuzz_}"
 
+# The first processor this script may run on.
+first_cpu=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*\([0-9]*\).*/\1/p' /proc/self/status)
 failed=()
 for entry in "${runs_of[@]}"; do
   name="${entry%%:*}"
   if [ "$seconds" -gt 0 ]; then
+    run=()
     bound=(-max_total_time="$seconds" -seed="${KORMIL_FUZZ_SEED:-0}")
     what="$seconds s"
   else
     # A fresh working corpus: what an earlier run added would change the
-    # inputs tried.
+    # inputs tried. Addresses without randomisation and one processor (one
+    # worker thread in the result run) keep the coverage that steers the
+    # mutations the same from run to run.
     rm -rf "$build/fuzz-corpus/$name"
+    run=(setarch "$(uname -m)" -R taskset -c "$first_cpu")
     bound=(-runs="${entry#*:}" -seed=1)
     what="${entry#*:} runs"
   fi
@@ -74,7 +80,7 @@ for entry in "${runs_of[@]}"; do
   artifacts="$build/fuzz-artifacts/$name"
   mkdir -p "$work" "$artifacts"
   echo "== fuzz_$name: $what"
-  if ! "$build/bin/fuzz_$name" "${bound[@]}" -timeout=10 -rss_limit_mb=2048 \
+  if ! "${run[@]}" "$build/bin/fuzz_$name" "${bound[@]}" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$artifacts/" "$work" "$PWD/tests/fuzz/corpus/$name" \
       > "$build/fuzz-$name.log" 2>&1; then
     tail -n 40 "$build/fuzz-$name.log"
