@@ -6,10 +6,11 @@
 #
 #   tests/fuzz/run-fuzzers.sh [BUILD_DIR]
 #       CI's run: each target for its fixed number of runs (the table
-#       below) from the fixed seed 1, so that the same commit always tries
-#       the same inputs: a faster or a quieter machine goes no further, and
-#       a submission never fails by chance on a kind of input that was there
-#       before it.
+#       below) from the fixed seed 1, without address randomisation and on
+#       one processor: a faster or a quieter machine goes no further than
+#       the one that let a commit land. (The coverage that steers the
+#       mutations still varies a little between two runs: some targets
+#       write files under a scratch folder of a random name.)
 #   tests/fuzz/run-fuzzers.sh --seconds=S [BUILD_DIR]
 #       a free hunt outside CI: S seconds a target, from a seed libFuzzer
 #       picks (KORMIL_FUZZ_SEED=N fixes it).
