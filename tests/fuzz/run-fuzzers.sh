@@ -9,8 +9,8 @@
 #       below) from the fixed seed 1, without address randomisation and on
 #       one processor: a faster or a quieter machine goes no further than
 #       the one that let a commit land. (The coverage that steers the
-#       mutations still varies a little between two runs: some targets
-#       write files under a scratch folder of a random name.)
+#       mutations still varies a little between two runs of some targets;
+#       what does it is not known yet.)
 #   tests/fuzz/run-fuzzers.sh --seconds=S [BUILD_DIR]
 #       a free hunt outside CI: S seconds a target, from a seed libFuzzer
 #       picks (KORMIL_FUZZ_SEED=N fixes it).
