@@ -149,16 +149,11 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
       if (const std::string problem = FlushStandardOutput(); !problem.empty())
         fault = "cannot write standard output: " + problem;
     }
-    if (!fault.empty()) {
-      const std::string failure = reports.Finish(versions, fault);
+    if (const std::string failure = reports.Finish(versions, fault);
+        !fault.empty() || !failure.empty()) {
       ReportFailure(fault);
       ReportFailure(failure);
-      feed.End(fault);
-      return 1;
-    }
-    if (const std::string failure = reports.Finish(versions, {}); !failure.empty()) {
-      ReportFailure(failure);
-      feed.End(failure);
+      feed.End(fault.empty() ? failure : fault);
       return 1;
     }
     RemoveIntermediateFiles(s, *format);
