@@ -217,7 +217,32 @@ void CheckGrouperProgramOfRun(const TRunSettings& s, const TInputFormat& format)
             ")");
 }
 
-int RunGrouper(const TRunSettings& s, std::string_view grouperVersion, TProgressFeed* feed) {
+TGrouperResultHold::~TGrouperResultHold() {
+  if (!Held) return;
+  UnregisterFileToRemove(Slot);
+  DeleteFileIfExists(Name);
+  if (Lock) Lock->Note({});
+}
+
+void TGrouperResultHold::Take() {
+  // Noted before the file is touched: a run killed from here on leaves the
+  // note for the next one.
+  if (Lock) Lock->Note(std::string(kGrouperStageNote));
+  DeleteFileIfExists(Name);
+  Slot = RegisterFileToRemove(Name);
+  Held = true;
+}
+
+void TGrouperResultHold::Keep() {
+  if (!Held) return;
+  UnregisterFileToRemove(Slot);
+  Slot = -1;
+  Held = false;
+  if (Lock) Lock->Note({});
+}
+
+int RunGrouper(const TRunSettings& s, std::string_view grouperVersion, TGrouperResultHold& held,
+               TProgressFeed* feed) {
   const TRunFiles& f = s.Files;
   const std::optional<TGrouperCall> call =
       BuildGrouperCall(ReadGrouperSettings(s.ProgramDir + "kormil.ini"), f.GrouperIn, f.GrouperOut,
@@ -226,11 +251,10 @@ int RunGrouper(const TRunSettings& s, std::string_view grouperVersion, TProgress
   if (s.Visible) std::printf("calling: %s\n\n", call->Text.c_str());
 
   // A grouper that fails must not leave an earlier run's results behind to
-  // be read as this run's.
-  DeleteFileIfExists(f.GrouperOut);
-  // What an interrupted grouper leaves under the result file's name is
-  // partial: the interrupt removes it.
-  const int slot = RegisterFileToRemove(f.GrouperOut);
+  // be read as this run's, and what an interrupted grouper leaves under the
+  // result file's name is partial, however the grouper itself ended (on
+  // Windows a Ctrl+C may end it before kormil hears of it).
+  held.Take();
   std::string failure;
   bool timedOut = false;
   TProcessEnd end;
@@ -255,9 +279,8 @@ int RunGrouper(const TRunSettings& s, std::string_view grouperVersion, TProgress
     watch();  // the records the grouper left
     feed->EndStage();
   }
-  UnregisterFileToRemove(slot);
   if (timedOut) {
-    DeleteFileIfExists(f.GrouperOut);  // whatever the ended grouper left is partial
+    // Whatever the ended grouper left is partial: `held` removes it.
     Abort(s.Visible, "",
           "the grouper did not finish within " + std::to_string(s.Timeout) +
               " seconds (-timeout); it was ended");
@@ -272,8 +295,8 @@ int RunGrouper(const TRunSettings& s, std::string_view grouperVersion, TProgress
   }
   if (s.Visible) std::printf("\n\n");
   if (end.Signaled) {
-    // A grouper killed in mid-run leaves its result file partial, if any.
-    DeleteFileIfExists(f.GrouperOut);
+    // A grouper killed in mid-run leaves its result file partial, if any:
+    // `held` removes it.
     Abort(s.Visible, "",
           "the grouper was ended by signal " + std::to_string(end.Code) + " (" +
               SignalName(end.Code) + "); its result file was removed");
@@ -291,5 +314,6 @@ int RunGrouper(const TRunSettings& s, std::string_view grouperVersion, TProgress
     Abort(s.Visible, "",
           "the grouper left no result: its result file \"" + f.GrouperOut + "\" holds " +
               std::to_string(size) + " bytes" + exitNote);
+  if (end.Code == 0) held.Keep();
   return end.Code;
 }

@@ -7,10 +7,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "batch/input_formats.h"
 #include "common/progress_feed.h"
+#include "common/run_lock.h"
 #include "common/run_settings.h"
 
 // Section "3MGROUPER" of "kormil.ini".
@@ -74,6 +76,34 @@ void CheckGrouperVersionOfCase(const TRunSettings& s, std::string_view grouperVe
 // run when visible). Reads "kormil.ini": call it with the later checks.
 void CheckGrouperProgramOfRun(const TRunSettings& s, const TInputFormat& format);
 
+// What a writer notes in its lock file while its grouper result file may be
+// partial (common/run_lock.h): the next run removes the file of a run that
+// died with this note.
+inline constexpr std::string_view kGrouperStageNote = "grouper";
+
+// The grouper result file of a run while it may be partial (see RunGrouper).
+class TGrouperResultHold {
+ public:
+  // `lock`, when given, is the run's lock: it notes the partial file.
+  TGrouperResultHold(std::string name, TRunLock* lock) : Name(std::move(name)), Lock(lock) {}
+  // A file not kept is removed: the run failed before it was known whole.
+  ~TGrouperResultHold();
+  TGrouperResultHold(const TGrouperResultHold&) = delete;
+  TGrouperResultHold& operator=(const TGrouperResultHold&) = delete;
+
+  // Removes an earlier file of that name and holds the name: an interrupt
+  // removes what is written under it.
+  void Take();
+  // The file is whole: it stays, whatever happens to the run.
+  void Keep();
+
+ private:
+  std::string Name;
+  TRunLock* Lock;
+  int Slot = -1;
+  bool Held = false;
+};
+
 // Builds the grouper call of the run's grouper input and result files for
 // `grouperVersion`, with the grouper named in "kormil.ini" of the program
 // directory, starts the grouper and waits for it; an earlier result file is
@@ -86,7 +116,14 @@ void CheckGrouperProgramOfRun(const TRunSettings& s, const TInputFormat& format)
 // other than 0 is also told on standard error, and the result run's checks
 // of the records decide whether the run can go on. `feed`, when given,
 // hears the records the grouper has written (stage "grouper").
-int RunGrouper(const TRunSettings& s, std::string_view grouperVersion,
+//
+// The result file is `held`'s from before the grouper starts: the grouper
+// writes it in place, so until it is known whole an interrupt removes it
+// and so does the end of `held`. It is known whole when the grouper ended
+// with 0 and left a result (RunGrouper keeps it then); after another exit
+// code, when the result run's checks passed its records (the caller keeps
+// it).
+int RunGrouper(const TRunSettings& s, std::string_view grouperVersion, TGrouperResultHold& held,
                TProgressFeed* feed = nullptr);
 
 #endif

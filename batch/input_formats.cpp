@@ -25,23 +25,30 @@ void GroupResults(TRun& r) {
   CalculateResults(r.Settings, r.Versions, r.Indexes, r.Format.Layout, r.Case, r.Reports);
 }
 
+// The grouper run and the result run over its records. The grouper result
+// file of a grouper that ended with an error code is kept only once the
+// result run has passed its records.
+void GroupWithGrouper(TRun& r) {
+  TGrouperResultHold held(r.Settings.Files.GrouperOut, &r.Lock);
+  r.Reports.NoteGrouperExit(RunGrouper(r.Settings, r.Versions.GrouperVersion, held, &r.Feed));
+  GroupResults(r);
+  held.Keep();
+}
+
 // "MS": BFS file -> SPG input file -> grouper input file -> grouper -> results.
 void RunBfsFile(TRun& r) {
   const bool extended = IsExtendedBfsFile(r.Settings);
   ConvertBfsToSpg(r.Settings, extended, &r.Feed);
   WriteGrouperInput(r.Settings, &r.Feed);
-  r.Reports.NoteGrouperExit(RunGrouper(r.Settings, r.Versions.GrouperVersion, &r.Feed));
-  GroupResults(r);
+  GroupWithGrouper(r);
 }
 
 // "DRG": SPG input file -> grouper input file -> grouper -> results; with
 // "-no3m" the grouper result file already there is read.
 void RunCaseFile(TRun& r) {
-  if (GrouperRuns(r.Settings, r.Format)) {
-    WriteGrouperInput(r.Settings, &r.Feed);
-    r.Reports.NoteGrouperExit(RunGrouper(r.Settings, r.Versions.GrouperVersion, &r.Feed));
-  }
-  GroupResults(r);
+  if (!GrouperRuns(r.Settings, r.Format)) return GroupResults(r);
+  WriteGrouperInput(r.Settings, &r.Feed);
+  GroupWithGrouper(r);
 }
 
 // The single-case family: one case -> grouper input file (one record per
@@ -53,8 +60,7 @@ void RunSingleCase(TRun& r, std::string_view variant) {
     CheckCatalogueOfCase(r.Indexes, r.Settings, v);
     CheckGrouperVersionOfCase(r.Settings, v.GrouperVersion);
   });
-  r.Reports.NoteGrouperExit(RunGrouper(r.Settings, r.Versions.GrouperVersion, &r.Feed));
-  GroupResults(r);
+  GroupWithGrouper(r);
 }
 void RunMedstat(TRun& r) { RunSingleCase(r, {}); }
 void RunMedstat17(TRun& r) { RunSingleCase(r, kMedstatVariant17); }

@@ -11,6 +11,7 @@
 #include "casedata/case_record.h"
 #include "common/auto_list.h"
 #include "common/progress_feed.h"
+#include "common/run_lock.h"
 #include "common/run_settings.h"
 #include "lookup/index_reader.h"
 #include "results/output_records.h"
@@ -31,6 +32,7 @@ struct TRun {
   TCaseRecord& Case;
   TRunReports& Reports;
   TProgressFeed& Feed;  // "-progress": the stages' counts
+  TRunLock& Lock;       // the lock of the intermediate files
 };
 
 // One row of the table (batch/input_formats.cpp), written with designated

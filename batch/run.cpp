@@ -122,7 +122,7 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
       CheckGrouperProgramOfRun(s, *format);
       CheckCatalogueOfRun(indexes.Handles, s);
       if (s.Visible) std::printf("%s\n", VersionLine().c_str());
-      TRun run{s, *format, indexes.Handles, autoList, versions, c, reports, feed};
+      TRun run{s, *format, indexes.Handles, autoList, versions, c, reports, feed, lock};
       format->Stages(run);
     } catch (const TProgramExit& e) {
       // The summary names the same reason that goes to standard error.

@@ -1,13 +1,16 @@
 #include "batch/run_files.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
+#include "batch/grouper_run.h"
 #include "common/errors.h"
 #include "common/file_tool.h"
 #include "common/path_names.h"
 #include "common/text_file.h"
+#include "common/text_helpers.h"
 
 std::string LockFileName(const TRunSettings& s, const TInputFormat& format) {
   if (!format.WritesSpgInput && !format.RunsGrouper) return {};
@@ -92,7 +95,21 @@ void PrepareRunFiles(const TRunSettings& s, const TInputFormat& format, TRunLock
   }
   for (const TRunFile& file : files)
     if (file.Written && file.Role != "lock file") RemoveStaleTempFiles(file.Name);
-  DeleteFileIfExists(s.Files.Out);
+  // A run killed while its grouper wrote left the grouper result file
+  // partial: a later run must not read it as whole.
+  if (lock.LeftNote() == kGrouperStageNote && RegularFileExists(s.Files.GrouperOut)) {
+    DeleteFileIfExists(s.Files.GrouperOut);
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "kormil: warning: removed the grouper result file \"%s\": the run that wrote it "
+                 "ended while the grouper ran, so it is incomplete\n",
+                 ShownBytes(s.Files.GrouperOut).c_str());
+  }
+  // The old result goes, and with it the summary, quality file and report
+  // of the run before: none of them may stand beside this run's result, or
+  // its missing one, as if they were this run's.
+  for (const TRunFile& output : OutputsOfRun(s))
+    if (output.Role != "progress file") DeleteFileIfExists(output.Name);
 }
 
 void LockReportFiles(const TRunSettings& s, TReportLocks& locks) {

@@ -10,6 +10,7 @@
 #define KORMILAN_COMMON_RUN_LOCK_H
 
 #include <string>
+#include <string_view>
 
 #include "common/raw_file.h"
 
@@ -34,6 +35,16 @@ class TRunLock {
   long HolderPid() const { return Holder; }
   const std::string& Problem() const { return Why; }
 
+  // A writer's note of what it is doing ("grouper": its grouper result file
+  // is incomplete), written into the lock file beside its id; empty clears
+  // it. A run killed outright leaves it there, and the next run that takes
+  // the lock reads it as LeftNote() and can remove what the dead run left
+  // half-written. Nothing for a reader or a run without a lock.
+  void Note(const std::string& note);
+  // The note a dead writer left in the lock file this run took; empty when
+  // there was none.
+  const std::string& LeftNote() const { return Left; }
+
  private:
   bool Take(const std::string& name, bool shared);
 
@@ -43,6 +54,16 @@ class TRunLock {
   std::string Name;
   long Holder = 0;
   std::string Why;
+  std::string Left;
 };
+
+namespace run_lock_internal {
+// The note in the bytes `text` of a lock file: its second line, when the
+// first names a process (a writer's id); empty otherwise.
+std::string NoteIn(std::string_view text);
+// The bytes of a writer's lock file: its id, then the note when there is
+// one, each on a line of its own.
+std::string LockFileText(long pid, const std::string& note);
+}  // namespace run_lock_internal
 
 #endif

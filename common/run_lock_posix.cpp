@@ -86,6 +86,10 @@ bool TRunLock::Take(const std::string& name, bool shared) {
     struct stat held, named;
     if (::fstat(fd, &held) == 0 && ::stat(name.c_str(), &named) == 0 &&
         held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+      // The note of a writer killed outright, before the file is emptied.
+      char text[128];
+      const ssize_t n = ::pread(fd, text, sizeof text, 0);
+      Left = run_lock_internal::NoteIn(std::string_view(text, n > 0 ? std::size_t(n) : 0));
       if (shared) {
         // Readers write no id: there may be many of them. An id in the file
         // while a reader holds the lock was left by a writer killed
@@ -95,7 +99,7 @@ bool TRunLock::Take(const std::string& name, bool shared) {
         if (::ftruncate(fd, 0) != 0) {
         }
       } else {
-        const std::string id = std::to_string(static_cast<long>(::getpid())) + "\n";
+        const std::string id = run_lock_internal::LockFileText(::getpid(), {});
         if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, id.data(), id.size(), 0) < 0) {
           // The lock holds without the id; a second run then cannot name us.
         }
@@ -129,4 +133,14 @@ TRunLock::~TRunLock() {
   }
   ::unlink(Name.c_str());
   ::close(fd);
+}
+
+void TRunLock::Note(const std::string& note) {
+  if (Fd == kNoFile || Shared) return;
+  const int fd = static_cast<int>(Fd);
+  const std::string text = run_lock_internal::LockFileText(::getpid(), note);
+  // A note that cannot be written leaves the id: a dead run's half file is
+  // then found by the grouper's own checks alone.
+  if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, text.data(), text.size(), 0) < 0) {
+  }
 }

@@ -121,7 +121,13 @@ bool TRunLock::Take(const std::string& name, bool shared) {
       // it goes, so that a writer refused meanwhile names no process. (A
       // reader that may not write the file leaves it, and the writer finds
       // that process gone.)
-      const std::string id = std::to_string(CurrentProcessId()) + "\n";
+      // The note of a writer killed outright, before the file is emptied.
+      char text[128];
+      OVERLAPPED at{};
+      DWORD n = 0;
+      if (!ReadFile(h, text, sizeof text, &n, &at)) n = 0;
+      Left = run_lock_internal::NoteIn(std::string_view(text, n));
+      const std::string id = run_lock_internal::LockFileText(CurrentProcessId(), {});
       DWORD written = 0;
       const bool emptied = SetFilePointer(h, 0, nullptr, FILE_BEGIN) == 0 && SetEndOfFile(h);
       if (!shared && (!emptied ||
@@ -156,4 +162,15 @@ TRunLock::~TRunLock() {
   }
   DeleteFileA(Name.c_str());
   CloseHandle(h);
+}
+
+void TRunLock::Note(const std::string& note) {
+  if (Fd == kNoFile || Shared) return;
+  const HANDLE h = AsHandle(Fd);
+  const std::string text = run_lock_internal::LockFileText(CurrentProcessId(), note);
+  DWORD written = 0;
+  // A note that cannot be written leaves the id: a dead run's half file is
+  // then found by the grouper's own checks alone.
+  if (SetFilePointer(h, 0, nullptr, FILE_BEGIN) == 0 && SetEndOfFile(h))
+    WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }

@@ -48,7 +48,11 @@ struct TGrouperRun : ::testing::Test {
     TOutcome o;
     testing::internal::CaptureStdout();
     try {
-      RunGrouper(s, version);
+      // As a run whose result run passed the records: what the grouper left
+      // stays.
+      TGrouperResultHold held(OutFile, nullptr);
+      RunGrouper(s, version, held);
+      held.Keep();
     } catch (const TProgramExit& e) {
       o.ExitCode = e.Code;
     } catch (const TKormilError& e) {
@@ -123,7 +127,8 @@ TEST_F(TGrouperRun, ResultFileMustHoldAtLeast128Bytes) {
     if (!c.visible) {
       EXPECT_EQ(o.Stdout, "");
     }
-    EXPECT_EQ(FileSizeOf(OutFile), static_cast<std::int64_t>(c.size));
+    // A result too short to hold a record is no result: it goes.
+    EXPECT_EQ(FileSizeOf(OutFile), c.exitCode == 0 ? static_cast<std::int64_t>(c.size) : -1);
   }
 }
 
@@ -174,7 +179,8 @@ TEST(GrouperRunInBuildTree, StartsTheStandInGrouper) {
   s.Files.GrouperIn = dir / "a b.gri";
   s.Files.GrouperOut = dir / "a b.gro";
   WriteFileBytes(s.Files.GrouperIn, InputRecord(Codes({"J189", "E870"})));
-  RunGrouper(s, "1.8");
+  TGrouperResultHold held(s.Files.GrouperOut, nullptr);
+  RunGrouper(s, "1.8", held);
   const std::string result = ReadFileBytes(s.Files.GrouperOut);
   ASSERT_EQ(result.size(), 550u);
   EXPECT_EQ(result.substr(393, 3), "089");

@@ -1,7 +1,7 @@
 // kormil interrupted: SIGTERM while the grouper runs ends the grouper and
 // leaves no file of the run under its final name; SIGKILL in the middle of
-// the result run leaves no result file, and the next run on the same files
-// removes what the killed one left. An interrupted reading run leaves its
+// the grouper run or the result run leaves no result file, and the next run
+// on the same files removes what the killed one left. An interrupted reading run leaves its
 // lock file only to another run that still holds it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -76,6 +76,68 @@ TEST(InterruptedRun, TermEndsTheGrouperAndLeavesNothingUnderAFinalName) {
   EXPECT_TRUE(NamesEndingIn(dir.Path(), ".tmp").empty());
   // What was written before the grouper started is whole.
   EXPECT_TRUE(ReadFileBytes(dir / "cases.txt").ends_with("\r\n"));
+}
+
+// A run killed outright while the grouper writes leaves neither the last
+// run's summary, quality file and report nor its own; the next run on the
+// same files removes the grouper result file it left half-written, even a
+// run that would only read it ("-no3m").
+TEST(InterruptedRun, KillInTheGrouperStageLeavesNothingToBeTakenAsWhole) {
+  TTempDir dir("kormil-kill-grouper");
+  MakeProgramDir(dir.Path(), {"3_1#1|M|x|\n6.0#1|M|x|\n", "cw6.0_L_x|KEY|\n", "", "header\r\n"});
+  fs::copy_file(SLOW_GROUPER, dir / "slow-grouper");
+  WriteFileBytes(dir / "kormil.ini",
+                 "[3MGROUPER]\r\nPath=" + dir.Path() + "\r\nAppName=slow-grouper\r\n");
+  WriteFileBytes(dir / "cases.dat", ReadFileBytes(SourceDir() + "data/examples/sample.dat"));
+  const std::vector<std::string> reports = {"summary.csv", "quality.csv", "report.html"};
+  for (const std::string& name : reports) WriteFileBytes(dir / name, "the last run's\r\n");
+  const long kormil =
+      StartProgram({dir / "kormil", "-infile=" + dir / "cases.dat", "-informat=MS", "-cw=6.0",
+                    "-grouper=1.8", "-summary=" + dir / "summary.csv",
+                    "-quality=" + dir / "quality.csv", "-report=" + dir / "report.html"},
+                   dir / "stderr");
+  ASSERT_TRUE(WaitUntil([&] { return FileExists(dir / "cases.gro.pid"); }, 20s));
+  // What the grouper has written so far.
+  WriteFileBytes(dir / "cases.gro", std::string(1100, 'r'));
+  ASSERT_EQ(kill(static_cast<pid_t>(kormil), SIGKILL), 0);
+  EXPECT_EQ(WaitForExit(kormil), -SIGKILL);
+  const long grouper = std::stol(ReadFileBytes(dir / "cases.gro.pid"));
+  kill(static_cast<pid_t>(grouper), SIGKILL);
+  for (const std::string& name : reports) EXPECT_FALSE(FileExists(dir / name)) << name;
+  ASSERT_TRUE(FileExists(dir / "cases.gro"));
+
+  const TRunResult next = RunProgram({dir / "kormil", "-infile=" + dir / "cases.txt",
+                                      "-informat=DRG", "-cw=6.0", "-grouper=1.8", "-no3m=1"},
+                                     dir.Path());
+  EXPECT_EQ(next.ExitCode, 1);
+  EXPECT_TRUE(next.Stderr.starts_with("kormil: warning: removed the grouper result file \"" +
+                                      dir / "cases.gro" +
+                                      "\": the run that wrote it ended while "
+                                      "the grouper ran, so it is incomplete\n"))
+      << next.Stderr;
+  EXPECT_FALSE(FileExists(dir / "cases.gro"));
+  EXPECT_FALSE(FileExists(dir / "cases_drg.txt"));
+}
+
+// A grouper that ends with an error code before kormil hears of an
+// interrupt (a Windows console gives both its Ctrl+C) leaves a piece of a
+// result: it stays kormil's, and a run that does not get through it
+// removes it.
+TEST(InterruptedRun, GrouperResultOfAGrouperThatEndedEarlyGoesWithTheFailedRun) {
+  TTempDir dir("kormil-early-grouper");
+  MakeProgramDir(dir.Path(), {"3_1#1|M|x|\n6.0#1|M|x|\n", "cw6.0_L_x|KEY|\n", "", "header\r\n"});
+  fs::copy_file(SLOW_GROUPER, dir / "slow-grouper-early");
+  WriteFileBytes(dir / "kormil.ini",
+                 "[3MGROUPER]\r\nPath=" + dir.Path() + "\r\nAppName=slow-grouper-early\r\n");
+  WriteFileBytes(dir / "cases.dat", ReadFileBytes(SourceDir() + "data/examples/sample.dat"));
+  const TRunResult r = RunProgram({dir / "kormil", "-infile=" + dir / "cases.dat", "-informat=MS",
+                                   "-cw=6.0", "-grouper=1.8", "-keep=1"},
+                                  dir.Path());
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_TRUE(r.Stderr.starts_with("kormil: the grouper ended with exit code 1\n")) << r.Stderr;
+  EXPECT_FALSE(FileExists(dir / "cases.gro"));
+  EXPECT_FALSE(FileExists(dir / "cases.kormil-lock"));
+  EXPECT_TRUE(FileExists(dir / "cases.gri"));  // whole, and kept as asked
 }
 
 TEST(InterruptedRun, KillLeavesNoResultFileAndTheNextRunCleansUp) {
