@@ -15,6 +15,7 @@
 #include "common/ini_file.h"
 #include "common/interrupts.h"
 #include "common/path_names.h"
+#include "common/raw_file.h"
 #include "common/text_helpers.h"
 
 namespace {
@@ -47,6 +48,18 @@ constexpr TVersionCode kVersionCodes[] = {
   Abort(visible, "Unknown Grouperversion: " + std::string(version) + "\n",
         "unknown grouper version \"" + std::string(version) + "\": use one of " +
             GrouperVersionNames());
+}
+
+// True when the dictionary file `name` is the stand-in grouper's: its first
+// line begins with the mark.
+bool IsStandInDictionary(const std::string& name) {
+  const std::string_view mark = grouper_records::kStandInDictionaryMark;
+  std::string head(mark.size(), '\0');
+  const TRawFile file = OpenRegularFile(name);
+  if (file == kNoFile) return false;
+  const std::int64_t n = ReadFromFile(file, head.data(), head.size());
+  CloseFile(file);
+  return n == static_cast<std::int64_t>(mark.size()) && head == mark;
 }
 
 // Length of the grouper result file; throws TKormilError when it is missing
@@ -201,14 +214,20 @@ void CheckGrouperVersionOfCase(const TRunSettings& s, std::string_view grouperVe
   if (GrouperVersionCode(grouperVersion).empty()) RefuseGrouperVersion(s.Visible, grouperVersion);
 }
 
-void CheckGrouperProgramOfRun(const TRunSettings& s, const TInputFormat& format) {
-  if (!GrouperRuns(s, format)) return;
+std::optional<TGrouperFacts> CheckGrouperProgramOfRun(const TRunSettings& s,
+                                                      const TInputFormat& format) {
+  if (!GrouperRuns(s, format)) return std::nullopt;
   // The program the call would start, whatever the version.
   const std::string ini = s.ProgramDir + "kormil.ini";
-  const std::string program = BuildGrouperCall(ReadGrouperSettings(ini), {}, {},
-                                               kVersionCodes[0].Version, RegularFileExists)
-                                  ->Argv[0];
-  if (ProgramFileExists(program)) return;
+  const TGrouperCall call = *BuildGrouperCall(ReadGrouperSettings(ini), {}, {},
+                                              kVersionCodes[0].Version, RegularFileExists);
+  const std::string& program = call.Argv[0];
+  if (ProgramFileExists(program)) {
+    const std::string& inputDictionary = call.Argv[6];
+    return TGrouperFacts{StartedProgramFile(program),
+                         inputDictionary.substr(0, LastComponentStart(inputDictionary)),
+                         IsStandInDictionary(inputDictionary)};
+  }
   Abort(s.Visible, "\n\nError calling the grouper!\n",
         "cannot start the grouper \"" + program + "\": " +
             (RegularFileExists(program) ? "it is not executable" : FileProblem(program)) + " (" +

@@ -14,6 +14,7 @@
 #include "common/progress_feed.h"
 #include "common/run_lock.h"
 #include "common/run_settings.h"
+#include "results/run_provenance.h"
 
 // Section "3MGROUPER" of "kormil.ini".
 struct TGrouperSettings {
@@ -74,7 +75,11 @@ void CheckGrouperVersionOfCase(const TRunSettings& s, std::string_view grouperVe
 // Refuses a run whose grouper runs when the program that "kormil.ini" names
 // is not an executable file (TProgramExit{1}, the messages of the grouper
 // run when visible). Reads "kormil.ini": call it with the later checks.
-void CheckGrouperProgramOfRun(const TRunSettings& s, const TInputFormat& format);
+// Returns the grouper the run calls (nothing when it calls none): the
+// program file, the folder of its dictionaries, and whether it is the
+// stand-in (its input dictionary says so in its first line).
+std::optional<TGrouperFacts> CheckGrouperProgramOfRun(const TRunSettings& s,
+                                                      const TInputFormat& format);
 
 // What a writer notes in its lock file while its grouper result file may be
 // partial (common/run_lock.h): the next run removes the file of a run that

@@ -1,5 +1,7 @@
 #include "batch/input_formats.h"
 
+#include <cstdio>
+
 #include "batch/catalogue_check.h"
 #include "batch/grouper_run.h"
 #include "casedata/bfs_input.h"
@@ -29,6 +31,12 @@ void GroupResults(TRun& r) {
 // file of a grouper that ended with an error code is kept only once the
 // result run has passed its records.
 void GroupWithGrouper(TRun& r) {
+  // Said as the grouper is called: the groups of the stand-in are made up.
+  if (const TGrouperFacts* grouper = r.Reports.GrouperOfRun(); grouper && grouper->StandIn) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "kormil: warning: %s\n",
+                 ShownBytes(StandInGrouperWarning(*grouper)).c_str());
+  }
   TGrouperResultHold held(r.Settings.Files.GrouperOut, &r.Lock);
   r.Reports.NoteGrouperExit(RunGrouper(r.Settings, r.Versions.GrouperVersion, held, &r.Feed));
   GroupResults(r);

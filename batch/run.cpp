@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include "batch/catalogue_check.h"
 #include "batch/command_line.h"
@@ -119,7 +121,8 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
       ReadKormilanSettings(s);
       indexes.Check();
       if (s.AutoMode) LoadAutoList(s.ProgramDir + "auto.txt", autoList);
-      CheckGrouperProgramOfRun(s, *format);
+      if (std::optional<TGrouperFacts> grouper = CheckGrouperProgramOfRun(s, *format))
+        reports.NoteGrouper(std::move(*grouper));
       CheckCatalogueOfRun(indexes.Handles, s);
       if (s.Visible) std::printf("%s\n", VersionLine().c_str());
       TRun run{s, *format, indexes.Handles, autoList, versions, c, reports, feed, lock};

@@ -25,6 +25,11 @@ bool RegularFileExists(const std::string& name);
 // True when `name` is a regular file this process may execute.
 bool ProgramFileExists(const std::string& name);
 
+// The file that starting the program `name` runs: `name` itself, or on
+// Windows `name` with ".exe" when the system adds it (a name without an
+// extension that is no file).
+std::string StartedProgramFile(const std::string& name);
+
 // Size in bytes of the file `name`, or -1 when it cannot be examined.
 std::int64_t FileSizeOf(const std::string& name);
 

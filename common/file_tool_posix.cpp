@@ -36,6 +36,8 @@ bool ProgramFileExists(const std::string& name) {
   return RegularFileExists(name) && ::access(name.c_str(), X_OK) == 0;
 }
 
+std::string StartedProgramFile(const std::string& name) { return name; }
+
 std::int64_t FileSizeOf(const std::string& name) {
   struct stat st;
   if (::stat(name.c_str(), &st) != 0) return -1;

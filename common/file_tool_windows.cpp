@@ -122,13 +122,17 @@ std::string AbsoluteFileName(const std::string& name) {
 
 bool RegularFileExists(const std::string& name) { return TQueryHandle(name).IsRegular(); }
 
-bool ProgramFileExists(const std::string& name) {
-  if (RegularFileExists(name)) return true;
+std::string StartedProgramFile(const std::string& name) {
+  if (RegularFileExists(name)) return name;
   // The system adds ".exe" to a program named without an extension.
   const std::size_t last = name.find_last_of("\\/:");
   const std::size_t dot = name.rfind('.');
   const bool extension = dot != std::string::npos && (last == std::string::npos || dot > last);
-  return !extension && RegularFileExists(name + ".exe");
+  return extension ? name : name + ".exe";
+}
+
+bool ProgramFileExists(const std::string& name) {
+  return RegularFileExists(StartedProgramFile(name));
 }
 
 std::int64_t FileSizeOf(const std::string& name) {

@@ -10,8 +10,14 @@
 #define KORMILAN_COMMON_GROUPER_RECORDS_H
 
 #include <span>
+#include <string_view>
 
 namespace grouper_records {
+
+// The first line of the stand-in grouper's input dictionary begins so: a
+// grouper called with it groups by made-up tables, not for production.
+inline constexpr std::string_view kStandInDictionaryMark =
+    "# Input dictionary of the stand-in grouper";
 
 struct TPiece {
   int Position;  // first byte, from 1

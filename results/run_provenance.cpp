@@ -2,6 +2,7 @@
 
 #include "common/file_facts.h"
 #include "common/number_format.h"
+#include "common/program_version.h"
 #include "common/text_helpers.h"
 #include "common/windows_command_line.h"
 
@@ -11,7 +12,15 @@ std::string CommandLineText(std::string_view program, const std::vector<std::str
   return ShownBytes(WindowsCommandLine(argv));
 }
 
-TProvenance RunProvenance(const TRunSettings& s, TIndexHandles indexes) {
+std::string StandInGrouperWarning(const TGrouperFacts& grouper) {
+  return "the grouper \"" + grouper.Program + "\" is the stand-in shipped with " +
+         std::string(kProgramName) +
+         " (its dictionaries are the stand-in's): its groups are made up for tests, not for "
+         "production";
+}
+
+TProvenance RunProvenance(const TRunSettings& s, TIndexHandles indexes,
+                          const TGrouperFacts* grouper) {
   TProvenance p;
   p.CommandLine = CommandLineText("kormil", s.Arguments);
   // A single case given on the command line has no input file.
@@ -23,5 +32,14 @@ TProvenance RunProvenance(const TRunSettings& s, TIndexHandles indexes) {
   p.DomIndex = s.ProgramDir + "dom.inx";
   p.DrgChecksum = std::string(IndexChecksum(indexes.Drg));
   p.DomChecksum = std::string(IndexChecksum(indexes.Dom));
+  if (grouper) {
+    p.GrouperProgram = grouper->Program;
+    if (const TFileFacts program = FileFactsOf(grouper->Program); program.Known) {
+      p.GrouperSize = FormatInteger(program.Size);
+      p.GrouperModified = program.ModifiedUtc;
+    }
+    p.GrouperDictionaries = grouper->Dictionaries;
+    if (grouper->StandIn) p.GrouperWarning = StandInGrouperWarning(*grouper);
+  }
   return p;
 }

@@ -12,6 +12,13 @@
 #include "common/run_settings.h"
 #include "lookup/index_reader.h"
 
+// The grouper a run called, as the grouper run found it.
+struct TGrouperFacts {
+  std::string Program;       // the program file started
+  std::string Dictionaries;  // the folder of the dictionaries it was given
+  bool StandIn = false;      // the stand-in grouper shipped with Kormilan
+};
+
 struct TProvenance {
   std::string CommandLine;    // CommandLineText of the run's arguments
   std::string InputSize;      // the input file's size in bytes; empty: not known
@@ -20,7 +27,17 @@ struct TProvenance {
   std::string DrgChecksum;    // the checksum stored in it ("xxh64:..."); empty: none stored
   std::string DomIndex;       // the same for "dom.inx"
   std::string DomChecksum;
+  // The grouper the run called; all empty when it called none.
+  std::string GrouperProgram;
+  std::string GrouperSize;      // bytes
+  std::string GrouperModified;  // as InputModified
+  std::string GrouperDictionaries;
+  std::string GrouperWarning;  // why its groups are not for production; empty: none
 };
+
+// The warning of a run whose grouper is the stand-in: on standard error
+// (after "kormil: warning: ") and in the summary and the report.
+std::string StandInGrouperWarning(const TGrouperFacts& grouper);
 
 // `program` and the arguments `args`, joined by blanks, each quoted as a
 // Windows command line quotes it (common/windows_command_line.h) so that
@@ -29,8 +46,10 @@ struct TProvenance {
 std::string CommandLineText(std::string_view program, const std::vector<std::string>& args);
 
 // The provenance of the run `s`, whose index files are open as `indexes`
-// (a handle 0 gives an empty checksum). Looks at the input file; reads
-// nothing else.
-TProvenance RunProvenance(const TRunSettings& s, TIndexHandles indexes);
+// (a handle 0 gives an empty checksum) and which called `grouper` (null:
+// none). Looks at the input file and the grouper program; reads nothing
+// else.
+TProvenance RunProvenance(const TRunSettings& s, TIndexHandles indexes,
+                          const TGrouperFacts* grouper = nullptr);
 
 #endif

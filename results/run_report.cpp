@@ -26,6 +26,7 @@ struct TWords {
   TPageWord ChangedBy, ChangedCaption, Rule, NoLabel;
   TPageWord Findings, FindingsCaption, Code, FindingCount;
   TPageWord Provenance, CommandLine, InputSize, InputModified, ChecksumOf;
+  TPageWord GrouperProgram, GrouperSize, GrouperModified, GrouperDictionaries, GrouperWarning;
 };
 
 constexpr TWords kGerman = {
@@ -109,6 +110,13 @@ constexpr TWords kGerman = {
     .ChecksumOf =
         "Pr\xFC"
         "fsumme von ",
+    .GrouperProgram = "Grouper-Programm",
+    .GrouperSize = "Gr\xF6sse des Grouper-Programms (Bytes)",
+    .GrouperModified = "Letzte \xC4nderung des Grouper-Programms (UTC)",
+    .GrouperDictionaries =
+        "Ordner der Grouper-W\xF6rterb\xFC"
+        "cher",
+    .GrouperWarning = "Warnung zum Grouper",
 };
 
 constexpr TWords kFrench = {
@@ -223,6 +231,11 @@ constexpr TWords kFrench = {
         "Derni\xE8re modification du fichier d'entr\xE9"
         "e (UTC)",
     .ChecksumOf = "Somme de contr\xF4le de ",
+    .GrouperProgram = "Programme du grouper",
+    .GrouperSize = "Taille du programme du grouper (octets)",
+    .GrouperModified = "Derni\xE8re modification du programme du grouper (UTC)",
+    .GrouperDictionaries = "Dossier des dictionnaires du grouper",
+    .GrouperWarning = "Avertissement sur le grouper",
 };
 
 double CaseMixValue(std::int64_t millionths) { return double(millionths) / 1e6; }
@@ -400,7 +413,7 @@ std::string FormatRunReport(const TRunSummary& summary, const TQualityCounts& qu
 
   const auto str = [](std::string_view t) { return std::string(t); };
   page.Heading(w.Run);
-  page.Facts({
+  std::vector<THtmlFact> run = {
       {str(w.Program), str(kProgramName) + " " + str(kProgramVersion)},
       {str(w.InputFormat), s.InFormat},
       {str(w.CwVersion), v.CwVersion},
@@ -413,7 +426,15 @@ std::string FormatRunReport(const TRunSummary& summary, const TQualityCounts& qu
       {str(w.StartedAt), time.StartedAt},
       {str(w.Duration), FormatFixed(time.Seconds, 1) + " s"},
       {str(w.Status), str(fault.empty() ? w.Complete : w.FailedStatus)},
-  });
+  };
+  // Behind the grouper result file it taints.
+  if (!provenance.GrouperWarning.empty()) {
+    const auto taints = std::find_if(run.begin(), run.end(), [&](const THtmlFact& f) {
+      return f.Label == str(w.GrouperResultFile);
+    });
+    run.insert(taints + 1, {str(w.GrouperWarning), provenance.GrouperWarning});
+  }
+  page.Facts(run);
 
   const std::int64_t cases = summary.Cases();
   page.Heading(w.Totals);
@@ -459,6 +480,10 @@ std::string FormatRunReport(const TRunSummary& summary, const TQualityCounts& qu
       {str(w.ChecksumOf) + "drg.inx", p.DrgChecksum},
       {"dom.inx", p.DomIndex},
       {str(w.ChecksumOf) + "dom.inx", p.DomChecksum},
+      {str(w.GrouperProgram), p.GrouperProgram},
+      {str(w.GrouperSize), p.GrouperSize, true},
+      {str(w.GrouperModified), p.GrouperModified},
+      {str(w.GrouperDictionaries), p.GrouperDictionaries},
       {str(w.CwVersion), v.CwVersion},
       {str(w.GrouperVersion), v.GrouperVersion},
   });

@@ -104,7 +104,7 @@ std::string TRunReports::Finish(const TRunVersions& v, std::string_view fault) {
     if (runFault.empty()) runFault = failure;
   };
   keep({});
-  const TProvenance provenance = RunProvenance(Settings, Indexes);
+  const TProvenance provenance = RunProvenance(Settings, Indexes, Grouper ? &*Grouper : nullptr);
   if (!f.Report.empty()) {
     const TRunTime time{
         StartedAt,

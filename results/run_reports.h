@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "casedata/case_record.h"
 #include "common/progress_feed.h"
@@ -16,6 +18,7 @@
 #include "common/text_file.h"
 #include "lookup/index_reader.h"
 #include "results/case_quality.h"
+#include "results/run_provenance.h"
 #include "results/run_summary.h"
 
 // Set up before the stages, fed by the result run, finished however the run
@@ -54,6 +57,10 @@ class TRunReports {
   void NoteGrouperExit(int code) {
     if (Summary) Summary->NoteGrouperExit(code);
   }
+  // The run calls the grouper `grouper`: the summary and the report name it.
+  void NoteGrouper(TGrouperFacts grouper) { Grouper = std::move(grouper); }
+  // The grouper noted; null when none was.
+  const TGrouperFacts* GrouperOfRun() const { return Grouper ? &*Grouper : nullptr; }
 
   // Ends the progress line, closes the quality file, writes the summary and
   // the report of the run with its versions `v` and `fault` (empty: the run
@@ -73,6 +80,7 @@ class TRunReports {
   std::int64_t LinesNoted = 0;
   TQualityCounts Quality;  // the findings of the result lines so far
   TLineWriter QualityFile;
+  std::optional<TGrouperFacts> Grouper;
 };
 
 #endif

@@ -143,6 +143,8 @@ std::string TRunSummary::Format(const TRunSettings& s, const TRunVersions& v,
   AppendRow(out, "run", "input file", CsvInput(s.Files.In));
   AppendRow(out, "run", "grouper result file", CsvInput(s.Files.GrouperOut));
   if (GrouperExit != 0) AppendRow(out, "run", "grouper exit code", FormatInteger(GrouperExit));
+  if (!provenance.GrouperWarning.empty())
+    AppendRow(out, "run", "grouper warning", CsvInput(provenance.GrouperWarning));
   AppendRow(out, "run", "result file", CsvInput(s.Files.Out));
   AppendRow(out, "run", "status", fault.empty() ? "complete" : "failed");
   if (!fault.empty()) AppendRow(out, "fault", "error", CsvInput(fault));
@@ -179,5 +181,9 @@ std::string TRunSummary::Format(const TRunSettings& s, const TRunVersions& v,
   AppendRow(out, "provenance", "drg.inx checksum", provenance.DrgChecksum);
   AppendRow(out, "provenance", "dom.inx", CsvInput(provenance.DomIndex));
   AppendRow(out, "provenance", "dom.inx checksum", provenance.DomChecksum);
+  AppendRow(out, "provenance", "grouper program", CsvInput(provenance.GrouperProgram));
+  AppendRow(out, "provenance", "grouper program size", provenance.GrouperSize);
+  AppendRow(out, "provenance", "grouper program modified", provenance.GrouperModified);
+  AppendRow(out, "provenance", "grouper dictionaries", CsvInput(provenance.GrouperDictionaries));
   return out;
 }

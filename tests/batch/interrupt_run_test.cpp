@@ -58,8 +58,7 @@ TEST(InterruptedRun, TermEndsTheGrouperAndLeavesNothingUnderAFinalName) {
   TTempDir dir("kormil-term");
   MakeProgramDir(dir.Path(), {"3_1#1|M|x|\n6.0#1|M|x|\n", "cw6.0_L_x|KEY|\n", "", "header\r\n"});
   fs::copy_file(SLOW_GROUPER, dir / "slow-grouper");
-  WriteFileBytes(dir / "kormil.ini",
-                 "[3MGROUPER]\r\nPath=" + dir.Path() + "\r\nAppName=slow-grouper\r\n");
+  UseTestGrouper(dir.Path(), "slow-grouper");
   WriteFileBytes(dir / "cases.dat", ReadFileBytes(SourceDir() + "data/examples/sample.dat"));
   const long kormil = StartProgram({dir / "kormil", "-infile=" + dir / "cases.dat", "-informat=MS",
                                     "-cw=6.0", "-grouper=1.8", "-summary=" + dir / "summary.csv"},
@@ -86,8 +85,7 @@ TEST(InterruptedRun, KillInTheGrouperStageLeavesNothingToBeTakenAsWhole) {
   TTempDir dir("kormil-kill-grouper");
   MakeProgramDir(dir.Path(), {"3_1#1|M|x|\n6.0#1|M|x|\n", "cw6.0_L_x|KEY|\n", "", "header\r\n"});
   fs::copy_file(SLOW_GROUPER, dir / "slow-grouper");
-  WriteFileBytes(dir / "kormil.ini",
-                 "[3MGROUPER]\r\nPath=" + dir.Path() + "\r\nAppName=slow-grouper\r\n");
+  UseTestGrouper(dir.Path(), "slow-grouper");
   WriteFileBytes(dir / "cases.dat", ReadFileBytes(SourceDir() + "data/examples/sample.dat"));
   const std::vector<std::string> reports = {"summary.csv", "quality.csv", "report.html"};
   for (const std::string& name : reports) WriteFileBytes(dir / name, "the last run's\r\n");
@@ -127,8 +125,7 @@ TEST(InterruptedRun, GrouperResultOfAGrouperThatEndedEarlyGoesWithTheFailedRun) 
   TTempDir dir("kormil-early-grouper");
   MakeProgramDir(dir.Path(), {"3_1#1|M|x|\n6.0#1|M|x|\n", "cw6.0_L_x|KEY|\n", "", "header\r\n"});
   fs::copy_file(SLOW_GROUPER, dir / "slow-grouper-early");
-  WriteFileBytes(dir / "kormil.ini",
-                 "[3MGROUPER]\r\nPath=" + dir.Path() + "\r\nAppName=slow-grouper-early\r\n");
+  UseTestGrouper(dir.Path(), "slow-grouper-early");
   WriteFileBytes(dir / "cases.dat", ReadFileBytes(SourceDir() + "data/examples/sample.dat"));
   const TRunResult r = RunProgram({dir / "kormil", "-infile=" + dir / "cases.dat", "-informat=MS",
                                    "-cw=6.0", "-grouper=1.8", "-keep=1"},

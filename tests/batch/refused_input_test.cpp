@@ -38,8 +38,7 @@ struct TRefusedInput : ::testing::Test {
 
 TEST_F(TRefusedInput, GrouperThatHangsIsEndedAfterTheTimeout) {
   std::filesystem::copy_file(SLOW_GROUPER, Dir / "slow-grouper");
-  WriteFileBytes(Dir / "kormil.ini",
-                 "[3MGROUPER]\r\nPath=" + Dir.Path() + "\r\nAppName=slow-grouper\r\n");
+  UseTestGrouper(Dir.Path(), "slow-grouper");
   WriteFileBytes(Dir / "x.spi", "DRG|C1|\r\n");
   const auto start = std::chrono::steady_clock::now();
   const TRunResult r =

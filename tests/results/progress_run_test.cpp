@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/test_support.h"
@@ -21,6 +22,16 @@ TRunResult RunUnderTerminal(const std::vector<std::string>& argv, const std::str
   TRunOptions options;
   options.StderrOnTerminal = true;
   return RunProgram(argv, cwd, options);
+}
+
+// `text` as a regular expression that matches it alone.
+std::string RegexOf(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
 }
 
 struct TProgress : ::testing::Test {
@@ -43,7 +54,7 @@ TEST_F(TProgress, VisibleRunOnATerminalShowsALineForEachStage) {
   // weighed zero.
   const std::string notice =
       "kormil: 2 of 65 cases have findings (2 errors, 0 warnings); write them with -quality=FILE";
-  EXPECT_EQ(plain.Stderr, notice + "\n");
+  EXPECT_EQ(plain.Stderr, StandInGrouperLine(BinDir()) + notice + "\n");
   const std::string result = Result();
 
   const TRunResult shown = RunUnderTerminal(Argv("0"), Dir.Path());
@@ -56,9 +67,9 @@ TEST_F(TProgress, VisibleRunOnATerminalShowsALineForEachStage) {
   EXPECT_TRUE(std::regex_match(
       shown.Stderr,
       std::regex(stage + "conversion: 65 cases" + closing + "cases/s *\r\n" + stage +
-                 "grouper input: 65 records" + closing + "records/s *\r\n" + stage +
-                 "grouper: 65 records" + closing + "records/s *\r\n" + stage + "results: 65 cases" +
-                 closing +
+                 "grouper input: 65 records" + closing + "records/s *\r\n" +
+                 RegexOf(StandInGrouperLine(BinDir(), "\r\n")) + stage + "grouper: 65 records" +
+                 closing + "records/s *\r\n" + stage + "results: 65 cases" + closing +
                  "cases/s *\r\n"
                  "kormil: 2 of 65 cases have findings \\(2 errors, 0 warnings\\); write them "
                  "with -quality=FILE\r\n")))
@@ -72,9 +83,9 @@ TEST_F(TProgress, HiddenRunShowsNothingOnATerminal) {
   EXPECT_EQ(r.ExitCode, 0);
   EXPECT_EQ(r.Stdout, "");
   // The notice of the sample's two cases weighed zero, and nothing else.
-  EXPECT_EQ(r.Stderr,
-            "kormil: 2 of 65 cases have findings (2 errors, 0 warnings); write them with "
-            "-quality=FILE\r\n");
+  EXPECT_EQ(r.Stderr, StandInGrouperLine(BinDir(), "\r\n") +
+                          "kormil: 2 of 65 cases have findings (2 errors, 0 warnings); write "
+                          "them with -quality=FILE\r\n");
 }
 
 // A grouper that takes its time (the stand-in pausing after each record

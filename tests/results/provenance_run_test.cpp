@@ -56,6 +56,16 @@ std::map<std::string, std::string> ProvenanceRows(const std::string& summary) {
   return rows;
 }
 
+// The time of the last change of `name` as the summary gives it.
+std::string ModifiedUtc(const std::string& name) {
+  struct stat st;
+  EXPECT_EQ(stat(name.c_str(), &st), 0) << name;
+  std::tm utc{};
+  gmtime_r(&st.st_mtime, &utc);
+  char text[32];
+  return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc));
+}
+
 // label -> value of every two-column table of a page.
 std::map<std::string, std::string> Facts(const std::string& page) {
   std::map<std::string, std::string> facts;
@@ -132,7 +142,12 @@ TEST(Provenance, SummaryAndReportNameTheInputAndTheIndexChecksums) {
         {"drg.inx", drg},
         {"drg.inx checksum", drgSum},
         {"dom.inx", dom},
-        {"dom.inx checksum", domSum}};
+        {"dom.inx checksum", domSum},
+        {"grouper program", BinDir() + "kormil-grouper"},
+        {"grouper program size",
+         std::to_string(std::filesystem::file_size(BinDir() + "kormil-grouper"))},
+        {"grouper program modified", ModifiedUtc(BinDir() + "kormil-grouper")},
+        {"grouper dictionaries", BinDir()}};
     EXPECT_EQ(ProvenanceRows(text), expected);
     // The rows before them are those of a summary without them.
     EXPECT_TRUE(text.find("\r\nquality;COST_WEIGHT_ZERO;") < text.find("\r\nprovenance;"));
@@ -166,4 +181,73 @@ TEST(Provenance, InputChangedAfter2262KeepsItsSizeAndTime) {
   std::erase(shownSize, '\'');
   EXPECT_EQ(shownSize, std::to_string(bytes.size()));
   EXPECT_EQ(facts.at("Letzte &#196;nderung der Eingabedatei (UTC)"), "2300-01-01T00:00:00Z");
+}
+
+// The summary and the report name the grouper a run called, and warn when
+// it is the stand-in, found by its dictionary whatever the program's name
+// or folder; a run that calls none names none.
+TEST(Provenance, SummaryNamesTheGrouperAndWarnsOfTheStandIn) {
+  TTempDir dir("kormil-provenance");
+  MakeProgramDir(dir.Path(), {"", "", "", ""});
+  for (const char* name : {"drg.inx", "dom.inx"})
+    std::filesystem::copy_file(BinDir() + name, dir / name,
+                               std::filesystem::copy_options::overwrite_existing);
+  // The stand-in installed as another grouper, its dictionaries in
+  // "common/config/".
+  const std::string grp = dir / "grp/";
+  std::filesystem::create_directories(grp + "common/config");
+  std::filesystem::copy_file(BinDir() + "kormil-grouper", grp + "grouper");
+  for (const char* name : {"swissin.dic", "swissout.dic"})
+    std::filesystem::copy_file(BinDir() + name, grp + "common/config/" + name);
+  std::filesystem::copy_file(FAKE_GROUPER, dir / "other-grouper");
+  WriteFileBytes(dir / "sample.spi", ReadFileBytes(SourceDir() + "/data/examples/sample.spi"));
+  WriteFileBytes(dir / "sample.gro", "");
+  const std::string warning =
+      "\"the grouper \"\"PROGRAM\"\" is the stand-in shipped with Kormilan (its dictionaries "
+      "are the stand-in's): its groups are made up for tests, not for production\"";
+  struct {
+    std::string Name, Ini, Extra;
+    std::string Program, Dictionaries;  // empty: no grouper called
+    bool StandIn;
+  } cases[] = {
+      {"the stand-in beside kormil", "Path=.\r\nAppName=kormil-grouper", "-keep=0",
+       dir / "kormil-grouper", dir.Path(), true},
+      {"the stand-in as another grouper", "Path=" + grp + "\r\nAppName=grouper", "-keep=0",
+       grp + "grouper", grp + "common/config/", true},
+      {"a grouper of its own", "Path=.\r\nAppName=other-grouper", "-keep=0", dir / "other-grouper",
+       dir.Path(), false},
+      {"no grouper called", "Path=.\r\nAppName=kormil-grouper", "-no3m=1", "", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteFileBytes(dir / "kormil.ini", "[3MGROUPER]\r\n" + c.Ini + "\r\n");
+    // The grouper of its own comes with a dictionary of its own.
+    if (!c.StandIn)
+      WriteFileBytes(dir / "swissin.dic", "# another grouper's dictionary\r\n");
+    else
+      std::filesystem::copy_file(BinDir() + "swissin.dic", dir / "swissin.dic",
+                                 std::filesystem::copy_options::overwrite_existing);
+    const TRunResult r = RunProgram(
+        {dir / "kormil", "-infile=" + dir / "sample.spi", "-informat=DRG", "-cw=6.0",
+         "-grouper=1.8", c.Extra, "-summary=" + dir / "s.csv", "-report=" + dir / "r.html"},
+        dir.Path());
+    const std::string summary = ReadFileBytes(dir / "s.csv");
+    const std::map<std::string, std::string> rows = ProvenanceRows(summary);
+    EXPECT_EQ(rows.at("grouper program"), c.Program);
+    EXPECT_EQ(rows.at("grouper dictionaries"), c.Dictionaries);
+    EXPECT_EQ(rows.at("grouper program size"),
+              c.Program.empty() ? "" : std::to_string(std::filesystem::file_size(c.Program)));
+    std::string warningRow = warning;
+    warningRow.replace(warningRow.find("PROGRAM"), 7, c.Program);
+    EXPECT_EQ(summary.find("\r\nrun;grouper warning;" + warningRow + ";\r\n") != std::string::npos,
+              c.StandIn)
+        << summary;
+    EXPECT_EQ(r.Stderr.find("kormil: warning: the grouper \"" + c.Program + "\" is the stand-in") !=
+                  std::string::npos,
+              c.StandIn)
+        << r.Stderr;
+    const std::map<std::string, std::string> facts = Facts(ReadFileBytes(dir / "r.html"));
+    EXPECT_EQ(facts.at("Grouper-Programm"), c.Program);
+    EXPECT_EQ(facts.contains("Warnung zum Grouper"), c.StandIn);
+  }
 }

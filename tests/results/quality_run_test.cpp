@@ -185,7 +185,8 @@ TEST(QualityOfSample, OnlyTheCasesWeighedZero) {
             "2;C02;error;COST_WEIGHT_ZERO;cost weight;908;" kZeroWeight
             "\r\n"
             "65;C65;error;COST_WEIGHT_ZERO;cost weight;469;" kZeroWeight "\r\n");
-  EXPECT_EQ(r.Stderr, "kormil: 2 of 65 cases have findings (2 errors, 0 warnings); see " +
+  EXPECT_EQ(r.Stderr, StandInGrouperLine(dir.Path()) +
+                          "kormil: 2 of 65 cases have findings (2 errors, 0 warnings); see " +
                           dir / "q.csv" + "\n");
 }
 
@@ -343,7 +344,8 @@ TEST(QualityOfManyCases, SameOnOneThreadAndOnSeveral) {
   // its DRG, and seven cases weigh zero.
   EXPECT_EQ(TextLines(lines).size(), 1u + 100u * 18u);
   EXPECT_EQ(several.Stderr.substr(0, several.Stderr.find(';')),
-            "kormil: 1200 of 1800 cases have findings (1200 errors, 600 warnings)");
+            StandInGrouperLine(dir.Path()) +
+                "kormil: 1200 of 1800 cases have findings (1200 errors, 600 warnings)");
 }
 
 // The sample file grouped with a catalogue from which three group rows were
@@ -418,8 +420,11 @@ TEST(QualityOfSingleCases, RecordIsTheTurnOfTheDiagnosis) {
     EXPECT_EQ(ReadFileBytes(dir / "q.csv"),
               "record;case id;severity;code;field;value;message\r\n" + std::string(c.Expected))
         << c.Format;
+    // A facility line names its group: no grouper is called.
+    const bool grouperCalled = c.Format != std::string("MEDSTATFAC");
     EXPECT_EQ(r.Stderr,
-              "kormil: 1 of 1 case has findings (" +
+              (grouperCalled ? StandInGrouperLine(dir.Path()) : "") +
+                  "kormil: 1 of 1 case has findings (" +
                   std::string(c.Format == std::string("MEDSTAT") ? "2 errors" : "1 error") +
                   ", 0 warnings); see " + dir / "q.csv" + "\n")
         << c.Format;

@@ -439,8 +439,7 @@ TEST_F(TResultRun, SingleCaseRecordsFollowTheTurnsOfItsDiagnoses) {
   WriteFileBytes(Dir / "auto.txt", "header\r\n2007|2007|5.1|1.7|Lab\r\n");
   WriteFileBytes(Dir / "reply-grouper", "#!/bin/sh\ncp \"$(dirname \"$0\")/reply.gro\" \"$4\"\n");
   std::filesystem::permissions(Dir / "reply-grouper", std::filesystem::perms::owner_all);
-  WriteFileBytes(Dir / "kormil.ini",
-                 "[3MGROUPER]\r\nPath=" + Dir.Path() + "\r\nAppName=reply-grouper\r\n");
+  UseTestGrouper(Dir.Path(), "reply-grouper");
   // Three diagnoses: the case goes to the grouper as three records.
   const std::vector<std::string> diagnoses = {"I2510", "K359", "Z000"};
   std::string line = "M-1|X|1|19500315|200703051030|1||||200703091415|1|1|1|";

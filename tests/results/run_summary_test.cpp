@@ -90,7 +90,12 @@ TEST(RunSummary, FiguresAndLayout) {
                                "/opt/k/drg.inx",
                                "xxh64:0123456789abcdef",
                                "/opt/k/dom.inx",
-                               ""};
+                               "",
+                               "/opt/k/kormil-grouper",
+                               "2048",
+                               "2026-03-04T10:00:00Z",
+                               "/opt/k/",
+                               "the grouper is the stand-in; \"made up\""};
   EXPECT_EQ(
       s.Format(run, {"6.0", "1.8", "", "1.0"}, "stopped at \"3\"; bad\r\nline", quality,
                provenance),
@@ -103,6 +108,7 @@ TEST(RunSummary, FiguresAndLayout) {
       "run;language;D;\r\n"
       "run;input file;\"in;put.spi\";\r\n"
       "run;grouper result file;in.gro;\r\n"
+      "run;grouper warning;\"the grouper is the stand-in; \"\"made up\"\"\";\r\n"
       "run;result file;\"say \"\"x\"\".txt\";\r\n"
       "run;status;failed;\r\n"
       "fault;error;\"stopped at \"\"3\"\"; bad\r\nline\";\r\n"
@@ -151,7 +157,11 @@ TEST(RunSummary, FiguresAndLayout) {
       "provenance;drg.inx;/opt/k/drg.inx;\r\n"
       "provenance;drg.inx checksum;xxh64:0123456789abcdef;\r\n"
       "provenance;dom.inx;/opt/k/dom.inx;\r\n"
-      "provenance;dom.inx checksum;;\r\n");
+      "provenance;dom.inx checksum;;\r\n"
+      "provenance;grouper program;/opt/k/kormil-grouper;\r\n"
+      "provenance;grouper program size;2048;\r\n"
+      "provenance;grouper program modified;2026-03-04T10:00:00Z;\r\n"
+      "provenance;grouper dictionaries;/opt/k/;\r\n");
 }
 
 TEST(RunSummary, MergedPartsGiveTheFiguresOfTheWhole) {

@@ -196,6 +196,19 @@ void MakeProgramDir(const std::string& dir, const TProgramDirSpec& spec) {
   WriteFileBytes(dir + "auto.txt", spec.AutoList);
 }
 
+void UseTestGrouper(const std::string& dir, const std::string& program) {
+  WriteFileBytes(dir + "kormil.ini",
+                 "[3MGROUPER]\r\nPath=" + dir + "\r\nAppName=" + program + "\r\n");
+  WriteFileBytes(dir + "swissin.dic", "# a test grouper's dictionary\r\n");
+}
+
+std::string StandInGrouperLine(const std::string& dir, const std::string& lineEnd) {
+  return "kormil: warning: the grouper \"" + dir +
+         "kormil-grouper\" is the stand-in shipped with Kormilan (its dictionaries are the "
+         "stand-in's): its groups are made up for tests, not for production" +
+         lineEnd;
+}
+
 namespace {
 
 // The text of an element's content: tags dropped, the few references the

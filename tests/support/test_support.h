@@ -64,7 +64,8 @@ bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds lim
 
 // Every entry of the folder `dir` (not below it) by name: a file as its size
 // and a hash of its bytes, a link as "-> TARGET" (not followed), a folder as
-// "folder", a pipe or a device as "special" (not read). Two calls give the same map when nothing in the folder changed.
+// "folder", a pipe or a device as "special" (not read). Two calls give the same map when nothing in
+// the folder changed.
 std::map<std::string, std::string> FolderBytes(const std::string& dir);
 
 // A fresh empty directory below the system's temporary directory, ending in
@@ -99,6 +100,13 @@ struct TProgramDirSpec {
   std::string AutoList;
 };
 void MakeProgramDir(const std::string& dir, const TProgramDirSpec& spec);
+// Makes the program directory `dir` call the test grouper `program` (a file
+// in `dir`) with dictionaries of its own: not the stand-in, so a run says
+// nothing of it.
+void UseTestGrouper(const std::string& dir, const std::string& program);
+// The warning of a run that calls the stand-in grouper of the program
+// directory `dir` (ending in "/"), with its line end.
+std::string StandInGrouperLine(const std::string& dir, const std::string& lineEnd = "\n");
 
 // The pieces of `text` between the separators `separator` (one more piece
 // than separators; empty pieces kept).
