@@ -137,7 +137,7 @@ mkdir -p "$DIR"
     esac
     folder=$(dirname "$to")
     [ "$folder" != . ] || folder=
-    [ "$kind" = site ] || kind=file
+    [ "$kind" = site ] || kind="file"
     echo "  \${Do} $kind \"${folder//\//\\}\" \"$(basename "$to")\""
   done <"$FOLDER_LIST"
   echo '!macroend'
