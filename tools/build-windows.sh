@@ -6,8 +6,9 @@
 # console programs (kormil.exe, liblookup.dll, kormil-index.exe,
 # kormil-compare.exe, kormil-explain.exe, kormil-grouper.exe) and the window
 # (Kormilator.exe, a dialog of the system's own; no Qt), lays out the program
-# directory
-# as on Linux and makes the zip and the setup program of it.
+# directory as on Linux with the documentation and the sample inputs
+# (packaging/windows/program-folder.txt) and makes the zip and the setup
+# program of it.
 #
 # Where things go (override by environment):
 #   KORMIL_WINDOWS_BUILD  build folder (build-windows in the tree)
@@ -17,7 +18,9 @@
 #                         unit tests (tests/windows) and the test build of
 #                         the dialog (kormilator_drive.exe)
 # Results in the build folder: Kormilan/ (the program directory),
-# Kormilan-<version>-win64.zip and Kormilan-Setup-<version>.exe.
+# Kormilan-<version>-win64.zip and Kormilan-Setup-<version>.exe, with the
+# version of common/program_version.h as build/package-version.txt states it
+# ("6.0.1.8.10").
 set -euo pipefail
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 OUT=${KORMIL_WINDOWS_BUILD:-$SRC/build-windows}
@@ -25,7 +28,6 @@ DEPS=${KORMIL_WINDOWS_DEPS:-$OUT/deps}
 TESTS=${KORMIL_WINDOWS_TESTS:-OFF}
 JOBS=${KORMIL_JOBS:-$(nproc)}
 TRIPLE=x86_64-w64-mingw32
-RELEASE=$(sed -n 's/^set(CPACK_PACKAGE_VERSION \(.*\))$/\1/p' "$SRC/packaging/CMakeLists.txt")
 mkdir -p "$OUT" "$DEPS"
 
 SUDO=()
@@ -33,7 +35,7 @@ SUDO=()
 export DEBIAN_FRONTEND=noninteractive
 
 # --- Packages ---------------------------------------------------------------
-PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64 wine wine64 nsis zip dpkg-dev tcl cmake make gcc)
+PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64 wine wine64 nsis zip unzip dpkg-dev tcl cmake make gcc)
 [ "$TESTS" = ON ] && PACKAGES+=(googletest)
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -92,22 +94,57 @@ fi
   -DSQLite3_INCLUDE_DIR="$SQLITE/include" -DSQLite3_LIBRARY="$SQLITE/lib/libsqlite3.dll.a" \
   -DKORMIL_SQLITE3_DLL="$SQLITE/bin/sqlite3.dll" "${LAUNCHER[@]}" >/dev/null)
 cmake --build "$OUT/build" -j"$JOBS"
+# The release's version, "6.0.1.8.10", as the configuration wrote it
+# (cmake/KormilVersion.cmake): it names the zip and the setup.
+RELEASE=$(cat "$OUT/build/package-version.txt")
+if [[ ! $RELEASE =~ ^[0-9]+(\.[0-9]+)*$ ]]; then
+  echo "build-windows: no version in $OUT/build/package-version.txt" >&2
+  exit 1
+fi
 
 # --- The program directory, the zip and the setup -----------------------------
-# The same files as the program directory on Linux: the programs and their
+# The files of packaging/windows/program-folder.txt: the programs and their
 # libraries, the settings (the grouper beside kormil: Path=.), the auto
-# list, the index files and the stand-in grouper's dictionaries.
+# list, the index files and the stand-in grouper's dictionaries, as in the
+# program directory on Linux, and the documentation (doc\) and the sample
+# inputs (examples\). The same rows, written to program-folder.nsh, are
+# what the setup installs and the uninstaller removes.
 BIN=$OUT/build/bin
 DIR=$OUT/Kormilan
+FOLDER_LIST=$SRC/packaging/windows/program-folder.txt
+FOLDER_NSH=$OUT/program-folder.nsh
 rm -rf "$DIR"
 mkdir -p "$DIR"
-for f in kormil.exe Kormilator.exe liblookup.dll sqlite3.dll kormil-index.exe kormil-compare.exe \
-  kormil-explain.exe kormil-grouper.exe kormil.ini auto.txt drg.inx dom.inx swissin.dic swissout.dic; do
-  cp "$BIN/$f" "$DIR/"
-done
+{
+  echo "; The program folder's files, written by tools/build-windows.sh from"
+  echo "; packaging/windows/program-folder.txt: \${Do} site|file \"folder\" \"name\""
+  echo '!macro ProgramFolder Do'
+  while read -r kind from to rest; do
+    case $kind in '' | '#'*) continue ;; esac
+    if [ -z "$to" ] || [ -n "$rest" ]; then
+      echo "build-windows: $FOLDER_LIST: a row is: kind from to" >&2
+      exit 1
+    fi
+    mkdir -p "$(dirname "$DIR/$to")"
+    case $kind in
+      program | site) cp "$BIN/$from" "$DIR/$to" ;;
+      copy) cp "$SRC/$from" "$DIR/$to" ;;
+      text) { printf '\357\273\277' && sed 's/\r*$/\r/' "$SRC/$from"; } >"$DIR/$to" ;;
+      *)
+        echo "build-windows: $FOLDER_LIST: unknown kind $kind" >&2
+        exit 1
+        ;;
+    esac
+    folder=$(dirname "$to")
+    [ "$folder" != . ] || folder=
+    [ "$kind" = site ] || kind="file"
+    echo "  \${Do} $kind \"${folder//\//\\}\" \"$(basename "$to")\""
+  done <"$FOLDER_LIST"
+  echo '!macroend'
+} >"$FOLDER_NSH"
 ZIP=$OUT/Kormilan-$RELEASE-win64.zip
 rm -f "$ZIP"
 (cd "$OUT" && zip -qrX "$ZIP" Kormilan)
-makensis -V2 -DVERSION="$RELEASE" -DPROGRAM_DIR="$DIR" \
+makensis -V2 -DVERSION="$RELEASE" -DPROGRAM_DIR="$DIR" -DPROGRAM_FOLDER="$FOLDER_NSH" \
   -DOUT_FILE="$OUT/Kormilan-Setup-$RELEASE.exe" "$SRC/packaging/windows/kormilan.nsi"
 echo "build-windows: $DIR, $ZIP, $OUT/Kormilan-Setup-$RELEASE.exe"
