@@ -53,7 +53,8 @@ class TOpenIndexes {
   std::string DrgError, DomError;  // why an index did not open
 };
 
-// A failure to write the summary goes to standard error.
+// The reason a run failed, and a failure to write the summary, go to
+// standard error.
 void ReportFailure(const std::string& failure) {
   if (failure.empty()) return;
   std::fflush(stdout);
@@ -128,20 +129,23 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
       TRun run{s, *format, indexes.Handles, autoList, versions, c, reports, feed, lock};
       format->Stages(run);
     } catch (const TProgramExit& e) {
-      // The summary names the same reason that goes to standard error.
+      // The summary names the same reason that goes to standard error,
+      // where it comes first, before the notice of the findings.
       const std::string reason =
           !e.Reason.empty() ? e.Reason
                             : "the run was aborted (exit code " + FormatInteger(e.Code) + ")";
       feed.EndStage();
+      ReportFailure(e.Reason);
       ReportFailure(reports.Finish(versions, reason));
       feed.End(reason);
-      throw;
+      return e.Code;
     } catch (const std::exception& e) {
       const std::string reason = *e.what() ? e.what() : "the run failed";
       feed.EndStage();
+      ReportFailure(e.what());
       ReportFailure(reports.Finish(versions, reason));
       feed.End(reason);
-      throw;
+      return 1;
     }
     feed.EndStage();
     // The progress stream and the messages on standard output are outputs

@@ -59,6 +59,12 @@ std::string LastFileError();
 // the other platform files of common/).
 void RememberFileError();
 
+// True when the last failure LastFileError() tells of is a file that
+// another program holds open without sharing it (Windows: a spreadsheet
+// that has a result file open keeps it from being replaced). Never on
+// POSIX, where an open file can be replaced.
+bool LastFileErrorIsFileInUse();
+
 // What a name stands for, links not followed.
 enum class TNameKind { Missing, Regular, Directory, Link, Other };
 TNameKind KindOfName(const std::string& name);

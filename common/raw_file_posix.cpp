@@ -82,3 +82,5 @@ std::FILE* CreateNewStream(const std::string& name) {
 }
 
 void RememberFileError() {}  // errno keeps it
+
+bool LastFileErrorIsFileInUse() { return false; }

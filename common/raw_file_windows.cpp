@@ -126,6 +126,13 @@ std::string LastFileError() {
 
 void RememberFileError() { LastError = GetLastError(); }
 
+bool LastFileErrorIsFileInUse() {
+  // Replacing a file that another program holds open fails with one of
+  // these, depending on how that program shares it.
+  return LastError == ERROR_SHARING_VIOLATION || LastError == ERROR_LOCK_VIOLATION ||
+         LastError == ERROR_ACCESS_DENIED;
+}
+
 TNameKind KindOfName(const std::string& name) {
   const HANDLE h =
       CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,

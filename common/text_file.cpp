@@ -260,8 +260,16 @@ void TLineWriter::ShowUnderName() {
 
 void TLineWriter::GiveName() {
   if (Created && !ReplaceFile(WriteName, Name)) {
-    const std::string message = ErrorText("Cannot give the file its name:", Name);
-    RemoveFileName(WriteName);
+    // The new file is whole: it is kept, under a name the next run leaves
+    // alone (a temporary name would be taken for a dead run's), or else
+    // under its temporary name.
+    std::string message = "cannot give the file its name \"" + Name + "\": ";
+    const bool inUse = LastFileErrorIsFileInUse() && KindOfName(Name) == TNameKind::Regular;
+    message +=
+        inUse ? "another program has the file open (" + LastFileError() + ")" : LastFileError();
+    const std::string kept = Name + ".new";
+    const bool keptAside = KindOfName(kept) == TNameKind::Missing && ReplaceFile(WriteName, kept);
+    message += "; the new file is kept as \"" + (keptAside ? kept : WriteName) + "\"";
     UnregisterFileToRemove(RemoveSlot);
     RemoveSlot = -1;
     Created = false;

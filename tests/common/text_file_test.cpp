@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,37 @@ TEST(LineWriter, WritesCrLfAndReplacesTheFile) {
   out.Close();
   EXPECT_EQ(ReadFileBytes(dir / "out"), "a|\r\nraw\r\n");
   EXPECT_FALSE(out.Create(dir / "no-such-dir/out"));
+}
+
+// A file that cannot be given its name (here a folder took the name while
+// it was written) is whole: it is kept beside the name, and the message
+// says where; with that name taken too, under its temporary name.
+TEST(LineWriter, KeepsTheNewFileWhenItCannotGiveItItsName) {
+  for (const bool newNameTaken : {false, true}) {
+    SCOPED_TRACE(newNameTaken ? "the .new name taken" : "the .new name free");
+    TTempDir dir;
+    if (newNameTaken) WriteFileBytes(dir / "out.new", "earlier");
+    TLineWriter out;
+    ASSERT_TRUE(out.Create(dir / "out"));
+    out.WriteLine("a|");
+    std::filesystem::create_directories(dir / "out/inside");
+    std::string message;
+    try {
+      out.Close();
+    } catch (const TKormilError& e) {
+      message = e.what();
+    }
+    const std::string kept =
+        newNameTaken ? dir / ("out.kormil-" + std::to_string(CurrentProcessId()) + ".tmp")
+                     : dir / "out.new";
+    EXPECT_TRUE(message.starts_with("cannot give the file its name \"" + dir / "out" + "\": "))
+        << message;
+    EXPECT_TRUE(message.ends_with("; the new file is kept as \"" + kept + "\"")) << message;
+    EXPECT_EQ(ReadFileBytes(kept), "a|\r\n");
+    if (newNameTaken) {
+      EXPECT_EQ(ReadFileBytes(dir / "out.new"), "earlier");
+    }
+  }
 }
 
 // Small pieces are gathered, large ones go out on their own: the file

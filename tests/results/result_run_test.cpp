@@ -490,7 +490,8 @@ TEST_F(TResultRun, SingleCaseRecordsFollowTheTurnsOfItsDiagnoses) {
     SCOPED_TRACE(c.Stop);
     r = run(c.Turns);
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Stderr, c.Notice + "kormil: result run stopped at " + c.Stop + "\n");
+    // The reason first, then the notice of the findings.
+    EXPECT_EQ(r.Stderr, "kormil: result run stopped at " + c.Stop + "\n" + c.Notice);
     EXPECT_EQ(ReadFileBytes(Dir / "case_drg.txt"), Join(good, c.Kept));
   }
   // Fewer records than turns: a grouper that wrote one record for three

@@ -232,10 +232,10 @@ TEST_F(TFailedRun, SummaryListsTheFaultAndTheLinesWritten) {
       }
       fault = plain;
     }
-    // The fault is the last line on standard error, after the notice of
+    // The fault is the first line on standard error, before the notice of
     // the cases' findings, if any.
     if (!r.Stderr.empty()) {
-      EXPECT_TRUE(r.Stderr.ends_with("kormil: " + fault + "\n")) << r.Stderr;
+      EXPECT_TRUE(r.Stderr.starts_with("kormil: " + fault + "\n")) << r.Stderr;
     }
     const std::string lines = std::to_string(Lines(ReadFileBytes(Dir / "sample_drg.txt")).size());
     EXPECT_EQ(s["total"]["result lines"].first, lines);
