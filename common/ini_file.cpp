@@ -30,7 +30,8 @@ std::size_t LineAt(const Text& text, std::size_t at) {
 
 // Decodes UTF-8 into `out` (RFC 3629: no overlong form, no surrogate,
 // nothing beyond U+10FFFF). The offset of the first byte that is no part of
-// a character, or npos when every byte is.
+// a character (for a character cut short or broken off, its first byte), or
+// npos when every byte is.
 std::size_t DecodeUtf8(std::string_view bytes, std::u16string& out) {
   out.clear();
   out.reserve(bytes.size());
@@ -60,9 +61,9 @@ std::size_t DecodeUtf8(std::string_view bytes, std::u16string& out) {
     }
     std::uint32_t code = lead & (0xFFu >> (length + 1));
     for (std::size_t k = 1; k < length; ++k) {
-      if (at + k >= bytes.size()) return at + k;
+      if (at + k >= bytes.size()) return at;
       const auto next = static_cast<unsigned char>(bytes[at + k]);
-      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return at + k;
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return at;
       code = (code << 6) | (next & 0x3Fu);
     }
     if (code >= 0x10000) {

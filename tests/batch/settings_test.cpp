@@ -129,6 +129,9 @@ TEST(IniText, TellsUnicodeTextFrom8BitText) {
       {"\xEF\xBB\xBF[G]\nPath=M\xFCller", false, u"",
        "it begins with the byte-order mark of UTF-8 (EF BB BF), but line 2 holds the byte FC, "
        "which is no part of a UTF-8 character"},
+      {"\xEF\xBB\xBFk=\r\nv=\xE2\x82", false, u"",
+       "it begins with the byte-order mark of UTF-8 (EF BB BF), but line 2 holds the byte E2, "
+       "which is no part of a UTF-8 character"},
   };
   for (const auto& c : cases) {
     const ini_file_internal::TDecodedSettings d = DecodeSettingsBytes(c.bytes);
