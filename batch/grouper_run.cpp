@@ -14,6 +14,7 @@
 #include "common/grouper_records.h"
 #include "common/ini_file.h"
 #include "common/interrupts.h"
+#include "common/message_output.h"
 #include "common/path_names.h"
 #include "common/raw_file.h"
 #include "common/text_helpers.h"
@@ -38,7 +39,7 @@ constexpr TVersionCode kVersionCodes[] = {
 };
 
 [[noreturn]] void Abort(bool visible, const std::string& lines, std::string reason) {
-  if (visible) std::printf("%sProgram aborted.\n", lines.c_str());
+  if (visible) WriteMessageText(stdout, lines + "Program aborted.\n");
   throw TProgramExit{1, std::move(reason)};
 }
 
@@ -98,8 +99,7 @@ class TMarkedGrouperErrors {
  private:
   static void Pass(std::string_view line) {
     std::fflush(stdout);
-    std::fputs("grouper: ", stderr);
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    WriteMessageText(stderr, "grouper: " + std::string(line));
   }
   std::string Pending;
 };
@@ -111,6 +111,15 @@ TGrouperSettings ReadGrouperSettings(const std::string& iniFile) {
   const std::optional<std::string> path = FindIniText(iniFile, section, "Path");
   TGrouperSettings s{path.value_or(std::string(kDefaultPath)),
                      ReadIniText(iniFile, section, "AppName", std::string(kDefaultAppName))};
+  // The call puts each name in double quotes, and on Windows the grouper
+  // gets that text as it stands: a double quote of a name would end the name
+  // there. No Windows file name holds one; a leading one in Path is the call
+  // builder's own. On POSIX the grouper gets each name whole.
+  const bool pathQuoted = s.Path.find('"', s.Path.starts_with('"') ? 1 : 0) != std::string::npos;
+  if (ProgramsSplitTheirCommandLine() && (pathQuoted || s.AppName.find('"') != std::string::npos))
+    throw TKormilError("[3MGROUPER] " + std::string(pathQuoted ? "Path" : "AppName") + " in \"" +
+                       iniFile + "\" holds a double quote, which no file name can hold: " +
+                       (pathQuoted ? s.Path : s.AppName));
   // A relative directory read from the file is taken from the directory of
   // the file, the program directory, whatever the current directory of the
   // run: the program directory can then be moved or copied as a whole
@@ -267,7 +276,7 @@ int RunGrouper(const TRunSettings& s, std::string_view grouperVersion, TGrouperR
       BuildGrouperCall(ReadGrouperSettings(s.ProgramDir + "kormil.ini"), f.GrouperIn, f.GrouperOut,
                        grouperVersion, RegularFileExists);
   if (!call) RefuseGrouperVersion(s.Visible, grouperVersion);
-  if (s.Visible) std::printf("calling: %s\n\n", call->Text.c_str());
+  if (s.Visible) WriteMessageText(stdout, "calling: " + call->Text + "\n\n");
 
   // A grouper that fails must not leave an earlier run's results behind to
   // be read as this run's, and what an interrupted grouper leaves under the
@@ -291,8 +300,8 @@ int RunGrouper(const TRunSettings& s, std::string_view grouperVersion, TGrouperR
   TMarkedGrouperErrors marked;
   std::function<void(std::string_view)> grouperErrors;
   if (s.Files.Progress == "-") grouperErrors = [&marked](std::string_view t) { marked.Take(t); };
-  const bool started =
-      RunAndWait(call->Argv, s.Visible, &failure, s.Timeout, &timedOut, &end, watch, grouperErrors);
+  const bool started = RunAndWait(call->Argv, s.Visible, &failure, s.Timeout, &timedOut, &end,
+                                  watch, grouperErrors, call->Text);
   marked.Finish();
   if (watch) {
     watch();  // the records the grouper left

@@ -28,7 +28,10 @@ struct TGrouperSettings {
 // common/path_names.h) is taken relative to the directory of `iniFile`, the
 // program directory: "." and "./" (".\" on Windows) name that directory
 // itself. An empty "Path" is
-// kept as it is. Throws TKormilError for a file the INI reader refuses.
+// kept as it is. Throws TKormilError for a file the INI reader refuses, and
+// on Windows for a "Path" (past its leading double quote) or "AppName" that
+// holds a double quote, which would end the name in the call's text that
+// the grouper gets there (ProgramsSplitTheirCommandLine).
 TGrouperSettings ReadGrouperSettings(const std::string& iniFile);
 
 // The grouper versions kormil knows, separated by ", ".
@@ -39,9 +42,11 @@ std::string GrouperVersionNames();
 std::string_view GrouperVersionCode(std::string_view grouperVersion);
 
 // One call of the grouper. `Text` is the command line as the visible run
-// shows it; `Argv` is the same call as the process gets it, built from the
-// same pieces, so a file name with blanks or double quotes stays one
-// argument and is never split again.
+// shows it, and on Windows the grouper gets it as it stands (its
+// GetCommandLineW shows these bytes, the blank at the end included); `Argv`
+// is the same call as the process gets it on POSIX, built from the same
+// pieces, so a file name with blanks or double quotes stays one argument
+// and is never split again.
 struct TGrouperCall {
   std::string Text;
   std::vector<std::string> Argv;

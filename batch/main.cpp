@@ -5,6 +5,7 @@
 #include "batch/run.h"
 #include "common/file_tool.h"
 #include "common/interrupts.h"
+#include "common/message_output.h"
 
 int main(int argc, char** argv) {
   // An interrupted run ends its grouper and removes the files it was writing.
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
   int code = RunKormil(args);
   // What could not be written to standard output was lost: not a success.
   if (const std::string problem = CloseStandardOutput(); !problem.empty()) {
-    std::fprintf(stderr, "kormil: cannot write standard output: %s\n", problem.c_str());
+    WriteMessageLine(stderr, "kormil: cannot write standard output: " + problem);
     code = 1;
   }
   return code;

@@ -14,9 +14,9 @@
 #include "common/errors.h"
 #include "common/file_messages.h"
 #include "common/file_tool.h"
+#include "common/message_output.h"
 #include "common/number_format.h"
 #include "common/progress_feed.h"
-#include "common/text_helpers.h"
 #include "lookup/lookup.h"
 
 namespace {
@@ -58,7 +58,7 @@ class TOpenIndexes {
 void ReportFailure(const std::string& failure) {
   if (failure.empty()) return;
   std::fflush(stdout);
-  std::fprintf(stderr, "kormil: %s\n", ShownBytes(failure).c_str());
+  WriteMessageLine(stderr, "kormil: " + failure);
 }
 
 }  // namespace
@@ -83,8 +83,7 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     TOpenIndexes indexes(dir);
     TRunSettings s = ReadCommandLine(args, dir);
     for (const std::string& arg : s.IgnoredArguments)
-      std::fprintf(stderr, "kormil: warning: \"%s\" matches no option; it is ignored\n",
-                   ShownBytes(arg).c_str());
+      WriteMessageLine(stderr, "kormil: warning: \"" + arg + "\" matches no option; it is ignored");
     const TInputFormat* format = FindInputFormat(s.InFormat);  // known: checked above
     // The grouper version is a setting of the command line: a wrong one is
     // refused before any file is touched.
@@ -170,11 +169,11 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     return 0;
   } catch (const TProgramExit& e) {
     std::fflush(stdout);
-    if (!e.Reason.empty()) std::fprintf(stderr, "kormil: %s\n", ShownBytes(e.Reason).c_str());
+    if (!e.Reason.empty()) WriteMessageLine(stderr, "kormil: " + e.Reason);
     return e.Code;
   } catch (const std::exception& e) {
     std::fflush(stdout);
-    std::fprintf(stderr, "kormil: %s\n", ShownBytes(e.what()).c_str());
+    WriteMessageLine(stderr, std::string("kormil: ") + e.what());
     return 1;
   }
 }

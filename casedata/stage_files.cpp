@@ -4,14 +4,13 @@
 #include <utility>
 
 #include "common/errors.h"
+#include "common/message_output.h"
 
 void Report(bool visible, std::string_view text) {
-  if (visible) std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
+  if (visible) WriteMessageText(stdout, std::string(text) + '\n');
 }
 
 void AbortStage(bool visible, std::string_view text, std::string_view name, std::string reason) {
-  if (visible)
-    std::printf("%.*s%.*s\n", static_cast<int>(text.size()), text.data(),
-                static_cast<int>(name.size()), name.data());
+  if (visible) WriteMessageText(stdout, std::string(text).append(name) + '\n');
   throw TProgramExit{1, std::move(reason)};
 }

@@ -91,11 +91,19 @@ struct TProcessEnd {
 //
 // On Windows the program gets one command line in which each argument is
 // quoted as the C runtime splits it again (argv[0] named without ".exe" gets
-// it from the system); hidden, it also gets no window of its own (SW_HIDE)
-// and its standard output goes to NUL. It runs in a job object that ends
-// with this process; past the time limit the job is ended at once
-// (TerminateJobObject): Windows has no polite request to end. `end` then
-// holds the exit code; Signaled stays false.
+// it from the system), or `windowsCommandLine` when that is not empty, as
+// it stands (converted from the ANSI code page: the program's
+// GetCommandLineW shows that text); the system then finds the program from
+// the first word of that line, as from the quoted one, and argv[0] must name
+// the same program (POSIX starts `argv` and ignores the line). Hidden, the
+// program also gets no window of its own (SW_HIDE) and its standard output
+// goes to NUL. It leads a process group of its own (CREATE_NEW_PROCESS_GROUP,
+// which ignores Ctrl+C), so that Ctrl+C in the console, and Ctrl+Break sent
+// to this process's group, reach this process, whose interrupt handler ends
+// the program (common/interrupts.h). It runs in a job object that ends with
+// this process; past the time limit, or on an interrupt, the job is ended at
+// once (TerminateJobObject): Windows has no polite request to end. `end`
+// then holds the exit code; Signaled stays false.
 // `whileWaiting`, when set, is called about ten times a second while the
 // program runs.
 // `onErrorText`, when set, takes the program's standard error instead of
@@ -105,7 +113,14 @@ struct TProcessEnd {
 bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* failure = nullptr,
                 int timeoutSeconds = 0, bool* timedOut = nullptr, TProcessEnd* end = nullptr,
                 const std::function<void()>& whileWaiting = {},
-                const std::function<void(std::string_view)>& onErrorText = {});
+                const std::function<void(std::string_view)>& onErrorText = {},
+                std::string_view windowsCommandLine = {});
+
+// True where a started program gets one command line that it splits into
+// its arguments itself (Windows): there a name holding a double quote cannot
+// be passed inside double quotes. False where a program gets its arguments
+// as they are (POSIX).
+bool ProgramsSplitTheirCommandLine();
 
 // The system's name of signal `number` ("Killed", "Segmentation fault").
 std::string SignalName(int number);

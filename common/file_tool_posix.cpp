@@ -106,7 +106,7 @@ std::string CreateProblem(const std::string& name) {
 bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* failure,
                 int timeoutSeconds, bool* timedOut, TProcessEnd* end,
                 const std::function<void()>& whileWaiting,
-                const std::function<void(std::string_view)>& onErrorText) {
+                const std::function<void(std::string_view)>& onErrorText, std::string_view) {
   if (timedOut) *timedOut = false;
   if (end) *end = TProcessEnd{};
   if (argv.empty()) {
@@ -252,6 +252,8 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
   }
   return true;
 }
+
+bool ProgramsSplitTheirCommandLine() { return false; }
 
 std::string SignalName(int number) {
   const char* name = ::strsignal(number);

@@ -206,14 +206,16 @@ std::string CreateProblem(const std::string& name) {
 bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* failure,
                 int timeoutSeconds, bool* timedOut, TProcessEnd* end,
                 const std::function<void()>& whileWaiting,
-                const std::function<void(std::string_view)>& onErrorText) {
+                const std::function<void(std::string_view)>& onErrorText,
+                std::string_view windowsCommandLine) {
   if (timedOut) *timedOut = false;
   if (end) *end = {};
   if (argv.empty()) {
     if (failure) *failure = "no program given";
     return false;
   }
-  std::wstring line = Wide(WindowsCommandLine(argv));
+  std::wstring line =
+      Wide(windowsCommandLine.empty() ? WindowsCommandLine(argv) : std::string(windowsCommandLine));
   std::fflush(stdout);
   std::fflush(stderr);
 
@@ -270,11 +272,11 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
   }
   // No application name: the system takes the program from the first
   // argument and adds ".exe" when its name has no extension. It starts
-  // suspended until it is in the job.
-  const BOOL started =
-      CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                     CREATE_DEFAULT_ERROR_MODE | NORMAL_PRIORITY_CLASS | CREATE_SUSPENDED, nullptr,
-                     nullptr, &start, &process);
+  // suspended until it is in the job, in a process group of its own.
+  const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                                      CREATE_DEFAULT_ERROR_MODE | NORMAL_PRIORITY_CLASS |
+                                          CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP,
+                                      nullptr, nullptr, &start, &process);
   const DWORD error = GetLastError();
   for (HANDLE h : {start.hStdInput, start.hStdOutput, start.hStdError})
     if (h) CloseHandle(h);
@@ -289,7 +291,7 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
   }
   ResumeThread(process.hThread);
   CloseHandle(process.hThread);
-  SetChildToEnd(static_cast<long>(process.dwProcessId));
+  SetChildToEnd(static_cast<long>(process.dwProcessId), job);
   // A limit beyond what a wait can take (49 days) is no limit.
   const DWORD wait = timeoutSeconds > 0 && timeoutSeconds < 4000000
                          ? static_cast<DWORD>(timeoutSeconds) * 1000
@@ -321,6 +323,8 @@ bool RunAndWait(const std::vector<std::string>& argv, bool show, std::string* fa
   if (job) CloseHandle(job);
   return true;
 }
+
+bool ProgramsSplitTheirCommandLine() { return true; }
 
 std::string SignalName(int number) { return "signal " + std::to_string(number); }
 

@@ -1,78 +1,47 @@
 #include "common/ini_file.h"
 
-#include <string_view>
+#include <cstdint>
 
-#include "common/errors.h"
-#include "common/text_file.h"
+// Linux reads the file with our own reader (ini_file.cpp), which follows the
+// rules of the Windows reader. Its names are bytes, in practice UTF-8: that
+// is the code page Unicode text is read into.
 
-namespace {
+namespace ini_file_internal {
 
-// Compares two names without regard to ASCII case.
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
+std::optional<std::string> ProgramText(std::u16string_view text, std::size_t*) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    std::uint32_t code = text[k];
+    // The caller has checked that every surrogate has its other half.
+    if (code >= 0xD800 && code <= 0xDBFF && k + 1 < text.size())
+      code = 0x10000 + ((code - 0xD800) << 10) + (text[++k] - 0xDC00u);
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | code >> 6);
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xE0 | code >> 12);
+      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | code >> 18);
+      out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
   }
-  return true;
+  return out;
 }
 
-// `text` without the blanks and tabs at its ends.
-std::string_view Trimmed(std::string_view text) {
-  constexpr std::string_view kWhite = " \t\v\f";
-  const std::size_t first = text.find_first_not_of(kWhite);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kWhite) - first + 1);
-}
-
-}  // namespace
+}  // namespace ini_file_internal
 
 std::optional<std::string> FindIniText(const std::string& file, const std::string& section,
                                        const std::string& key) {
-  // UTF-16 text is named for what it is, before its first CR is refused as
-  // a line end of its own.
-  ini_file_internal::RefuseUtf16(file);
-  TLineReader in;
-  if (!in.Open(file)) return std::nullopt;
-  // The line reader refuses lone CR line ends (which would read the file as
-  // one line). A NUL byte would end the text where Windows reads it, so the
-  // lines behind it would silently be lost: it is refused. Lines are read
-  // whole, however long (a grouper path, a comment).
-  bool inSection = false;
-  std::optional<std::string> found;
-  while (!in.AtEnd()) {
-    std::string_view line = in.ReadLine();
-    if (line.find('\0') != std::string_view::npos)
-      throw TKormilError(file + " line " + std::to_string(in.LineNumber()) + ": NUL byte");
-    if (found) continue;  // the rest is still checked for NUL bytes
-    // An indented line is a line of its own, never the continuation of the
-    // one above it. A byte order mark in front of the first line is dropped.
-    line = Trimmed(line);
-    if (in.LineNumber() == 1 && line.starts_with("\xEF\xBB\xBF")) line = Trimmed(line.substr(3));
-    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-    if (line.front() == '[') {
-      const std::size_t end = line.find(']');
-      if (end != std::string_view::npos)
-        inSection = SameName(Trimmed(line.substr(1, end - 1)), section);
-      continue;
-    }
-    const std::size_t eq = line.find('=');
-    if (!inSection || eq == std::string_view::npos || !SameName(Trimmed(line.substr(0, eq)), key))
-      continue;
-    // The first occurrence counts. A value enclosed in double quotes is the
-    // text between them ("Path="/opt/grouper dir"" names that directory);
-    // anything after the "=" belongs to the value, a ";" included.
-    std::string_view value = Trimmed(line.substr(eq + 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-      value = value.substr(1, value.size() - 2);
-    found = std::string(value);
-  }
-  return found;
-}
-
-std::string ReadIniText(const std::string& file, const std::string& section, const std::string& key,
-                        const std::string& fallback) {
-  return FindIniText(file, section, key).value_or(fallback);
+  using namespace ini_file_internal;
+  const std::optional<std::string> bytes = ReadSettingsBytes(file);
+  if (!bytes) return std::nullopt;
+  bool converted = false;
+  return FindInText(SettingsText(*bytes, file, &converted), file, section, key);
 }

@@ -28,8 +28,9 @@ struct TSlot {
   TRawFile Lock = kNoFile;
 };
 extern TSlot Slots[kSlots];
-extern std::atomic<long> Child;  // the process id to end; 0: none
-extern char Prefix[64];          // "kormil: "
+extern std::atomic<long> Child;      // the process id to end; 0: none
+extern std::atomic<void*> ChildJob;  // Windows: the job it runs in; nullptr: none
+extern char Prefix[64];              // "kormil: "
 
 // Sets Prefix to `program` + ": " (cut to fit).
 void SetPrefix(std::string_view program);

@@ -8,6 +8,7 @@ namespace kormil::interrupts {
 
 TSlot Slots[kSlots];
 std::atomic<long> Child{0};
+std::atomic<void*> ChildJob{nullptr};
 char Prefix[64] = "";
 
 void SetPrefix(std::string_view program) {
@@ -43,4 +44,10 @@ void UnregisterFileToRemove(int slot) {
   if (slot >= 0 && slot < kSlots) Slots[slot].Used.store(false);
 }
 
-void SetChildToEnd(long pid) { Child.store(pid); }
+void SetChildToEnd(long pid, void* job) {
+  // Cleared before the job, set after it: a handler never pairs a process
+  // with another's job.
+  if (pid == 0) Child.store(0);
+  ChildJob.store(job);
+  Child.store(pid);
+}

@@ -32,8 +32,12 @@ int RegisterSharedFileToRemove(const std::string& name, bool (*takeAlone)(TRawFi
 void UnregisterFileToRemove(int slot);
 
 // The child process an interrupt ends (0: none): the leader of a process
-// group of its own, which EndProcessGroup ends as a whole.
-void SetChildToEnd(long pid);
+// group of its own, which EndProcessGroup ends as a whole. On Windows `job`
+// is the job object (a HANDLE) the child runs in, nullptr when it has none:
+// an interrupt ends the whole job (TerminateJobObject), the child with what
+// it started, and waits up to a second for them to end, so that the files
+// they held open can be removed.
+void SetChildToEnd(long pid, void* job = nullptr);
 
 // Ends the process group led by `group`: SIGTERM to every member, up to a
 // second for the leader to end (reaped into `status` when given, else

@@ -7,10 +7,13 @@
 
 // Windows has no signals: Ctrl+C, Ctrl+Break and closing the console window
 // reach a console handler, which the system runs on a thread of its own
-// while the program goes on. The handler ends the child, removes the
-// registered files (they are open with deletion shared, so they go when
-// their handles close, at the latest as the process ends) and ends the
-// process at once, as _exit does on Linux.
+// while the program goes on. The child runs in a process group of its own
+// (common/file_tool.h), which ignores Ctrl+C, and the window's Ctrl+Break
+// goes to this process's group: either way the handler here hears it, and
+// ends the child's whole job before it removes the registered files (they
+// are open with deletion shared, so they go when their handles close, at the
+// latest as the process ends) and ends the process at once, as _exit does
+// on Linux.
 
 #include "common/interrupt_table.h"
 
@@ -34,9 +37,24 @@ BOOL WINAPI OnInterrupt(DWORD event) {
                      : event == CTRL_CLOSE_EVENT ? "closing the console"
                                                  : "the end of the session";
   if (const long pid = Child.load(); pid > 0) {
-    if (const HANDLE child = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(pid))) {
-      TerminateProcess(child, 1);
+    // The whole job: the child and whatever it started, which may hold the
+    // files to be removed open. A child without a job is ended alone.
+    const HANDLE job = static_cast<HANDLE>(ChildJob.load());
+    const HANDLE child =
+        OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (!(job && TerminateJobObject(job, 1)) && child) TerminateProcess(child, 1);
+    if (child) {
+      WaitForSingleObject(child, 1000);
       CloseHandle(child);
+    }
+    // The rest of the job ends alike; a second at most is waited for.
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
+    for (int step = 0; job && step < 100; ++step) {
+      if (!QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &info, sizeof info,
+                                     nullptr) ||
+          info.ActiveProcesses == 0)
+        break;
+      Sleep(10);
     }
   }
   for (TSlot& slot : Slots)

@@ -110,11 +110,13 @@ std::string_view TLineReader::ReadLine() {
 
 std::string_view TLineReader::CheckedLine(std::string_view line) {
   ++Line;
-  if (std::memchr(line.data(), '\r', line.size())) {
-    throw TKormilError(Name + " line " + std::to_string(Line) +
-                       ": carriage return without line feed (lines must end in CR LF or LF)");
-  }
+  if (std::memchr(line.data(), '\r', line.size())) throw TKormilError(LoneCrRefusal(Name, Line));
   return line;
+}
+
+std::string LoneCrRefusal(const std::string& name, std::int64_t line) {
+  return name + " line " + std::to_string(line) +
+         ": carriage return without line feed (lines must end in CR LF or LF)";
 }
 
 TLineWriter::~TLineWriter() {

@@ -38,6 +38,11 @@ class TInputBuffer {
   bool Eof = false;
 };
 
+// The refusal of line `line` of the file `name` that holds a CR not followed
+// by LF: "NAME line N: carriage return without line feed (lines must end in
+// CR LF or LF)".
+std::string LoneCrRefusal(const std::string& name, std::int64_t line);
+
 // Reads a file line by line. A line ends at LF; a CR just before the LF is
 // not part of the line. A last line without a line end still counts; a file
 // that ends with a line end has no extra empty line after it. Any byte,

@@ -12,6 +12,7 @@
 #include "common/errors.h"
 #include "common/file_facts.h"
 #include "common/file_messages.h"
+#include "common/message_output.h"
 #include "common/number_format.h"
 #include "common/option_names.h"
 #include "common/run_settings.h"
@@ -28,7 +29,7 @@ namespace {
 
 constexpr std::string_view kProgram = "kormil-compare";
 
-void WriteOut(FILE* to, const std::string& text) { std::fwrite(text.data(), 1, text.size(), to); }
+void WriteOut(FILE* to, const std::string& text) { WriteMessageText(to, text); }
 
 std::string Quoted(std::string_view name) {
   std::string q = "\"";
@@ -271,7 +272,7 @@ std::vector<TRunFile> FilesOfCompare(const TCompareOptions& o) {
 
 int RunCompare(const std::vector<std::string>& args) {
   auto fail = [](const std::string& reason) {
-    WriteOut(stderr, std::string(kProgram) + ": " + ShownBytes(reason) + "\n");
+    WriteMessageLine(stderr, std::string(kProgram) + ": " + reason);
     return 1;
   };
   TCompareOptions opts;

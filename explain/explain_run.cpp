@@ -8,11 +8,11 @@
 #include "common/errors.h"
 #include "common/file_messages.h"
 #include "common/file_tool.h"
+#include "common/message_output.h"
 #include "common/number_format.h"
 #include "common/output_files.h"
 #include "common/program_version.h"
 #include "common/text_file.h"
-#include "common/text_helpers.h"
 #include "explain/case_account.h"
 #include "lookup/lookup.h"
 #include "results/html_page.h"
@@ -38,10 +38,10 @@ constexpr std::string_view kUsage =
 
 void Complain(const std::string& message) {
   std::fflush(stdout);
-  std::fprintf(stderr, "kormil-explain: %s\n", ShownBytes(message).c_str());
+  WriteMessageLine(stderr, "kormil-explain: " + message);
 }
 
-void WriteOut(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+void WriteOut(std::string_view bytes) { WriteMessageText(stdout, bytes); }
 
 // The catalogue, open while the object lives.
 struct TCatalogue {

@@ -4,6 +4,7 @@
 
 #include "common/file_tool.h"
 #include "common/interrupts.h"
+#include "common/message_output.h"
 #include "explain/explain_run.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
   int code = RunExplain(args);
   // What could not be written to standard output was lost: not a success.
   if (const std::string problem = CloseStandardOutput(); !problem.empty()) {
-    std::fprintf(stderr, "kormil-explain: cannot write standard output: %s\n", problem.c_str());
+    WriteMessageLine(stderr, "kormil-explain: cannot write standard output: " + problem);
     code = 1;
   }
   return code;

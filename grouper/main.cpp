@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/interrupts.h"
+#include "common/message_output.h"
 #include "common/program_version.h"
-#include "common/text_helpers.h"
 #include "grouper/arguments.h"
 #include "grouper/dictionary.h"
 #include "grouper/record_file.h"
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     GroupFile(tables, a->InputFile, a->ResultFile);
     return 0;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "kormil-grouper: %s\n", ShownBytes(e.what()).c_str());
+    WriteMessageLine(stderr, std::string("kormil-grouper: ") + e.what());
     return kFailureExit;
   }
 }

@@ -13,6 +13,7 @@
 
 #include "lookup/index_format.h"
 #include "lookup/index_source.h"
+#include "lookup/native_names.h"
 
 namespace kormil::lookup {
 namespace {
@@ -34,7 +35,7 @@ bool ReadFile(const std::string& path, std::string* text, std::string* error) {
   // A FIFO would hold the build up and a device such as /dev/zero would be
   // read until memory runs out: a source is a regular file.
   std::error_code ec;
-  const std::filesystem::file_status st = std::filesystem::status(path, ec);
+  const std::filesystem::file_status st = std::filesystem::status(NativePath(path), ec);
   if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
     *error =
         FileMessage("open the source", path,
@@ -76,7 +77,8 @@ std::filesystem::path CreatePrivateFolder(const std::string& out_path) {
   std::random_device seed;
   std::mt19937_64 random(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::filesystem::path path(out_path + ".tmp" + std::to_string(random() % 1000000000u));
+    const std::filesystem::path path =
+        NativePath(out_path + ".tmp" + std::to_string(random() % 1000000000u));
     std::error_code ec;
     if (std::filesystem::create_directory(path, ec)) return path;
   }
@@ -88,15 +90,17 @@ std::filesystem::path CreatePrivateFolder(const std::string& out_path) {
 // inode, on Windows volume and file index). -1 when none is.
 long SourceThatIsOutput(const std::string& out_path, const std::vector<std::string>& sources) {
   std::error_code ec;
-  const std::filesystem::path out_name = std::filesystem::absolute(out_path, ec).lexically_normal();
-  const bool out_exists = std::filesystem::exists(out_path, ec);
+  const std::filesystem::path out = NativePath(out_path);
+  const std::filesystem::path out_name = std::filesystem::absolute(out, ec).lexically_normal();
+  const bool out_exists = std::filesystem::exists(out, ec);
   for (size_t i = 0; i < sources.size(); ++i) {
+    const std::filesystem::path source = NativePath(sources[i]);
     if (sources[i] == out_path ||
         (!out_name.empty() &&
-         std::filesystem::absolute(sources[i], ec).lexically_normal() == out_name)) {
+         std::filesystem::absolute(source, ec).lexically_normal() == out_name)) {
       return static_cast<long>(i);
     }
-    if (out_exists && std::filesystem::equivalent(sources[i], out_path, ec) && !ec)
+    if (out_exists && std::filesystem::equivalent(source, out, ec) && !ec)
       return static_cast<long>(i);
   }
   return -1;
@@ -105,7 +109,8 @@ long SourceThatIsOutput(const std::string& out_path, const std::vector<std::stri
 // Writes the sorted rows into the empty database file `path`.
 bool WriteRows(const std::string& path, const std::vector<Row>& rows, std::string* error) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(SqliteFileName(path).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+      SQLITE_OK) {
     *error = db ? sqlite3_errmsg(db) : "cannot open";
     sqlite3_close(db);
     return false;
@@ -225,15 +230,16 @@ bool BuildIndex(const std::string& out_path, const std::vector<std::string>& sou
     *error = FileMessage("create the index", out_path, "no temporary folder can be made beside it");
     return false;
   }
-  const std::string temp = (folder / "index.inx").string();
+  const std::filesystem::path temp_path = folder / "index.inx";
+  const std::string temp = NameOfPath(temp_path);
   std::error_code ec;
   // The folder is new and ours: the empty file is made in it as it comes.
-  bool ok = std::ofstream(temp, std::ios::binary).good();
+  bool ok = std::ofstream(temp_path, std::ios::binary).good();
   if (!ok)
     *error = FileMessage("create the index", out_path, "no temporary file can be made beside it");
   ok = ok && WriteIndex(temp, source_paths, error, options);
   if (ok) {
-    std::filesystem::rename(temp, out_path, ec);
+    std::filesystem::rename(temp_path, NativePath(out_path), ec);
     if (ec) {
       *error = out_path + ": " + ec.message();
       ok = false;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "lookup/native_names.h"
+
 namespace kormil::lookup {
 namespace {
 
@@ -251,7 +253,7 @@ sqlite3* OpenIndexDatabase(const std::string& path, std::string* error, IndexMet
     return nullptr;
   }
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  int rc = sqlite3_open_v2(SqliteFileName(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   if (rc != SQLITE_OK) {
     *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);

@@ -26,6 +26,7 @@
 #include "common/errors.h"
 #include "common/file_tool.h"
 #include "common/interrupts.h"
+#include "common/message_output.h"
 #include "common/option_names.h"
 #include "common/output_files.h"
 #include "common/program_version.h"
@@ -61,7 +62,7 @@ constexpr char kHelp[] =
     "Example: kormil-index build drg.inx data/catalogue/drg/*.txt\n";
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "kormil-index: %s\n", message.c_str());
+  WriteMessageText(stderr, "kormil-index: " + message + "\n");
   return 1;
 }
 

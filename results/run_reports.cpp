@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "common/file_messages.h"
 #include "common/file_tool.h"
+#include "common/message_output.h"
 #include "common/text_file.h"
 #include "results/run_report.h"
 #include "spg/group_row.h"
@@ -89,7 +90,7 @@ std::string TRunReports::Finish(const TRunVersions& v, std::string_view fault) {
           FindingsNotice(Quality, qualityWritten ? Settings.Files.Quality : std::string_view());
       !notice.empty()) {
     std::fflush(stdout);
-    std::fprintf(stderr, "kormil: %s\n", notice.c_str());
+    WriteMessageText(stderr, "kormil: " + notice + "\n");
   }
   if (!Summary) return failure;
   // The command-line stage made sure that neither file is another file of

@@ -799,16 +799,27 @@ TEST_F(TKormilDir, GrouperVersionAndProgramCheckedFirst) {
 }
 
 // "kormil.ini" saved by Notepad as "Unicode" (UTF-16 with a byte-order
-// mark) is refused for what it is, not for its first CR.
+// mark) is read as its 8-bit text is: the run groups alike. Cut short by a
+// byte, it is refused for what it is, not for its first CR.
 TEST_F(TKormilDir, SettingsFileInUtf16) {
+  const TRunResult ansi = RunDrg();
+  ExpectEnded(ansi, 0, "");
+  const std::string result = ReadFileBytes(Dir / "cases_drg.txt");
   std::string text = "\xFF\xFE";
   for (const char c : Ini) text += std::string{c, '\0'};
   WriteFileBytes(Dir / "kormil.ini", text);
+  const TRunResult unicode = RunDrg();
+  ExpectEnded(unicode, 0, "");
+  EXPECT_EQ(unicode.Stdout, ansi.Stdout);
+  EXPECT_EQ(ReadFileBytes(Dir / "cases_drg.txt"), result);
+
+  fs::remove(Dir / "cases.gri");
+  WriteFileBytes(Dir / "kormil.ini", text.substr(0, text.size() - 1));
   const TRunResult r = RunDrg();
   ExpectEnded(r, 1, "");
   EXPECT_EQ(r.Stderr, "kormil: cannot read the settings file \"" + Dir / "kormil.ini" +
-                          "\": it is UTF-16 text (a byte-order mark FF FE); save it as ANSI "
-                          "(8-bit) text\n");
+                          "\": it is UTF-16 text (a byte-order mark FF FE) of an odd number of "
+                          "bytes\n");
   EXPECT_FALSE(FileExists(Dir / "cases.gri"));
 }
 

@@ -1,11 +1,12 @@
 // "kormil.ini" of any content, read by FindIniText, ReadIniText and
-// ReadGrouperSettings. Whatever the bytes: a file is refused only for UTF-16 text (its byte-order
-// mark first, named as such), a CR without LF or a NUL byte (naming the first such line), always
-// as TKormilError naming the file; the values read do not change when every line is indented or
-// ends in CR LF, nor when the same key follows again (the first occurrence counts); names match
-// without regard to case; a value enclosed in double quotes loses them; and the grouper settings
-// are the file's "Path" (a relative one taken from the directory of the file) and "AppName", or the
-// defaults.
+// ReadGrouperSettings. Whatever the bytes: Unicode text behind a byte-order mark (UTF-16 either
+// way, UTF-8) reads as its UTF-8 text without the mark does, or is refused for a mark its text does
+// not follow (named as such); without a mark, a file is refused only for a CR without LF or a NUL
+// byte (naming the first such line), always as TKormilError naming the file; the values read do
+// not change when every line is indented or ends in CR LF, nor when the same key follows again
+// (the first occurrence counts); names match without regard to case; a value enclosed in double
+// quotes loses them; and the grouper settings are the file's "Path" (a relative one taken from
+// the directory of the file) and "AppName", or the defaults.
 //
 // Input: the bytes of the file.
 #include <cstdint>
@@ -85,12 +86,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteBytes(file, bytes);
   const std::vector<std::string> outcome = Outcome(file);
 
-  // UTF-16 text is refused for what it is, whatever follows its mark.
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-    for (const std::string& o : outcome)
-      Check(o.starts_with("refused: cannot read the settings file \"" + file +
-                          "\": it is UTF-16 text"),
-            "UTF-16 text is refused as such");
+  // Unicode text behind its byte-order mark reads as the same text in
+  // UTF-8, Linux's code page, without the mark; a mark its text does not
+  // follow is refused as such.
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+      bytes.starts_with("\xEF\xBB\xBF")) {
+    const ini_file_internal::TDecodedSettings d = ini_file_internal::DecodeSettingsBytes(bytes);
+    if (!d.Refusal.empty()) {
+      Check(d.Refusal.starts_with(bytes.starts_with("\xEF")
+                                      ? "it begins with the byte-order mark "
+                                        "of UTF-8 (EF BB BF), but line "
+                                      : "it is UTF-16 text (a byte-order mark "),
+            "the refusal names the mark");
+      for (const std::string& o : outcome)
+        Check(o == "refused: cannot read the settings file \"" + file + "\": " + d.Refusal,
+              "a broken mark is refused as such");
+      return 0;
+    }
+    std::size_t bad = 0;
+    const std::optional<std::string> utf8 = ini_file_internal::ProgramText(d.Text, &bad);
+    Check(utf8.has_value(), "Linux holds every character");
+    WriteBytes(file, *utf8);
+    Check(Outcome(file) == outcome, "Unicode text reads as its UTF-8 text");
     return 0;
   }
 
