@@ -2,7 +2,11 @@
 // its command line as the system hands it over (GetCommandLineW, in the
 // ANSI code page, byte for byte, without a line end) into
 // "command-line.txt" beside itself, then groups as kormil-grouper does, so
-// that the run that called it goes on.
+// that the run that called it goes on. Installed as "...-early.exe" it
+// leaves its result file cut after one record and a piece of the next and
+// ends with exit code 1, as a grouper that got the console's Ctrl+C before
+// kormil did.
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -11,11 +15,21 @@
 #include <string>
 #include <vector>
 
+#include "common/grouper_records.h"
 #include "grouper/arguments.h"
 #include "grouper/dictionary.h"
 #include "grouper/record_file.h"
 
 namespace {
+
+// The name of this program's file, and the folder it lies in (with its
+// separator at the end).
+std::wstring ProgramFile() {
+  std::wstring name(MAX_PATH, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, name.data(), MAX_PATH);
+  name.resize(length < MAX_PATH ? length : 0);
+  return name;
+}
 
 bool WriteCommandLine() {
   const wchar_t* line = GetCommandLineW();
@@ -24,10 +38,9 @@ bool WriteCommandLine() {
   std::string text(static_cast<std::size_t>(n), '\0');
   WideCharToMultiByte(CP_ACP, 0, line, -1, text.data(), n, nullptr, nullptr);
   text.pop_back();  // the NUL
-  std::wstring log(MAX_PATH, L'\0');
-  const DWORD length = GetModuleFileNameW(nullptr, log.data(), MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return false;
-  log.resize(log.find_last_of(L"\\/", length) + 1);
+  std::wstring log = ProgramFile();
+  if (log.empty()) return false;
+  log.resize(log.find_last_of(L"\\/") + 1);
   log += L"command-line.txt";
   std::FILE* out = _wfopen(log.c_str(), L"wb");
   if (!out) return false;
@@ -51,6 +64,12 @@ int main(int argc, char** argv) {
   try {
     GroupFile(LoadGrouperTables(a->InputDictionary, a->OutputDictionary, a->VersionCode),
               a->InputFile, a->ResultFile);
+    if (ProgramFile().ends_with(L"-early.exe")) {
+      std::FILE* result = std::fopen(a->ResultFile.c_str(), "r+b");
+      if (!result || _chsize_s(_fileno(result), grouper_records::kResultSize + 100) != 0) return 2;
+      std::fclose(result);
+      return 1;
+    }
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "logging_grouper: %s\n", e.what());
