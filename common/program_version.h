@@ -1,9 +1,9 @@
 // The program's name, version and date as the version lines of all programs
 // show them; the name and version also fill the first two result fields of
 // every case, name the producer of converted BFS cases, title the window and
-// version the package (packaging/CMakeLists.txt reads kProgramVersion from
-// this file). Header-only, so that every program can use it whatever it
-// links.
+// version the packages and the Windows setup (cmake/KormilVersion.cmake
+// reads kProgramVersion from this file for every build). Header-only, so
+// that every program can use it whatever it links.
 #ifndef KORMILAN_COMMON_PROGRAM_VERSION_H
 #define KORMILAN_COMMON_PROGRAM_VERSION_H
 

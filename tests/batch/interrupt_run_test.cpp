@@ -40,6 +40,15 @@ std::vector<std::string> NamesEndingIn(const std::string& dir, const std::string
   return names;
 }
 
+// A program directory in `dir` whose grouper is the slow grouper under the
+// name `grouper`, with the sample as "cases.dat".
+void MakeSlowGrouperRun(const TTempDir& dir, const std::string& grouper) {
+  MakeProgramDir(dir.Path(), {"3_1#1|M|x|\n6.0#1|M|x|\n", "cw6.0_L_x|KEY|\n", "", "header\r\n"});
+  fs::copy_file(SLOW_GROUPER, dir / grouper);
+  UseTestGrouper(dir.Path(), grouper);
+  WriteFileBytes(dir / "cases.dat", ReadFileBytes(SourceDir() + "data/examples/sample.dat"));
+}
+
 // 300,000 cases in `dir` as "cases.spi" with their grouper result file
 // "cases.gro": enough that a result run ("-no3m") takes a while.
 void MakeLargeReadingRun(const TTempDir& dir) {
@@ -56,10 +65,7 @@ void MakeLargeReadingRun(const TTempDir& dir) {
 
 TEST(InterruptedRun, TermEndsTheGrouperAndLeavesNothingUnderAFinalName) {
   TTempDir dir("kormil-term");
-  MakeProgramDir(dir.Path(), {"3_1#1|M|x|\n6.0#1|M|x|\n", "cw6.0_L_x|KEY|\n", "", "header\r\n"});
-  fs::copy_file(SLOW_GROUPER, dir / "slow-grouper");
-  UseTestGrouper(dir.Path(), "slow-grouper");
-  WriteFileBytes(dir / "cases.dat", ReadFileBytes(SourceDir() + "data/examples/sample.dat"));
+  MakeSlowGrouperRun(dir, "slow-grouper");
   const long kormil = StartProgram({dir / "kormil", "-infile=" + dir / "cases.dat", "-informat=MS",
                                     "-cw=6.0", "-grouper=1.8", "-summary=" + dir / "summary.csv"},
                                    dir / "stderr");
@@ -83,10 +89,7 @@ TEST(InterruptedRun, TermEndsTheGrouperAndLeavesNothingUnderAFinalName) {
 // run that would only read it ("-no3m").
 TEST(InterruptedRun, KillInTheGrouperStageLeavesNothingToBeTakenAsWhole) {
   TTempDir dir("kormil-kill-grouper");
-  MakeProgramDir(dir.Path(), {"3_1#1|M|x|\n6.0#1|M|x|\n", "cw6.0_L_x|KEY|\n", "", "header\r\n"});
-  fs::copy_file(SLOW_GROUPER, dir / "slow-grouper");
-  UseTestGrouper(dir.Path(), "slow-grouper");
-  WriteFileBytes(dir / "cases.dat", ReadFileBytes(SourceDir() + "data/examples/sample.dat"));
+  MakeSlowGrouperRun(dir, "slow-grouper");
   const std::vector<std::string> reports = {"summary.csv", "quality.csv", "report.html"};
   for (const std::string& name : reports) WriteFileBytes(dir / name, "the last run's\r\n");
   const long kormil =
@@ -123,10 +126,7 @@ TEST(InterruptedRun, KillInTheGrouperStageLeavesNothingToBeTakenAsWhole) {
 // removes it.
 TEST(InterruptedRun, GrouperResultOfAGrouperThatEndedEarlyGoesWithTheFailedRun) {
   TTempDir dir("kormil-early-grouper");
-  MakeProgramDir(dir.Path(), {"3_1#1|M|x|\n6.0#1|M|x|\n", "cw6.0_L_x|KEY|\n", "", "header\r\n"});
-  fs::copy_file(SLOW_GROUPER, dir / "slow-grouper-early");
-  UseTestGrouper(dir.Path(), "slow-grouper-early");
-  WriteFileBytes(dir / "cases.dat", ReadFileBytes(SourceDir() + "data/examples/sample.dat"));
+  MakeSlowGrouperRun(dir, "slow-grouper-early");
   const TRunResult r = RunProgram({dir / "kormil", "-infile=" + dir / "cases.dat", "-informat=MS",
                                    "-cw=6.0", "-grouper=1.8", "-keep=1"},
                                   dir.Path());
