@@ -8,6 +8,7 @@
 #include "casedata/stage_files.h"
 #include "common/errors.h"
 #include "common/file_tool.h"
+#include "common/message_output.h"
 #include "common/program_version.h"
 #include "common/text_file.h"
 #include "common/text_helpers.h"
@@ -22,7 +23,8 @@ constexpr int kBasicCodeCount = 10;
 // The start of `line` as a message shows it: at most 40 bytes, quoted.
 std::string LineStart(std::string_view line) {
   constexpr std::size_t kShown = 40;
-  std::string shown = "\"" + std::string(line.substr(0, kShown)) + "\"";
+  std::string shown(1, '"');
+  shown.append(line.substr(0, kShown)).push_back('"');
   if (line.size() > kShown) shown += "...";
   return shown;
 }
@@ -46,8 +48,7 @@ bool IsExtendedBfsLayout(std::string_view secondLine) {
   return std::count(secondLine.begin(), secondLine.end(), '|') == kExtendedLayoutBars;
 }
 
-std::string_view ReadMbLine(TCaseRecord& c, const TRunVersions& v, std::string_view line,
-                            bool extended) {
+void ReadMbLine(TCaseRecord& c, const TRunVersions& v, std::string_view line, bool extended) {
   auto next = [&line] { return SplitField(line); };
   next();  // the record type
   ResetCase(c, v);
@@ -56,8 +57,7 @@ std::string_view ReadMbLine(TCaseRecord& c, const TRunVersions& v, std::string_v
   c.MbItem2 = next();
   c.MbItem3 = next();
   c.MbItem4 = next();
-  const std::string_view caseId = next();
-  c.CaseId = caseId;
+  c.CaseId = next();
   c.CaseId2 = c.CaseId;
   c.CodingVariant = "B";
   c.RecordStatus = next();
@@ -88,16 +88,12 @@ std::string_view ReadMbLine(TCaseRecord& c, const TRunVersions& v, std::string_v
   c.Procedure1Start = next();
   for (int k = 2; k <= codes; ++k) c.Procedure[k] = next();
   c.ProcedureCodeSystem = "CHOP";
-  return caseId;
 }
 
-std::string_view ReadMnLine(TCaseRecord& c, std::string_view line) {
-  for (int i = 1; i <= 4; ++i) SplitField(line);
-  const std::string_view caseId = SplitField(line);
-  SplitField(line);
+void ReadMnLine(TCaseRecord& c, std::string_view line) {
+  for (int i = 1; i <= 6; ++i) SplitField(line);
   c.AdmissionWeight = SplitField(line);
   PadAdmissionWeight(c);
-  return caseId;
 }
 
 void ReadMfLine(TCaseRecord& c, std::string_view line) {
@@ -139,32 +135,36 @@ void ConvertBfsToSpg(const TRunSettings& s, bool extended, TProgressFeed* feed) 
     if (feed && ++cases % 1024 == 0) feed->Done(cases);
   };
   // An MB line writes the case before it; MN and MF lines add to the case in
-  // hand. A line that is no record, or an MN or MF line that is not of the
-  // case in hand, would put its case's data on another case or lose it: the
-  // conversion stops there.
+  // hand. A line that is no record, or an MB line that lost the "|" after
+  // its record type, would lose its case or misread it: the conversion stops
+  // there.
   bool pending = false;
-  std::string caseOfMb;  // field 5 of the last MB line
   try {
+    auto where = [&] { return s.Files.In + " line " + std::to_string(in.LineNumber()) + ": "; };
     auto refuse = [&](std::string_view line, const std::string& why) {
-      throw TKormilError(s.Files.In + " line " + std::to_string(in.LineNumber()) + ": " +
-                         LineStart(line) + " " + why);
+      throw TKormilError(where() + LineStart(line) + " " + why);
     };
     while (!in.AtEnd()) {
       const std::string_view line = in.ReadLine();
       const std::string_view type = line.substr(0, 2);
       if (type == "MB") {
+        if (line.size() > 2 && line[2] != '|')
+          refuse(line,
+                 "is a damaged MB line: no \"|\" follows its record type, so its fields would be "
+                 "read one place off");
         if (pending) writeCase();
         pending = true;
-        caseOfMb = ReadMbLine(c, s.Versions, line, extended);
+        ReadMbLine(c, s.Versions, line, extended);
       } else if (type == "MN" || type == "MF") {
-        if (!pending)
-          refuse(line, "comes before the first MB line: it belongs to no case; " + KindHint(line));
-        if (type == "MN") {
-          // An MN line names its case in field 5, as the MB line does.
-          if (const std::string_view id = ReadMnLine(c, line); id != caseOfMb)
-            refuse(line, "is of the case \"" + std::string(id) + "\", not of the case \"" +
-                             caseOfMb +
-                             "\" of the MB line before it; is an MB line missing or damaged?");
+        if (!pending) {
+          // The first MB line starts its case afresh: nothing of this line
+          // would reach a case.
+          std::fflush(stdout);
+          WriteMessageLine(stderr, "kormil: warning: " + where() + LineStart(line) +
+                                       " comes before the first MB line: it belongs to no case "
+                                       "and is passed over");
+        } else if (type == "MN") {
+          ReadMnLine(c, line);
         } else {
           ReadMfLine(c, line);
         }

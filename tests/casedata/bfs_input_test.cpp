@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <string_view>
+
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -18,6 +23,39 @@ std::string MbLine(int lastField) {
     line += '|';
   }
   return line;
+}
+
+// The SPG input file that the conversion makes of `bfs`, written as a file
+// of `dir`.
+std::string Converted(const TTempDir& dir, const std::string& bfs) {
+  TRunSettings s;
+  s.Files.In = dir / "cases.dat";
+  s.Files.SpgIn = dir / "cases.txt";
+  s.Versions = kValues;
+  WriteFileBytes(s.Files.In, bfs);
+  ConvertBfsToSpg(s, IsExtendedBfsFile(s));
+  return ReadFileBytes(s.Files.SpgIn);
+}
+
+// `bfs` with fields 1 to 6 of every MN line (its record type "MN" kept)
+// replaced by what `value` gives.
+template <class TValue>
+std::string WithMnFieldsReplaced(std::string_view bfs, TValue&& value) {
+  std::string out;
+  while (!bfs.empty()) {
+    const std::size_t end = std::min(bfs.find('\n'), bfs.size() - 1) + 1;
+    std::string_view line = bfs.substr(0, end);
+    bfs.remove_prefix(end);
+    if (line.starts_with("MN")) {
+      std::size_t field7 = 0;
+      for (int bar = 1; bar <= 6; ++bar) field7 = line.find('|', field7) + 1;
+      out += "MN";
+      for (int field = 1; field <= 6; ++field) out.append(value()).push_back('|');
+      line.remove_prefix(field7);
+    }
+    out += line;
+  }
+  return out;
 }
 
 }  // namespace
@@ -100,4 +138,43 @@ TEST(BfsInput, MfLineGivesItsSecondField) {
   EXPECT_EQ(c.MfItem2, "value-longer-th");
   ReadMfLine(c, "MF");
   EXPECT_EQ(c.MfItem2, "");
+}
+
+// Fields 1 to 6 of an MN line carry nothing the case keeps: the sample files
+// with those fields filled any other way (empty, another case's id, blanks,
+// long text, bytes above 127) convert to the same SPG input lines.
+TEST(BfsInput, MnFieldsBeforeTheWeightChangeNoCase) {
+  TTempDir dir("kormil-bfs");
+  std::mt19937 random(20080115);
+  auto value = [&random]() -> std::string {
+    switch (random() % 6) {
+      case 0:
+        return "";
+      case 1:
+        return std::to_string(random() % 70).insert(0, 1, 'C');
+      case 2:
+        return std::string(1 + random() % 3, ' ') + (random() % 2 ? "\t" : "");
+      case 3:
+        return std::string(200, 'x');
+      case 4:
+        return "\xE4\xF6\xFC";
+      default: {
+        std::string text(1 + random() % 20, ' ');
+        for (char& ch : text) ch = static_cast<char>(' ' + random() % 92);  // no "|"
+        return text;
+      }
+    }
+  };
+  for (const char* sample : {"sample.dat", "sample_extended.dat"}) {
+    SCOPED_TRACE(sample);
+    const std::string bfs = ReadFileBytes(SourceDir() + "data/examples/" + sample);
+    const std::string expected = Converted(dir, bfs);
+    for (int round = 0; round < 4; ++round) {
+      const std::string varied = WithMnFieldsReplaced(bfs, value);
+      ASSERT_NE(varied, bfs);
+      ASSERT_EQ(std::count(varied.begin(), varied.end(), '|'),
+                std::count(bfs.begin(), bfs.end(), '|'));  // field 7 stays field 7
+      EXPECT_EQ(Converted(dir, varied), expected) << varied;
+    }
+  }
 }

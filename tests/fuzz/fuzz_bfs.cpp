@@ -1,9 +1,8 @@
 // The BFS conversion on any file: it refuses the file (and leaves no SPG
 // input file) exactly when a model of the line kinds says so — a lone CR, a
-// line that is no record, an MN or MF line that is not of the case of the MB
-// line before it, no MB line at all — and otherwise writes one whole SPG
-// case line per MB line, each of 105 fields, ending in CR LF, that reads
-// back as written.
+// line that is no record, an MB line without the "|" after its record type,
+// no MB line at all — and otherwise writes one whole SPG case line per MB
+// line, each of 105 fields, ending in CR LF, that reads back as written.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -33,15 +32,7 @@ bool MustRefuse(std::string_view bytes) {
   for (std::size_t k = 0; k < bytes.size(); ++k)
     if (bytes[k] == '\r' && (k + 1 == bytes.size() || bytes[k + 1] != '\n')) return true;
   auto typeCharacter = [](char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'); };
-  auto field5 = [](std::string_view line) {
-    for (int k = 1; k < 5; ++k) {
-      const std::size_t bar = line.find('|');
-      line = bar == std::string_view::npos ? std::string_view() : line.substr(bar + 1);
-    }
-    return line.substr(0, line.find('|'));
-  };
   bool mb = false;
-  std::string_view caseOfMb;
   for (std::size_t pos = 0; pos < bytes.size();) {
     const std::size_t lf = std::min(bytes.find('\n', pos), bytes.size());
     std::string_view line = bytes.substr(pos, lf - pos);
@@ -49,10 +40,10 @@ bool MustRefuse(std::string_view bytes) {
     pos = lf + 1;
     const std::string_view type = line.substr(0, 2);
     if (type == "MB") {
+      if (line.size() > 2 && line[2] != '|') return true;
       mb = true;
-      caseOfMb = field5(line);
     } else if (type == "MN" || type == "MF") {
-      if (!mb || (type == "MN" && field5(line) != caseOfMb)) return true;
+      // Added to the case in hand; before the first MB line passed over.
     } else if (!line.empty() && !(line.size() >= 2 && typeCharacter(line[0]) &&
                                   typeCharacter(line[1]) && (line.size() == 2 || line[2] == '|'))) {
       return true;
