@@ -29,19 +29,50 @@ std::string LineStart(std::string_view line) {
   return shown;
 }
 
-// What a line that cannot be a BFS record looks like it is.
-std::string KindHint(std::string_view line) {
-  if (line.starts_with("DRG|"))
-    return "it looks like an SPG case line: give such a file as -informat=DRG";
-  return "is this a BFS file (-informat=MS)?";
+// A line of an SPG case file: such a file given as a BFS file is told so.
+bool IsSpgCaseLine(std::string_view line) { return line.starts_with("DRG|"); }
+
+// Why the conversion stops at a damaged MB line of the kind `kind`.
+std::string DamagedMbReason(TBfsLine kind, std::string_view line, bool extended) {
+  switch (kind) {
+    case TBfsLine::MbWithoutSeparator:
+      return "is a damaged MB line: no \"|\" follows its record type, so its fields would be "
+             "read one place off";
+    case TBfsLine::MbBehindBlanks:
+      return "is a damaged MB line: blanks or tabs come before its record type, so its case "
+             "would be lost";
+    default: {
+      const std::string fields = "holds the fields of a whole MB line (at least " +
+                                 std::to_string(MbFieldCount(extended)) +
+                                 ") under another record type";
+      if (IsSpgCaseLine(line))
+        return fields + "; it looks like an SPG case line: give such a file as -informat=DRG";
+      return "is a damaged MB line: it " + fields + ", so its case would be lost";
+    }
+  }
 }
 
 }  // namespace
 
-bool IsBfsRecordType(std::string_view line) {
-  auto typeCharacter = [](char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'); };
-  return line.size() >= 2 && typeCharacter(line[0]) && typeCharacter(line[1]) &&
-         (line.size() == 2 || line[2] == '|');
+int MbFieldCount(bool extended) {
+  // Fields 1 to 29, the diagnoses, the start of the first procedure and the
+  // procedures.
+  const int codes = extended ? kDiagnosisCount : kBasicCodeCount;
+  return 29 + codes + 1 + codes;
+}
+
+TBfsLine BfsLineKind(std::string_view line, bool extended) {
+  const std::string_view type = line.substr(0, 2);
+  if (type == "MB")
+    return line.size() == 2 || line[2] == '|' ? TBfsLine::Mb : TBfsLine::MbWithoutSeparator;
+  if (type == "MN") return TBfsLine::Mn;
+  if (type == "MF") return TBfsLine::Mf;
+  if (const std::size_t start = line.find_first_not_of(" \t");
+      start != 0 && start != std::string_view::npos && line.substr(start, 2) == "MB")
+    return TBfsLine::MbBehindBlanks;
+  const auto bars = std::count(line.begin(), line.end(), '|');
+  return bars >= MbFieldCount(extended) - 1 ? TBfsLine::MbFieldsUnderAnotherType
+                                            : TBfsLine::PassedOver;
 }
 
 bool IsExtendedBfsLayout(std::string_view secondLine) {
@@ -135,51 +166,48 @@ void ConvertBfsToSpg(const TRunSettings& s, bool extended, TProgressFeed* feed) 
     if (feed && ++cases % 1024 == 0) feed->Done(cases);
   };
   // An MB line writes the case before it; MN and MF lines add to the case in
-  // hand. A line that is no record, or an MB line that lost the "|" after
-  // its record type, would lose its case or misread it: the conversion stops
-  // there.
+  // hand. A damaged MB line would lose its case or misread it: the
+  // conversion stops there.
   bool pending = false;
+  bool spgLines = false;  // a line passed over was an SPG case line
   try {
     auto where = [&] { return s.Files.In + " line " + std::to_string(in.LineNumber()) + ": "; };
-    auto refuse = [&](std::string_view line, const std::string& why) {
-      throw TKormilError(where() + LineStart(line) + " " + why);
-    };
     while (!in.AtEnd()) {
       const std::string_view line = in.ReadLine();
-      const std::string_view type = line.substr(0, 2);
-      if (type == "MB") {
-        if (line.size() > 2 && line[2] != '|')
-          refuse(line,
-                 "is a damaged MB line: no \"|\" follows its record type, so its fields would be "
-                 "read one place off");
-        if (pending) writeCase();
-        pending = true;
-        ReadMbLine(c, s.Versions, line, extended);
-      } else if (type == "MN" || type == "MF") {
-        if (!pending) {
-          // The first MB line starts its case afresh: nothing of this line
-          // would reach a case.
-          std::fflush(stdout);
-          WriteMessageLine(stderr, "kormil: warning: " + where() + LineStart(line) +
-                                       " comes before the first MB line: it belongs to no case "
-                                       "and is passed over");
-        } else if (type == "MN") {
-          ReadMnLine(c, line);
-        } else {
-          ReadMfLine(c, line);
-        }
-      } else if (!line.empty() && !IsBfsRecordType(line)) {
-        // Empty lines hold nothing; other record types (a header line) are
-        // not read.
-        refuse(
-            line,
-            "is not a BFS record (a record type of two capital letters or digits, then \"|\"); " +
-                KindHint(line));
+      switch (const TBfsLine kind = BfsLineKind(line, extended)) {
+        case TBfsLine::Mb:
+          if (pending) writeCase();
+          pending = true;
+          ReadMbLine(c, s.Versions, line, extended);
+          break;
+        case TBfsLine::Mn:
+        case TBfsLine::Mf:
+          if (!pending) {
+            // The first MB line starts its case afresh: nothing of this
+            // line would reach a case.
+            std::fflush(stdout);
+            WriteMessageLine(stderr, "kormil: warning: " + where() + LineStart(line) +
+                                         " comes before the first MB line: it belongs to no "
+                                         "case and is passed over");
+          } else if (kind == TBfsLine::Mn) {
+            ReadMnLine(c, line);
+          } else {
+            ReadMfLine(c, line);
+          }
+          break;
+        case TBfsLine::PassedOver:
+          spgLines = spgLines || IsSpgCaseLine(line);
+          break;
+        default:
+          throw TKormilError(where() + LineStart(line) + " " +
+                             DamagedMbReason(kind, line, extended));
       }
     }
     if (!pending)
       throw TKormilError(s.Files.In + " holds no MB line, so no case: nothing was grouped; " +
-                         KindHint({}));
+                         (spgLines ? "it looks like a file of SPG case lines: give such a file "
+                                     "as -informat=DRG"
+                                   : "is this a BFS file (-informat=MS)?"));
     writeCase();
     out.Close();
     if (feed) {

@@ -66,6 +66,48 @@ TEST(BfsInput, ExactlyNinetyBarsMarkTheExtendedLayout) {
     EXPECT_EQ(IsExtendedBfsLayout("MB" + std::string(bars, '|') + "x"), extended) << bars;
 }
 
+// The record type is the first two characters; another type is passed over
+// unless the line is plainly a damaged MB line: "MB" without its "|", "MB"
+// behind blanks, or the fields of a whole MB line of the layout (50 or 90,
+// that is 49 or 89 "|") under another type.
+TEST(BfsInput, LineKinds) {
+  const std::string bars48(48, '|'), bars49(49, '|'), bars88(88, '|'), bars89(89, '|');
+  const struct {
+    std::string Line;
+    bool Extended;
+    TBfsLine Kind;
+  } cases[] = {
+      {"MB|71234567|12", false, TBfsLine::Mb},
+      {"MB", false, TBfsLine::Mb},
+      {"MB" + bars49, true, TBfsLine::Mb},
+      {"MN|a|b|c|d|e|0640|", false, TBfsLine::Mn},
+      {"MNx", false, TBfsLine::Mn},
+      {"MF", false, TBfsLine::Mf},
+      {"MB71234567|12|1|C02|", false, TBfsLine::MbWithoutSeparator},
+      {"MB " + bars49, false, TBfsLine::MbWithoutSeparator},
+      {" MB|612345678X|10001|04|FALL-1|A|", false, TBfsLine::MbBehindBlanks},
+      {"\t \tMB" + bars49, true, TBfsLine::MbBehindBlanks},
+      {"", false, TBfsLine::PassedOver},
+      {" ", false, TBfsLine::PassedOver},
+      {"  \t ", false, TBfsLine::PassedOver},
+      {" \tmb|lower|", false, TBfsLine::PassedOver},
+      {"00|KORMIL TEST|2007|basic|", false, TBfsLine::PassedOver},
+      {"Medizinische Statistik 2008|Spital X|", false, TBfsLine::PassedOver},
+      {"HEADER;2008;X", false, TBfsLine::PassedOver},
+      {"mb|lower|case|", false, TBfsLine::PassedOver},
+      {"\x01\xFFM|\x1B[2J|\x80", false, TBfsLine::PassedOver},
+      {"mB" + bars48, false, TBfsLine::PassedOver},
+      {"mB" + bars49, false, TBfsLine::MbFieldsUnderAnotherType},
+      {"DRG" + bars48 + "x" + bars48 + bars48, false, TBfsLine::MbFieldsUnderAnotherType},
+      {"mB" + bars88, true, TBfsLine::PassedOver},
+      {"mB" + bars89, true, TBfsLine::MbFieldsUnderAnotherType},
+      {"\x80\x81" + bars89 + bars89, true, TBfsLine::MbFieldsUnderAnotherType},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(BfsLineKind(c.Line, c.Extended), c.Kind)
+        << c.Line << (c.Extended ? " (extended)" : "");
+}
+
 TEST(BfsInput, MbLineOfTheBasicLayout) {
   TCaseRecord c;
   c.MfItem2 = "old";

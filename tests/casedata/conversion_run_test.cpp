@@ -56,32 +56,43 @@ TEST_F(TConversionRun, BfsFilesBecomeSpgAndGrouperInputFiles) {
   }
 }
 
-// A line that is no BFS record, or an MB line that lost the "|" after its
-// record type, would lose its case or misread it: the conversion stops at
-// that line, and nothing is grouped from a file without an MB line. No SPG
-// input or grouper input file is left.
+// A damaged MB line would lose its case or misread it: the conversion stops
+// at that line, and nothing is grouped from a file without an MB line. No
+// SPG input or grouper input file is left.
 TEST_F(TConversionRun, BfsLinesThatWouldLoseACaseStopTheConversion) {
   const std::string mb1 = "MB|71234567|12|1|C01|A|0||||2|20080115|0|8706|CH|\r\n";
   const std::string mn1 = "MN|71234567|12|1|C01||0640|\r\n";
   const std::string mb2 = "MB|71234567|12|1|C02|A|0||||1|19290704|78|8706|CH|\r\n";
   const std::string mn2 = "MN|71234567|12|1|C02|||\r\n";
+  // Case C02 as a whole MB line of the basic layout: 50 fields.
+  const std::string whole2 =
+      "B|71234567|12|1|C02|A|0||||1|19290704|78|8706|CH" + std::string(36, '|') + "\r\n";
   const struct {
     std::string Input;
     std::string Message;
   } cases[] = {
-      {"", "none.dat holds no MB line, so no case: nothing was grouped"},
+      {"",
+       "none.dat holds no MB line, so no case: nothing was grouped; is this a BFS file "
+       "(-informat=MS)?"},
       {"KH|71234567|2008|\r\n\r\nXX|x|\r\n", "holds no MB line"},
       {mn1 + "MF|STAT-C01|\r\n", "holds no MB line"},
-      {mb1 + mn1 + "mB|71234567|12|1|C02|A|\r\n" + mn2,
-       "none.dat line 3: \"mB|71234567|12|1|C02|A|\" is not a BFS record"},
-      {mb1 + " " + mb2, "none.dat line 2: \" MB|71234567|12|1|C02|A|0||||1|19290704|\"... is not"},
+      {mb1 + mn1 + "m" + whole2 + mn2,
+       "none.dat line 3: \"mB|71234567|12|1|C02|A|0||||1|19290704|7\"... is a damaged MB line: "
+       "it holds the fields of a whole MB line (at least 50) under another record type, so its "
+       "case would be lost"},
+      {mb1 + " " + mb2,
+       "none.dat line 2: \" MB|71234567|12|1|C02|A|0||||1|19290704|\"... is a damaged MB line: "
+       "blanks or tabs come before its record type, so its case would be lost"},
       {mb1 + "MB71234567|12|1|C02|A|0||||1|19290704|78|8706|CH|\r\n" + mn2,
        "none.dat line 2: \"MB71234567|12|1|C02|A|0||||1|19290704|78\"... is a damaged MB line: "
        "no \"|\" follows its record type, so its fields would be read one place off"},
       {"DRG|C01|B||sample|71234567|\r\n",
-       "line 1: \"DRG|C01|B||sample|71234567|\" is not a BFS record (a record type of two "
-       "capital letters or digits, then \"|\"); it looks like an SPG case line: give such a file "
-       "as -informat=DRG"},
+       "none.dat holds no MB line, so no case: nothing was grouped; it looks like a file of SPG "
+       "case lines: give such a file as -informat=DRG"},
+      {Fixture("spg_cases.spi"),
+       "none.dat line 1: \"DRG|SPG-P1|P|||||||A|02|19750412|32|||20\"... holds the fields of a "
+       "whole MB line (at least 50) under another record type; it looks like an SPG case line: "
+       "give such a file as -informat=DRG"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Input);
@@ -94,10 +105,11 @@ TEST_F(TConversionRun, BfsLinesThatWouldLoseACaseStopTheConversion) {
   }
 }
 
-// Lines that hold no case are passed over: the file converts to the lines of
-// the same file without them, and the run goes on. Fields 1 to 6 of an MN
-// line are not compared with anything; an MN or MF line before the first MB
-// line belongs to no case, and a warning names it.
+// Lines that hold no case (header lines, lines of blanks and tabs, records
+// of other types, short lines of binary bytes) are passed over: the file
+// converts to the lines of the same file without them, and the run goes on.
+// Fields 1 to 6 of an MN line are not compared with anything; an MN or MF
+// line before the first MB line belongs to no case, and a warning names it.
 TEST_F(TConversionRun, BfsLinesOfNoCaseArePassedOver) {
   const std::string mb1 = "MB|71234567|12|1|C01|A|0||||2|20080115|0|8706|CH|\r\n";
   const std::string mn1 = "MN|71234567|12|1|C01||0640|\r\n";
@@ -114,6 +126,14 @@ TEST_F(TConversionRun, BfsLinesOfNoCaseArePassedOver) {
     std::string Input;
     std::string Warning;  // on standard error; empty: none
   } cases[] = {
+      {"Medizinische Statistik 2008|Spital X|\r\n" + bfs, ""},
+      {"HEADER;2008;X\r\n" + bfs, ""},
+      {mb1 + mn1 + " \r\n" + mf1 + "\r\n  \t \r\n" + mb2, ""},
+      {mb1 + mn1 + mf1 + "mb|lower|case|\r\n" + mb2, ""},
+      {mb1 + mn1 + mf1 + "\x01\xFFMB|\x1B[2J|\x80\r\n" + mb2, ""},
+      // Cut short, an MB line under a damaged record type cannot be told
+      // from a record of another type: its case is lost.
+      {mb1 + mn1 + mf1 + "mB|71234567|12|1|C03|A|\r\n" + mb2, ""},
       {mb1 + "MN|d|x|\xE4|C02|-|0640|\r\n" + mf1 + mb2, ""},
       {mn1 + bfs, "kormil: warning: " + (Dir / "other.dat") + " line 1: \"" +
                       mn1.substr(0, mn1.size() - 2) + "\"" + beforeMb},
