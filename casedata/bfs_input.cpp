@@ -8,6 +8,7 @@
 #include "casedata/stage_files.h"
 #include "common/errors.h"
 #include "common/file_tool.h"
+#include "common/message_output.h"
 #include "common/program_version.h"
 #include "common/text_file.h"
 #include "common/text_helpers.h"
@@ -22,32 +23,63 @@ constexpr int kBasicCodeCount = 10;
 // The start of `line` as a message shows it: at most 40 bytes, quoted.
 std::string LineStart(std::string_view line) {
   constexpr std::size_t kShown = 40;
-  std::string shown = "\"" + std::string(line.substr(0, kShown)) + "\"";
+  std::string shown(1, '"');
+  shown.append(line.substr(0, kShown)).push_back('"');
   if (line.size() > kShown) shown += "...";
   return shown;
 }
 
-// What a line that cannot be a BFS record looks like it is.
-std::string KindHint(std::string_view line) {
-  if (line.starts_with("DRG|"))
-    return "it looks like an SPG case line: give such a file as -informat=DRG";
-  return "is this a BFS file (-informat=MS)?";
+// A line of an SPG case file: such a file given as a BFS file is told so.
+bool IsSpgCaseLine(std::string_view line) { return line.starts_with("DRG|"); }
+
+// Why the conversion stops at a damaged MB line of the kind `kind`.
+std::string DamagedMbReason(TBfsLine kind, std::string_view line, bool extended) {
+  switch (kind) {
+    case TBfsLine::MbWithoutSeparator:
+      return "is a damaged MB line: no \"|\" follows its record type, so its fields would be "
+             "read one place off";
+    case TBfsLine::MbBehindBlanks:
+      return "is a damaged MB line: blanks or tabs come before its record type, so its case "
+             "would be lost";
+    default: {
+      const std::string fields = "holds the fields of a whole MB line (at least " +
+                                 std::to_string(MbFieldCount(extended)) +
+                                 ") under another record type";
+      if (IsSpgCaseLine(line))
+        return fields + "; it looks like an SPG case line: give such a file as -informat=DRG";
+      return "is a damaged MB line: it " + fields + ", so its case would be lost";
+    }
+  }
 }
 
 }  // namespace
 
-bool IsBfsRecordType(std::string_view line) {
-  auto typeCharacter = [](char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'); };
-  return line.size() >= 2 && typeCharacter(line[0]) && typeCharacter(line[1]) &&
-         (line.size() == 2 || line[2] == '|');
+int MbFieldCount(bool extended) {
+  // Fields 1 to 29, the diagnoses, the start of the first procedure and the
+  // procedures.
+  const int codes = extended ? kDiagnosisCount : kBasicCodeCount;
+  return 29 + codes + 1 + codes;
+}
+
+TBfsLine BfsLineKind(std::string_view line, bool extended) {
+  const std::string_view type = line.substr(0, 2);
+  if (type == "MB")
+    return line.size() == 2 || line[2] == '|' ? TBfsLine::Mb : TBfsLine::MbWithoutSeparator;
+  if (type == "MN") return TBfsLine::Mn;
+  if (type == "MF") return TBfsLine::Mf;
+  if (const std::size_t start = line.find_first_not_of(" \t");
+      start != 0 && start != std::string_view::npos && line.substr(start, 2) == "MB")
+    return TBfsLine::MbBehindBlanks;
+  const auto bars = std::count(line.begin(), line.end(), '|');
+  return bars >= MbFieldCount(extended) - 1 ? TBfsLine::MbFieldsUnderAnotherType
+                                            : TBfsLine::PassedOver;
 }
 
 bool IsExtendedBfsLayout(std::string_view secondLine) {
   return std::count(secondLine.begin(), secondLine.end(), '|') == kExtendedLayoutBars;
 }
 
-std::string_view ReadMbLine(TCaseRecord& c, const TRunVersions& v, std::string_view line,
-                            bool extended) {
+void ReadMbLine(TCaseRecord& c, const TRunVersions& v, std::string_view line, bool extended) {
   auto next = [&line] { return SplitField(line); };
   next();  // the record type
   ResetCase(c, v);
@@ -56,8 +88,7 @@ std::string_view ReadMbLine(TCaseRecord& c, const TRunVersions& v, std::string_v
   c.MbItem2 = next();
   c.MbItem3 = next();
   c.MbItem4 = next();
-  const std::string_view caseId = next();
-  c.CaseId = caseId;
+  c.CaseId = next();
   c.CaseId2 = c.CaseId;
   c.CodingVariant = "B";
   c.RecordStatus = next();
@@ -88,16 +119,12 @@ std::string_view ReadMbLine(TCaseRecord& c, const TRunVersions& v, std::string_v
   c.Procedure1Start = next();
   for (int k = 2; k <= codes; ++k) c.Procedure[k] = next();
   c.ProcedureCodeSystem = "CHOP";
-  return caseId;
 }
 
-std::string_view ReadMnLine(TCaseRecord& c, std::string_view line) {
-  for (int i = 1; i <= 4; ++i) SplitField(line);
-  const std::string_view caseId = SplitField(line);
-  SplitField(line);
+void ReadMnLine(TCaseRecord& c, std::string_view line) {
+  for (int i = 1; i <= 6; ++i) SplitField(line);
   c.AdmissionWeight = SplitField(line);
   PadAdmissionWeight(c);
-  return caseId;
 }
 
 void ReadMfLine(TCaseRecord& c, std::string_view line) {
@@ -139,47 +166,48 @@ void ConvertBfsToSpg(const TRunSettings& s, bool extended, TProgressFeed* feed) 
     if (feed && ++cases % 1024 == 0) feed->Done(cases);
   };
   // An MB line writes the case before it; MN and MF lines add to the case in
-  // hand. A line that is no record, or an MN or MF line that is not of the
-  // case in hand, would put its case's data on another case or lose it: the
+  // hand. A damaged MB line would lose its case or misread it: the
   // conversion stops there.
   bool pending = false;
-  std::string caseOfMb;  // field 5 of the last MB line
+  bool spgLines = false;  // a line passed over was an SPG case line
   try {
-    auto refuse = [&](std::string_view line, const std::string& why) {
-      throw TKormilError(s.Files.In + " line " + std::to_string(in.LineNumber()) + ": " +
-                         LineStart(line) + " " + why);
-    };
+    auto where = [&] { return s.Files.In + " line " + std::to_string(in.LineNumber()) + ": "; };
     while (!in.AtEnd()) {
       const std::string_view line = in.ReadLine();
-      const std::string_view type = line.substr(0, 2);
-      if (type == "MB") {
-        if (pending) writeCase();
-        pending = true;
-        caseOfMb = ReadMbLine(c, s.Versions, line, extended);
-      } else if (type == "MN" || type == "MF") {
-        if (!pending)
-          refuse(line, "comes before the first MB line: it belongs to no case; " + KindHint(line));
-        if (type == "MN") {
-          // An MN line names its case in field 5, as the MB line does.
-          if (const std::string_view id = ReadMnLine(c, line); id != caseOfMb)
-            refuse(line, "is of the case \"" + std::string(id) + "\", not of the case \"" +
-                             caseOfMb +
-                             "\" of the MB line before it; is an MB line missing or damaged?");
-        } else {
-          ReadMfLine(c, line);
-        }
-      } else if (!line.empty() && !IsBfsRecordType(line)) {
-        // Empty lines hold nothing; other record types (a header line) are
-        // not read.
-        refuse(
-            line,
-            "is not a BFS record (a record type of two capital letters or digits, then \"|\"); " +
-                KindHint(line));
+      switch (const TBfsLine kind = BfsLineKind(line, extended)) {
+        case TBfsLine::Mb:
+          if (pending) writeCase();
+          pending = true;
+          ReadMbLine(c, s.Versions, line, extended);
+          break;
+        case TBfsLine::Mn:
+        case TBfsLine::Mf:
+          if (!pending) {
+            // The first MB line starts its case afresh: nothing of this
+            // line would reach a case.
+            std::fflush(stdout);
+            WriteMessageLine(stderr, "kormil: warning: " + where() + LineStart(line) +
+                                         " comes before the first MB line: it belongs to no "
+                                         "case and is passed over");
+          } else if (kind == TBfsLine::Mn) {
+            ReadMnLine(c, line);
+          } else {
+            ReadMfLine(c, line);
+          }
+          break;
+        case TBfsLine::PassedOver:
+          spgLines = spgLines || IsSpgCaseLine(line);
+          break;
+        default:
+          throw TKormilError(where() + LineStart(line) + " " +
+                             DamagedMbReason(kind, line, extended));
       }
     }
     if (!pending)
       throw TKormilError(s.Files.In + " holds no MB line, so no case: nothing was grouped; " +
-                         KindHint({}));
+                         (spgLines ? "it looks like a file of SPG case lines: give such a file "
+                                     "as -informat=DRG"
+                                   : "is this a BFS file (-informat=MS)?"));
     writeCase();
     out.Close();
     if (feed) {

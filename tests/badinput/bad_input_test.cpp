@@ -223,11 +223,14 @@ INSTANTIATE_TEST_SUITE_P(
     Files, TKormilBadFile,
     ::testing::Values(
         // BFS file: its values are not validated, short lines leave fields
-        // empty; a line that is no record stops the conversion.
+        // empty; lines of binary bytes hold no case and are passed over, so
+        // a file of them holds no MB line.
         TKormilCase{"cases.dat", TDamage::Missing, 1, "Can not open inputfile: "},
         TKormilCase{"cases.dat", TDamage::Empty, 1, "cases.dat holds no MB line"},
         TKormilCase{"cases.dat", TDamage::Directory, 1, "Can not open inputfile: "},
-        TKormilCase{"cases.dat", TDamage::Binary, 1, "is not a BFS record"},
+        TKormilCase{"cases.dat", TDamage::Binary, 1,
+                    "cases.dat holds no MB line, so no case: nothing was grouped; is this a BFS "
+                    "file (-informat=MS)?"},
         TKormilCase{"cases.dat", TDamage::HugeLine, 0, ""},
         TKormilCase{"cases.dat", TDamage::Cut, 0, ""},
         TKormilCase{"cases.dat", TDamage::CrOnly, 1,
@@ -707,10 +710,11 @@ void UseScriptGrouper(const TKormilDir& d, const std::string& body) {
 
 }  // namespace
 
-// A damaged MB line ("mB"), a line starting with a blank, and a file of
-// another kind lost a case or grouped an empty one with exit code 0: now
-// the conversion stops at the line, says what the file looks like, and
-// nothing is grouped. Bytes of the line reach the terminal as \xNN.
+// A damaged MB line (all its fields under the record type "mB", or behind a
+// blank) and a file of another kind lost a case or grouped an empty one with
+// exit code 0: now the conversion stops at the line, says what it looks
+// like, and nothing is grouped. Bytes of the line reach the terminal as
+// \xNN.
 TEST_F(TKormilDir, BfsLinesThatWouldLoseACase) {
   const std::string bfs = ReadFileBytes(Dir / "cases.dat");
   const struct {
@@ -718,14 +722,16 @@ TEST_F(TKormilDir, BfsLinesThatWouldLoseACase) {
     std::string Message;
   } cases[] = {
       {Replaced(bfs, "\nMB|612345678X|10001|04|FALL-2|", "\nmB|\x1B[2J|10001|04|FALL-2|"),
-       "cases.dat line 5: \"mB|\\x1B[2J|10001|04|FALL-2|A|||||2|19800000\"... is not a BFS "
-       "record"},
+       "cases.dat line 5: \"mB|\\x1B[2J|10001|04|FALL-2|A|||||2|19800000\"... is a damaged MB "
+       "line: it holds the fields of a whole MB line (at least 50) under another record type, so "
+       "its case would be lost"},
       {Replaced(bfs, "\nMB|612345678X|10001|04|FALL-2|", "\n MB|612345678X|10001|04|FALL-2|"),
-       "cases.dat line 5: \" MB|612345678X|10001|04|FALL-2|A|||||2|1\"... is not a BFS record"},
+       "cases.dat line 5: \" MB|612345678X|10001|04|FALL-2|A|||||2|1\"... is a damaged MB line: "
+       "blanks or tabs come before its record type"},
       {Fixture("kormil_cases.spi"),
-       "cases.dat line 1: \"DRG|C-1|B||Kormilan_6.0/1.8/10||||C-1|A|\"... "
-       "is not a BFS record (a record type of two capital letters or "
-       "digits, then \"|\"); it looks like an SPG case line"},
+       "cases.dat line 1: \"DRG|C-1|B||Kormilan_6.0/1.8/10||||C-1|A|\"... holds the fields of a "
+       "whole MB line (at least 50) under another record type; it looks like an SPG case line: "
+       "give such a file as -informat=DRG"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Message);

@@ -56,33 +56,43 @@ TEST_F(TConversionRun, BfsFilesBecomeSpgAndGrouperInputFiles) {
   }
 }
 
-// A line that is no BFS record, or an MN or MF line that is not of the case
-// of the MB line before it, would lose its case or put its data on another
-// case: the conversion stops at that line, and nothing is grouped from a
-// file without an MB line. No SPG input or grouper input file is left.
+// A damaged MB line would lose its case or misread it: the conversion stops
+// at that line, and nothing is grouped from a file without an MB line. No
+// SPG input or grouper input file is left.
 TEST_F(TConversionRun, BfsLinesThatWouldLoseACaseStopTheConversion) {
   const std::string mb1 = "MB|71234567|12|1|C01|A|0||||2|20080115|0|8706|CH|\r\n";
   const std::string mn1 = "MN|71234567|12|1|C01||0640|\r\n";
   const std::string mb2 = "MB|71234567|12|1|C02|A|0||||1|19290704|78|8706|CH|\r\n";
   const std::string mn2 = "MN|71234567|12|1|C02|||\r\n";
+  // Case C02 as a whole MB line of the basic layout: 50 fields.
+  const std::string whole2 =
+      "B|71234567|12|1|C02|A|0||||1|19290704|78|8706|CH" + std::string(36, '|') + "\r\n";
   const struct {
     std::string Input;
     std::string Message;
   } cases[] = {
-      {"", "none.dat holds no MB line, so no case: nothing was grouped"},
+      {"",
+       "none.dat holds no MB line, so no case: nothing was grouped; is this a BFS file "
+       "(-informat=MS)?"},
       {"KH|71234567|2008|\r\n\r\nXX|x|\r\n", "holds no MB line"},
-      {mb1 + mn1 + "mB|71234567|12|1|C02|A|\r\n" + mn2,
-       "none.dat line 3: \"mB|71234567|12|1|C02|A|\" is not a BFS record"},
-      {mb1 + " " + mb2, "none.dat line 2: \" MB|71234567|12|1|C02|A|0||||1|19290704|\"... is not"},
-      {mb1 + mn2,
-       "line 2: \"MN|71234567|12|1|C02|||\" is of the case \"C02\", not of the case "
-       "\"C01\" of the MB line before it"},
-      {mn1 + mb1, "line 1: \"MN|71234567|12|1|C01||0640|\" comes before the first MB line"},
-      {"MF|STAT-C01|\r\n" + mb1, "line 1: \"MF|STAT-C01|\" comes before the first MB line"},
+      {mn1 + "MF|STAT-C01|\r\n", "holds no MB line"},
+      {mb1 + mn1 + "m" + whole2 + mn2,
+       "none.dat line 3: \"mB|71234567|12|1|C02|A|0||||1|19290704|7\"... is a damaged MB line: "
+       "it holds the fields of a whole MB line (at least 50) under another record type, so its "
+       "case would be lost"},
+      {mb1 + " " + mb2,
+       "none.dat line 2: \" MB|71234567|12|1|C02|A|0||||1|19290704|\"... is a damaged MB line: "
+       "blanks or tabs come before its record type, so its case would be lost"},
+      {mb1 + "MB71234567|12|1|C02|A|0||||1|19290704|78|8706|CH|\r\n" + mn2,
+       "none.dat line 2: \"MB71234567|12|1|C02|A|0||||1|19290704|78\"... is a damaged MB line: "
+       "no \"|\" follows its record type, so its fields would be read one place off"},
       {"DRG|C01|B||sample|71234567|\r\n",
-       "line 1: \"DRG|C01|B||sample|71234567|\" is not a BFS record (a record type of two "
-       "capital letters or digits, then \"|\"); it looks like an SPG case line: give such a file "
-       "as -informat=DRG"},
+       "none.dat holds no MB line, so no case: nothing was grouped; it looks like a file of SPG "
+       "case lines: give such a file as -informat=DRG"},
+      {Fixture("spg_cases.spi"),
+       "none.dat line 1: \"DRG|SPG-P1|P|||||||A|02|19750412|32|||20\"... holds the fields of a "
+       "whole MB line (at least 50) under another record type; it looks like an SPG case line: "
+       "give such a file as -informat=DRG"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Input);
@@ -92,6 +102,55 @@ TEST_F(TConversionRun, BfsLinesThatWouldLoseACaseStopTheConversion) {
     EXPECT_NE(r.Stderr.find(c.Message), std::string::npos) << r.Stderr;
     for (const char* left : {"none.txt", "none.gri", "none_drg.txt"})
       EXPECT_FALSE(FileExists(Dir / left)) << left;
+  }
+}
+
+// Lines that hold no case (header lines, lines of blanks and tabs, records
+// of other types, short lines of binary bytes) are passed over: the file
+// converts to the lines of the same file without them, and the run goes on.
+// Fields 1 to 6 of an MN line are not compared with anything; an MN or MF
+// line before the first MB line belongs to no case, and a warning names it.
+TEST_F(TConversionRun, BfsLinesOfNoCaseArePassedOver) {
+  const std::string mb1 = "MB|71234567|12|1|C01|A|0||||2|20080115|0|8706|CH|\r\n";
+  const std::string mn1 = "MN|71234567|12|1|C01||0640|\r\n";
+  const std::string mf1 = "MF|STAT-C01|\r\n";
+  const std::string mb2 = "MB|71234567|12|1|C02|A|0||||1|19290704|78|8706|CH|\r\n";
+  const std::string bfs = mb1 + mn1 + mf1 + mb2;
+  WriteFileBytes(Dir / "cases.dat", bfs);
+  ASSERT_EQ(Kormil({"-infile=" + (Dir / "cases.dat"), "-informat=MS", "-grouper=1.8"}).ExitCode, 0);
+  const std::string expected = ReadFileBytes(Dir / "cases.txt");
+  const std::string beforeMb =
+      " comes before the first MB line: it belongs to no case and is "
+      "passed over\n";
+  const struct {
+    std::string Input;
+    std::string Warning;  // on standard error; empty: none
+  } cases[] = {
+      {"Medizinische Statistik 2008|Spital X|\r\n" + bfs, ""},
+      {"HEADER;2008;X\r\n" + bfs, ""},
+      {mb1 + mn1 + " \r\n" + mf1 + "\r\n  \t \r\n" + mb2, ""},
+      {mb1 + mn1 + mf1 + "mb|lower|case|\r\n" + mb2, ""},
+      {mb1 + mn1 + mf1 + "\x01\xFFMB|\x1B[2J|\x80\r\n" + mb2, ""},
+      // Cut short, an MB line under a damaged record type cannot be told
+      // from a record of another type: its case is lost.
+      {mb1 + mn1 + mf1 + "mB|71234567|12|1|C03|A|\r\n" + mb2, ""},
+      {mb1 + "MN|d|x|\xE4|C02|-|0640|\r\n" + mf1 + mb2, ""},
+      {mn1 + bfs, "kormil: warning: " + (Dir / "other.dat") + " line 1: \"" +
+                      mn1.substr(0, mn1.size() - 2) + "\"" + beforeMb},
+      {"KH|71234567|2008|\r\n" + mf1 + bfs,
+       "kormil: warning: " + (Dir / "other.dat") + " line 2: \"MF|STAT-C01|\"" + beforeMb},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Input);
+    WriteFileBytes(Dir / "other.dat", c.Input);
+    const TRunResult r = Kormil({"-infile=" + (Dir / "other.dat"), "-informat=MS", "-grouper=1.8"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
+    EXPECT_EQ(ReadFileBytes(Dir / "other.txt"), expected);
+    EXPECT_TRUE(FileExists(Dir / "other_drg.txt"));
+    if (c.Warning.empty())
+      EXPECT_EQ(r.Stderr.find("before the first MB line"), std::string::npos) << r.Stderr;
+    else
+      EXPECT_NE(r.Stderr.find(c.Warning), std::string::npos) << r.Stderr;
   }
 }
 

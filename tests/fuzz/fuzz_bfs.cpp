@@ -1,13 +1,14 @@
 // The BFS conversion on any file: it refuses the file (and leaves no SPG
 // input file) exactly when a model of the line kinds says so — a lone CR, a
-// line that is no record, an MN or MF line that is not of the case of the MB
-// line before it, no MB line at all — and otherwise writes one whole SPG
-// case line per MB line, each of 105 fields, ending in CR LF, that reads
-// back as written.
+// damaged MB line (without the "|" after its record type, behind blanks, or
+// the fields of a whole MB line under another record type), no MB line at
+// all — and otherwise writes one whole SPG case line per MB line, each of
+// 105 fields, ending in CR LF, that reads back as written.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "casedata/bfs_input.h"
 #include "casedata/case_line.h"
@@ -28,34 +29,37 @@ std::size_t MbLines(std::string_view bytes) {
   return n;
 }
 
-// The model: whether the conversion must refuse `bytes`.
+// The model: whether the conversion must refuse `bytes`. A whole MB line
+// holds 50 fields (49 "|") in the basic layout and 90 (89 "|") in the
+// extended one, which a second line of exactly 90 "|" marks.
 bool MustRefuse(std::string_view bytes) {
   for (std::size_t k = 0; k < bytes.size(); ++k)
     if (bytes[k] == '\r' && (k + 1 == bytes.size() || bytes[k + 1] != '\n')) return true;
-  auto typeCharacter = [](char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'); };
-  auto field5 = [](std::string_view line) {
-    for (int k = 1; k < 5; ++k) {
-      const std::size_t bar = line.find('|');
-      line = bar == std::string_view::npos ? std::string_view() : line.substr(bar + 1);
-    }
-    return line.substr(0, line.find('|'));
-  };
-  bool mb = false;
-  std::string_view caseOfMb;
+  std::vector<std::string_view> lines;
   for (std::size_t pos = 0; pos < bytes.size();) {
     const std::size_t lf = std::min(bytes.find('\n', pos), bytes.size());
     std::string_view line = bytes.substr(pos, lf - pos);
     if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back(line);
     pos = lf + 1;
+  }
+  auto bars = [](std::string_view line) { return std::count(line.begin(), line.end(), '|'); };
+  const auto wholeMbBars = lines.size() > 1 && bars(lines[1]) == 90 ? 89 : 49;
+  bool mb = false;
+  for (const std::string_view line : lines) {
     const std::string_view type = line.substr(0, 2);
     if (type == "MB") {
+      if (line.size() > 2 && line[2] != '|') return true;
       mb = true;
-      caseOfMb = field5(line);
     } else if (type == "MN" || type == "MF") {
-      if (!mb || (type == "MN" && field5(line) != caseOfMb)) return true;
-    } else if (!line.empty() && !(line.size() >= 2 && typeCharacter(line[0]) &&
-                                  typeCharacter(line[1]) && (line.size() == 2 || line[2] == '|'))) {
-      return true;
+      // Added to the case in hand; before the first MB line passed over.
+    } else {
+      // Blanks or tabs before "MB", or the fields of a whole MB line under
+      // another type: a damaged MB line. Anything else is passed over.
+      const std::size_t start = line.find_first_not_of(" \t");
+      if (start != 0 && start != std::string_view::npos && line.substr(start, 2) == "MB")
+        return true;
+      if (bars(line) >= wholeMbBars) return true;
     }
   }
   return !mb;
