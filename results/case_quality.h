@@ -17,10 +17,36 @@
 #include "results/cost_weight.h"
 #include "results/group_case.h"
 
+// The kinds of finding, in the order of FindingKinds() and of
+// results/QUALITY.md. A new kind goes at the end, before Count, with its row
+// at the end of the table in case_quality.cpp and of QUALITY.md: the run
+// summary lists the codes in this order, and a code keeps its place.
+enum class TFinding : std::size_t {
+  GroupNotInCatalogue,
+  GroupWithoutStayLimits,
+  WeightFormulaFailed,
+  AdmissionDateInvalid,
+  DischargeDateInvalid,
+  AdmissionTimeInvalid,
+  DischargeTimeInvalid,
+  DischargeBeforeAdmission,
+  LeaveLongerThanStay,
+  AgeMissing,
+  AgeOutOfRange,
+  SexNotCoded,
+  PrincipalDiagnosisMissing,
+  GrouperDrgInvalid,
+  GrouperDrgNotInCatalogue,
+  CostWeightZero,
+  Count,  // the number of kinds; stays last
+};
+constexpr std::size_t kFindingKinds = static_cast<std::size_t>(TFinding::Count);
+
 // One kind of finding: its stable code, whether it is an error (the result
 // line cannot be used as it stands) or a warning (look at it), the field it
 // names and the reason given for it.
 struct TFindingKind {
+  TFinding Kind;  // the kind this row describes: FindingKinds()[k].Kind is kind k
   std::string_view Code;
   bool Error;
   std::string_view Field;
@@ -31,8 +57,9 @@ struct TFindingKind {
   std::string_view NameFr;
 };
 
-// Every kind of finding, in the order of results/QUALITY.md.
-constexpr std::size_t kFindingKinds = 16;
+// Every kind of finding, row k for kind k (checked when the table is
+// compiled), in the order of results/QUALITY.md (checked by
+// tests/docs/quality_doc_test.cpp).
 std::span<const TFindingKind, kFindingKinds> FindingKinds();
 
 // The figures of the findings of a part of the run. Merged in input order,
