@@ -14,9 +14,11 @@ constexpr int kCaseLineFieldCount = 105;
 
 // Calls `f` with each case record field of the case line (a TCountedText<N>,
 // const when `Record` is), from field 1 to field 105. The calls inline, so
-// walking a case costs no more than naming its fields.
+// walking a case costs no more than naming its fields; it is constexpr, so
+// that the numbers of the fields can be worked out from it when compiling
+// (results/result_line_fields.h).
 template <typename Record, typename F>
-inline void ForEachCaseLineField(Record& c, F&& f) {
+constexpr void ForEachCaseLineField(Record& c, F&& f) {
   f(c.RecordTag);
   f(c.CaseId);
   f(c.CodingVariant);
@@ -57,6 +59,17 @@ inline void ForEachCaseLineField(Record& c, F&& f) {
   for (int k = 1; k <= 6; ++k) f(c.ExtraChar[k]);  // 95 to 100
   for (int k = 1; k <= 5; ++k) f(c.ExtraText[k]);  // 101 to 105
 }
+
+namespace case_line_internal {
+consteval int FieldsWalked() {
+  const TCaseRecord c{};
+  int count = 0;
+  ForEachCaseLineField(c, [&count](const auto&) { ++count; });
+  return count;
+}
+}  // namespace case_line_internal
+static_assert(case_line_internal::FieldsWalked() == kCaseLineFieldCount,
+              "ForEachCaseLineField walks the kCaseLineFieldCount fields of the case line");
 
 // What reading a case line found out about its echo. When Verbatim, the
 // echo of the fields just read is the line itself followed by

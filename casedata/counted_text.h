@@ -118,8 +118,8 @@ template <typename T, int N>
 struct TOneBased {
   static_assert(N > 0);
   T Items[static_cast<std::size_t>(N)];
-  T& operator[](int k) { return Items[k - 1]; }
-  const T& operator[](int k) const { return Items[k - 1]; }
+  constexpr T& operator[](int k) { return Items[k - 1]; }
+  constexpr const T& operator[](int k) const { return Items[k - 1]; }
   static constexpr int Count = N;
 };
 

@@ -548,9 +548,10 @@ TCaseAccount ExplainResultLine(std::string_view line, long long lineNumber, TInd
       static_cast<std::size_t>(field(kCaseLineFieldCount).data() - line.data()) +
       field(kCaseLineFieldCount).size() + 1;
   std::string echo(line.substr(0, echoEnd));
-  const bool mapped = field(3) == "P";
+  const bool mapped = field(kCodingVariantField) == "P";
   if (mapped) {
-    const std::size_t at = static_cast<std::size_t>(field(3).data() - line.data());
+    const std::size_t at =
+        static_cast<std::size_t>(field(kCodingVariantField).data() - line.data());
     echo.erase(at, 1);
   }
   TCaseRecord c;

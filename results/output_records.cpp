@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "casedata/field_line.h"
+#include "results/result_line_fields.h"
 
 namespace {
 
@@ -55,53 +56,25 @@ void PutLayoutB(const TCaseRecord& c, const TRunVersions& v, std::int32_t record
 
 }  // namespace
 
-void AppendResultFields(const TCaseRecord& c, char language, std::string& line) {
+// Flattened: the walk and every call in it are inlined into this function,
+// as the fields once written one by one were. Without it the compiler keeps
+// the walk of the writing pass as a function of its own, whose write pointer
+// then lives in memory and is loaded again after each copy (a char store may
+// alias it). bench_result_line: 130 ns a line with the group texts and 78
+// without, against 41 and 24 flattened (and 40 and 24 before the walk).
+[[gnu::flatten]] void AppendResultFields(const TCaseRecord& c, char language, std::string& line) {
   const bool groups = WritesGroupFields(language);
   AppendFields(line, [&c, groups](auto&& put) {
-    put(c.ProgramName);
-    put(c.ProgramVersion);
-    put(c.GrouperDrg);
-    put(c.GrouperVersionTag);
-    put(c.Mdc);
-    put(c.FshFlag);
-    put(c.CwVersionTag);
-    put(c.FinalGroup);
-    put(c.CostWeight);
-    put(c.CwVersionTag2);
-    put(c.EffectiveCostWeight);
-    put(c.OutlierClass);
-    put(c.LosDays);
-    put(c.LosHours);
-    put(c.RecordVersion);
-    put(c.GroupMarker);
-    if (groups) {
-      put(c.GroupKind, '^');
-      put(c.Mdc, '^');
-      put(c.MdcText, '^');
-      put(c.FinalGroup, '^');
-      put(c.GroupText, '^');
-      put(c.CostWeight, '^');
-      put(c.MeanLos, '^');
-      put(c.LowTrimDays, '^');
-      put(c.HighTrimDays, '^');
-      put(c.SecondHighTrimDays, '^');
-      put(c.HighOutlierFactor, '^');
-      put(c.SecondHighOutlierFactor);
-      for (int k = 1; k <= 4; ++k) {
-        put(c.RelatedCode[k], '^');
-        put(c.RelatedText[k], k < 4 ? '^' : '|');
+    // A field's members separated by "^", the last followed by "|"; a field
+    // without members is empty.
+    ForEachResultLineField(c, groups, [&put](const auto&... members) {
+      if constexpr (sizeof...(members) == 0) {
+        put({});
+      } else {
+        std::size_t left = sizeof...(members);
+        (put(members, --left > 0 ? '^' : '|'), ...);
       }
-    } else {
-      put({});  // field 122
-      put({});  // field 123
-    }
-    put(c.LosDays2);
-    put(c.DiagnosisSeverities, '^');
-    put(c.MaxDiagnosisSeverity, '^');
-    put(c.ProcedureFlags, '^');
-    put(c.MaxProcedureFlag, '^');
-    put(c.ProcedureFlagCount);
-    put(c.SpgTrace);
+    });
   });
 }
 

@@ -23,7 +23,9 @@ enum class TResultLayout {
   MedstatDrg,  // layout B
   DrgProfile,  // layout C
 };
-// Result fields 106 to 126; fields 122 and 123 only for language 'D' or 'F'.
+// Result fields 106 to kResultFieldCount, as ForEachResultLineField
+// (results/result_line_fields.h) walks them; the members of fields 122 and
+// 123 only for language 'D' or 'F'.
 void AppendResultFields(const TCaseRecord& c, char language, std::string& line);
 // "I", "L", "H", "HH" for outlier classes "1" to "4"; empty otherwise.
 std::string_view OutlierText(const TCaseRecord& c);
