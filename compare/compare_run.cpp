@@ -73,6 +73,7 @@ struct TSide {
   const std::string& Name;
   TLineReader Reader;
   TVersionsSeen Versions;
+  bool ToldOfMoreFields = false;  // the warning of a line of more fields was given
 };
 
 // Runs `read`, a call of a reader; a read error or a lone CR it throws (with
@@ -94,10 +95,22 @@ std::string LinePlace(const TSide& side, std::int64_t line) {
 }
 
 // Picks the fields of `line` of `side`; the fault when it is no result line.
-std::string ReadFields(const TSide& side, std::string_view line, std::int64_t lineNumber,
+// The first line of a side that holds more fields than this version reads
+// (one a later version wrote) is told of on standard error.
+std::string ReadFields(TSide& side, std::string_view line, std::int64_t lineNumber,
                        TResultLineFields& fields) {
   int separators = 0;
-  if (ReadResultLine(line, fields, separators)) return {};
+  if (ReadResultLine(line, fields, separators)) {
+    if (separators > kResultFieldCount && !side.ToldOfMoreFields) {
+      side.ToldOfMoreFields = true;
+      const std::string known = FormatInteger(kResultFieldCount);
+      WriteMessageLine(
+          stderr, std::string(kProgram) + ": warning: " + LinePlace(side, lineNumber) + " holds " +
+                      FormatInteger(separators) + " fields, more than the " + known +
+                      " this version reads; what follows field " + known + " is not read");
+    }
+    return {};
+  }
   const std::string place = LinePlace(side, lineNumber) + " is not a result line: ";
   if (line.empty()) return place + "it is empty";
   if (line.back() != '|')

@@ -48,7 +48,10 @@ std::vector<TRunFile> FilesOfCompare(const TCompareOptions& o);
 // before it, with the summary's status "failed"; a refused command line, an
 // input that cannot be opened, or an output that is one of the result files
 // or another output, cannot be created or is in use by another run
-// (common/output_files.h) writes nothing.
+// (common/output_files.h) writes nothing. Lines that hold more fields than
+// this version reads (kResultFieldCount; a later version wrote them) are
+// compared by the fields it reads, and the first such line of each file is
+// named once on standard error as "kormil-compare: warning: ...".
 int RunCompare(const std::vector<std::string>& args);
 
 #endif

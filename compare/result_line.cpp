@@ -107,7 +107,7 @@ void FindSeparators(std::string_view line, std::size_t (&ends)[kResultFieldCount
 bool ReadResultLine(std::string_view line, TResultLineFields& fields, int& separators) {
   std::size_t ends[kResultFieldCount];
   FindSeparators(line, ends, separators);
-  if (separators != kResultFieldCount || line.back() != '|') return false;
+  if (separators < kResultFieldCount || line.back() != '|') return false;
   auto field = [&line, &ends](int k) {
     const std::size_t begin = k == 1 ? 0 : ends[k - 2] + 1;
     return line.substr(begin, ends[k - 1] - begin);

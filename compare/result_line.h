@@ -1,7 +1,9 @@
 // Reading the result line of an "MS" or "DRG" run for a comparison: the 105
 // fields of the case line and result fields 106 to 126 (written by
-// AppendCaseEcho and AppendResultFields), each followed by "|". Only the
-// fields a comparison looks at are picked out; the bytes stay as they are.
+// AppendCaseEcho and AppendResultFields, in the order of
+// results/result_line_fields.h), each followed by "|", and any fields a
+// later version adds after them. Only the fields a comparison looks at are
+// picked out; the bytes stay as they are.
 #ifndef KORMILAN_COMPARE_RESULT_LINE_H
 #define KORMILAN_COMPARE_RESULT_LINE_H
 
@@ -24,9 +26,11 @@ struct TResultLineFields {
 };
 
 // Picks the fields of `line` (without its line end) into `fields` when it
-// is a result line: exactly 126 "|" and nothing after the last one; only
-// then is `fields` set and true returned. `separators` gets the number of
-// "|" in the line in either case.
+// is a result line: at least kResultFieldCount "|" and nothing after the
+// last one; only then is `fields` set and true returned. A line of more
+// fields is read for its first kResultFieldCount. `separators` gets the
+// number of "|" in the line in either case (more than kResultFieldCount:
+// the line holds fields this version does not read).
 bool ReadResultLine(std::string_view line, TResultLineFields& fields, int& separators);
 
 #endif

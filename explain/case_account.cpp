@@ -377,14 +377,14 @@ class TAccountRecorder final : public TSpgRecorder {
 
 // ---- the line ----
 
-// The fields of a result line: exactly kResultFieldCount, each followed by
-// "|", or none.
+// The fields of a result line: kResultFieldCount or more (a later version
+// adds fields at the end), each followed by "|"; or none.
 std::vector<std::string_view> SplitResultLine(std::string_view line) {
   std::vector<std::string_view> fields;
   std::size_t begin = 0;
   for (std::size_t at; (at = line.find('|', begin)) != std::string_view::npos; begin = at + 1)
     fields.push_back(line.substr(begin, at - begin));
-  if (begin != line.size() || fields.size() != static_cast<std::size_t>(kResultFieldCount))
+  if (begin != line.size() || fields.size() < static_cast<std::size_t>(kResultFieldCount))
     return {};
   return fields;
 }
@@ -524,9 +524,12 @@ TCaseAccount ExplainResultLine(std::string_view line, long long lineNumber, TInd
   const TWords w{language == 'F' ? 'F' : 'D'};
   const std::vector<std::string_view> f = SplitResultLine(line);
   if (f.empty())
-    throw TKormilError("line " + Int(lineNumber) + " is not a result line of an MS or DRG run (" +
+    throw TKormilError("line " + Int(lineNumber) +
+                       " is not a result line of an MS or DRG run (at least " +
                        Int(kResultFieldCount) + " fields, each followed by \"|\")");
   auto field = [&f](int number) { return f[static_cast<std::size_t>(number - 1)]; };
+  TCaseAccount account;
+  account.LineFields = static_cast<int>(f.size());
 
   TRunVersions versions;
   versions.CwVersion = std::string(field(kCwVersionField));
@@ -594,7 +597,6 @@ TCaseAccount ExplainResultLine(std::string_view line, long long lineNumber, TInd
   LoadDrgAttributes(grouperRow, indexes.Drg, cwVersion, w.Language, false);
   const std::string grouperMdc(grouperRow.Mdc), grouperKind(grouperRow.GroupKind);
 
-  TCaseAccount account;
   account.CaseId = std::string(c.CaseId);
   const bool fr = w.Language == 'F';
 

@@ -25,6 +25,9 @@ struct TAccountSection {
 
 struct TCaseAccount {
   std::string CaseId;
+  // The fields of the line: kResultFieldCount, or more when a later version
+  // wrote it (the fields after those are not read).
+  int LineFields = 0;
   std::vector<TAccountSection> Sections;
   // The group, weight, class and trace worked out again equal fields 113,
   // 116, 117 and 126 of the line.
@@ -37,7 +40,7 @@ struct TCaseAccount {
 // `lineNumber` of its file, in language `language` ('D' or 'F': the words
 // and the catalogue texts), with the catalogue `indexes`. Throws
 // TKormilError when the line is not a result line of an "MS" or "DRG" run
-// (126 fields, each followed by "|"), when the catalogue holds no group
+// (126 fields or more, each followed by "|"), when the catalogue holds no group
 // rows of the line's cost-weight version (or, for list-driven rules, no
 // lists of it), or when a number of the case or catalogue does not convert.
 TCaseAccount ExplainResultLine(std::string_view line, long long lineNumber, TIndexHandles indexes,

@@ -16,6 +16,7 @@
 #include "explain/case_account.h"
 #include "lookup/lookup.h"
 #include "results/html_page.h"
+#include "results/result_line_fields.h"
 
 namespace {
 
@@ -195,6 +196,7 @@ int RunExplain(const std::vector<std::string>& args, std::string programDir) {
   }
 
   int code = 0;
+  bool toldOfMoreFields = false;  // of a line of more fields than this version reads
   THtmlPage page(
       language == 'F' ? "Kormilan : explication des cas" : "Kormilan: Erkl\xE4rung der F\xE4lle",
       language == 'F' ? "fr" : "de");
@@ -209,6 +211,13 @@ int RunExplain(const std::vector<std::string>& args, std::string programDir) {
     try {
       const TCaseAccount account =
           ExplainResultLine(at.Line, at.Number, catalogue.Indexes, language);
+      if (account.LineFields > kResultFieldCount && !toldOfMoreFields) {
+        toldOfMoreFields = true;
+        const std::string known = FormatInteger(kResultFieldCount);
+        Complain("warning: line " + FormatInteger(at.Number) + " of " + resultFile + " holds " +
+                 FormatInteger(account.LineFields) + " fields, more than the " + known +
+                 " this version reads; what follows field " + known + " is not read");
+      }
       if (!first) WriteOut("\r\n");
       first = false;
       WriteOut(AccountText(account, language));

@@ -8,7 +8,10 @@
 // output, one after the other, separated by an empty line; with -report also
 // as one HTML page. Exit code 0 when every id was found, explained and its
 // check passed; otherwise 1, with a message per fault on standard error (the
-// other ids are still explained).
+// other ids are still explained). A line that holds more fields than this
+// version reads (kResultFieldCount; a later version wrote it) is explained
+// by the fields it reads, and the first such line is named once on standard
+// error as a warning.
 //
 // The report follows the rule of common/output_files.h: one that is the
 // result file or an index file of the catalogue, cannot be created, or is

@@ -52,6 +52,24 @@ std::string CrLf(const std::vector<std::string>& lines) {
   return out;
 }
 
+// `bytes` with `fields` added at the end of each line from line `from` on,
+// before its line end (CR LF, LF or none): the lines as a later version that
+// writes more fields would have them.
+std::string WithFieldsAdded(const std::string& bytes, const std::string& fields, int from = 1) {
+  std::string out;
+  std::size_t start = 0;
+  for (int line = 1; start < bytes.size(); ++line) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    const std::size_t text = end > start && bytes[end - 1] == '\r' ? end - 1 : end;
+    out += bytes.substr(start, text - start);
+    if (line >= from) out += fields;
+    out += bytes.substr(text, end + 1 - text);
+    start = end + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 // The fixture pair: eleven cases of the sample run (6.0, grouper 1.8), old
@@ -372,6 +390,60 @@ TEST(CompareRun, BadInputs) {
     ASSERT_NE(status, summary.end());
     EXPECT_EQ(std::vector<std::string>(status, status + t.Summary.size()), t.Summary);
     EXPECT_EQ(files.size(), 5u);  // both inputs, the link and both outputs, nothing else
+  }
+}
+
+// Result files of a later version, whose lines hold fields after the ones
+// this version reads, compare as the lines without them: the same standard
+// output, changes and summary (but for the sizes of the files), and one
+// warning a file, naming its first such line.
+TEST(CompareRun, LinesOfMoreFieldsCompareAsTheFieldsThisVersionReads) {
+  struct TOutputs {
+    TRunResult Run;
+    std::string Changes, Summary;
+  };
+  auto compare = [](const std::string& oldBytes, const std::string& newBytes) {
+    TTempDir dir("kormil-compare");
+    WriteFileBytes(dir / "old_drg.txt", oldBytes);
+    WriteFileBytes(dir / "new_drg.txt", newBytes);
+    SetFixedTime(dir / "old_drg.txt");
+    SetFixedTime(dir / "new_drg.txt");
+    TOutputs out{Compare(dir.Path(), {"old_drg.txt", "new_drg.txt", "-changes=changes.csv",
+                                      "-summary=sums.csv"}),
+                 ReadFileBytes(dir / "changes.csv"),
+                 {}};
+    for (const std::string& line : Lines(ReadFileBytes(dir / "sums.csv")))
+      if (line.find(" result file size;") == std::string::npos) out.Summary += line + "\n";
+    return out;
+  };
+  const std::string oldBytes = Fixture("old_drg.txt"), newBytes = Fixture("new_drg.txt");
+  const TOutputs plain = compare(oldBytes, newBytes);
+  ASSERT_EQ(plain.Run.ExitCode, 0);
+  ASSERT_EQ(plain.Run.Stderr, "");
+  auto warning = [](const std::string& side, int line, int fields) {
+    const std::string known = std::to_string(kResultFieldCount);
+    return "kormil-compare: warning: the " + side + " result file \"" + side + "_drg.txt\", line " +
+           std::to_string(line) + " holds " + std::to_string(fields) + " fields, more than the " +
+           known + " this version reads; what follows field " + known + " is not read\n";
+  };
+  const struct {
+    const char* What;
+    std::string Old, New, Stderr;
+  } cases[] = {
+      {"one field more in every line of both", WithFieldsAdded(oldBytes, "x|"),
+       WithFieldsAdded(newBytes, "x|"),
+       warning("old", 1, kResultFieldCount + 1) + warning("new", 1, kResultFieldCount + 1)},
+      {"three more from line 4 of the new file", oldBytes, WithFieldsAdded(newBytes, "|x^y|z|", 4),
+       warning("new", 4, kResultFieldCount + 3)},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.What);
+    const TOutputs more = compare(t.Old, t.New);
+    EXPECT_EQ(more.Run.ExitCode, 0);
+    EXPECT_EQ(more.Run.Stderr, t.Stderr);
+    EXPECT_EQ(more.Run.Stdout, plain.Run.Stdout);
+    EXPECT_EQ(more.Changes, plain.Changes);
+    EXPECT_EQ(more.Summary, plain.Summary);
   }
 }
 

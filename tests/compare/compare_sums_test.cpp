@@ -47,25 +47,31 @@ std::string FirstFields(const std::string& line, int n) {
 
 // The field numbers of the comparison against the writer of the result
 // line: the case line echo and result fields 106 to 126, with and without
-// the group texts of fields 122 and 123.
+// the group texts of fields 122 and 123; a line with fields after those (as
+// a later version writes it) gives the same fields.
 TEST(CompareResultLine, ReadsTheFieldsKormilWrites) {
   const TCaseRecord c = DistinctCase();
-  for (char language : {'D', '\0'}) {
-    SCOPED_TRACE(int(language));
-    std::string line;
-    AppendCaseEcho(c, line);
-    AppendResultFields(c, language, line);
-    TResultLineFields f;
-    int separators = 0;
-    ASSERT_TRUE(ReadResultLine(line, f, separators));
-    EXPECT_EQ(separators, kResultFieldCount);
-    EXPECT_EQ(f.CaseId, "K7");
-    EXPECT_EQ(f.Mdc, "08");
-    EXPECT_EQ(f.FinalGroup, "901");
-    EXPECT_EQ(f.EffectiveCostWeight, "1.5");
-    EXPECT_EQ(f.OutlierClass, "4");
-    EXPECT_EQ(f.SpgTrace, "3M:209^spg:901^Exit");
-  }
+  std::string many;  // fields past the blocks of 32 bytes that hold those read
+  for (int k = 0; k < 50; ++k) many += "later|";
+  const std::pair<std::string, int> afterLast[] = {{"", 0}, {"x|", 1}, {"|x^y|z|", 3}, {many, 50}};
+  for (char language : {'D', '\0'})
+    for (const auto& [after, more] : afterLast) {
+      SCOPED_TRACE(std::to_string(language) + ", " + std::to_string(more) + " more");
+      std::string line;
+      AppendCaseEcho(c, line);
+      AppendResultFields(c, language, line);
+      line += after;
+      TResultLineFields f;
+      int separators = 0;
+      ASSERT_TRUE(ReadResultLine(line, f, separators));
+      EXPECT_EQ(separators, kResultFieldCount + more);
+      EXPECT_EQ(f.CaseId, "K7");
+      EXPECT_EQ(f.Mdc, "08");
+      EXPECT_EQ(f.FinalGroup, "901");
+      EXPECT_EQ(f.EffectiveCostWeight, "1.5");
+      EXPECT_EQ(f.OutlierClass, "4");
+      EXPECT_EQ(f.SpgTrace, "3M:209^spg:901^Exit");
+    }
 }
 
 TEST(CompareResultLine, RefusesOtherLines) {
@@ -81,8 +87,8 @@ TEST(CompareResultLine, RefusesOtherLines) {
       {"no separator", "abc", 0},
       {"the last field without its \"|\"", line.substr(0, line.size() - 1), kResultFieldCount - 1},
       {"one field short", FirstFields(line, kResultFieldCount - 1), kResultFieldCount - 1},
-      {"one field more", line + "x|", kResultFieldCount + 1},
       {"bytes after the last field", line + "x", kResultFieldCount},
+      {"one field more, without its \"|\"", line + "x|y", kResultFieldCount + 1},
       {"a case line of 105 fields", FirstFields(line, 105), 105},
   };
   for (const auto& t : cases) {

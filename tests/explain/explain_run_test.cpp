@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -421,6 +422,38 @@ TEST(ExplainSample, ReportPageHoldsEachAccountWithItsRuleTable) {
   EXPECT_GT(trace, page.find("</table>"));
 }
 
+// A result file of a later version, whose lines hold fields after the ones
+// this version reads, gives the accounts and the page of the lines without
+// them, and one warning, naming the first such line explained.
+TEST(ExplainSample, LinesOfMoreFieldsExplainAsTheFieldsThisVersionReads) {
+  TTempDir dir("explain-more");
+  GroupSample(dir, "6.0", "1.8", "D");
+  std::string more;
+  int c12 = 0;  // the line of the first case explained
+  for (const std::string& line : TextLines(ReadFileBytes(dir / "sample_drg.txt"))) {
+    more += line + "x^y|z|\r\n";
+    if (c12 == 0 && SplitText(line, "|").at(1) == "C12")
+      c12 = int(std::count(more.begin(), more.end(), '\n'));
+  }
+  WriteFileBytes(dir / "more_drg.txt", more);
+  auto explain = [&dir](const std::string& file, const std::string& page) {
+    return RunProgram(
+        {BinDir() + "kormil-explain", dir / file, "C12", "C03", "C33", "-report=" + dir / page},
+        dir.Path());
+  };
+  const TRunResult plain = explain("sample_drg.txt", "plain.html");
+  const TRunResult r = explain("more_drg.txt", "more.html");
+  ASSERT_EQ(plain.ExitCode, 0) << plain.Stderr;
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(r.Stdout, plain.Stdout);
+  EXPECT_EQ(ReadFileBytes(dir / "more.html"), ReadFileBytes(dir / "plain.html"));
+  const std::string known = std::to_string(kResultFieldCount);
+  EXPECT_EQ(r.Stderr, "kormil-explain: warning: line " + std::to_string(c12) + " of " +
+                          dir / "more_drg.txt" + " holds " + std::to_string(kResultFieldCount + 2) +
+                          " fields, more than the " + known +
+                          " this version reads; what follows field " + known + " is not read\n");
+}
+
 // ---- bad input ----
 
 TEST(ExplainBadInput, EachFaultIsNamedAndEndsWithExitCode1) {
@@ -451,8 +484,8 @@ TEST(ExplainBadInput, EachFaultIsNamedAndEndsWithExitCode1) {
   } cases[] = {
       {{dir / "bad.txt", "C99"}, "kormil-explain: case \"C99\" is not in "},
       {{dir / "bad.txt", c02},
-       "line 2 is not a result line of an MS or DRG run (" + std::to_string(kResultFieldCount) +
-           " fields, each followed by \"|\")"},
+       "line 2 is not a result line of an MS or DRG run (at least " +
+           std::to_string(kResultFieldCount) + " fields, each followed by \"|\")"},
       {{dir / "bad.txt", c03},
        "the catalogue drg.inx holds no group rows of cost-weight version \"9.9\" (field 112 of "
        "line 3)"},
