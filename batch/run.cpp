@@ -118,7 +118,9 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
       if (!s.Files.Progress.empty() && !feed.Open(s.Files.Progress))
         throw TKormilError("cannot create the progress file \"" + s.Files.Progress +
                            "\": " + feed.Problem());
-      ReadKormilanSettings(s);
+      // kormil.ini holds the grouper's settings: a run that calls no grouper
+      // needs nothing of it.
+      if (GrouperRuns(s, *format)) ReadKormilanSettings(s);
       indexes.Check();
       if (s.AutoMode) LoadAutoList(s.ProgramDir + "auto.txt", autoList);
       if (std::optional<TGrouperFacts> grouper = CheckGrouperProgramOfRun(s, *format))
