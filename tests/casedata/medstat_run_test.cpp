@@ -109,11 +109,9 @@ TEST_F(TMedstatRun, EachFormatFromAFileAndFromInData) {
     for (const auto& [args, base] : {std::pair{fromFile, Dir / "case"}, {fromInData, Dir.Path()}}) {
       const TRunResult r = Kormil(args);
       EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
-      // The test catalogue has no row for group 469 of the last record, and
-      // weighs another record's group zero.
-      EXPECT_EQ(r.Stdout + r.Stderr,
-                "kormil: 1 of 1 case has findings (2 errors, 0 warnings); write them with "
-                "-quality=FILE\n");
+      // A hidden run that succeeds says nothing, also of its findings (the
+      // test catalogue has no row for group 469 of the last record).
+      EXPECT_EQ(r.Stdout + r.Stderr, "");
       ExpectGolden(ReadFileBytes(base + ".gri"), kFixtures + "case.gri");
       ExpectGolden(ReadFileBytes(base + ".gro"), kFixtures + "case.gro");
       EXPECT_EQ(ReadFileBytes(base + "_drg.txt"), c.Result);
