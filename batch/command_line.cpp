@@ -30,7 +30,7 @@ const std::vector<std::string_view>& OptionNames() {
 
 [[noreturn]] void Abort(bool visible, const char* message, std::string reason) {
   if (visible) std::printf("%s\nProgramm aborted.\n", message);
-  throw TProgramExit{1, std::move(reason)};
+  throw TProgramExit{1, std::move(reason), visible};
 }
 
 // The single-case formats carry one case: on the command line in one line,
@@ -54,6 +54,13 @@ void CheckSingleCase(const TRunSettings& s) {
 
 }  // namespace
 
+bool VisibleRun(const std::vector<std::string>& args) {
+  bool visible = false;
+  for (const std::string& arg : args)
+    if (arg.starts_with("-hide=")) visible = arg.compare(6, std::string::npos, "1") != 0;
+  return visible;
+}
+
 std::string ProgramDirOrDefault(std::string programDir) {
   if (programDir.empty()) programDir = ProgramDirectory();
   if (!EndsInSeparator(programDir)) programDir += kDirSeparator;
@@ -64,6 +71,7 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
   TRunSettings s;
   s.ProgramDir = programDir;
   s.Arguments = args;
+  s.Visible = VisibleRun(args);
   TRunFiles& f = s.Files;
   TRunVersions& v = s.Versions;
 
@@ -106,7 +114,7 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
       s.Language = c;
     } else if (name == "-hide") {
-      s.Visible = value != "1";
+      // VisibleRun has read it.
     } else if (name == "-timeout") {
       s.Timeout = ToInteger(value);
     } else if (name == "-no3m") {

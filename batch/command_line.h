@@ -23,6 +23,10 @@ std::string ProgramDirOrDefault(std::string programDir);
 // TProgramExit{1} with its reason, after the messages of a visible run.
 TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::string& programDir);
 
+// Whether the run of the arguments `args` is visible: "-hide=" with a value
+// other than "1" (the last one counts).
+bool VisibleRun(const std::vector<std::string>& args);
+
 // Reads section "KORMILAN" of "kormil.ini" in s.ProgramDir into `s`. Throws
 // TKormilError for a file the INI reader refuses (batch/settings.h).
 void ReadKormilanSettings(TRunSettings& s);

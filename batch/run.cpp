@@ -54,9 +54,11 @@ class TOpenIndexes {
 };
 
 // The reason a run failed, and a failure to write the summary, go to
-// standard error.
-void ReportFailure(const std::string& failure) {
+// standard error; a visible run, whose messages are on standard output,
+// says them there too (`onStandardOutput`).
+void ReportFailure(const std::string& failure, bool onStandardOutput) {
   if (failure.empty()) return;
+  if (onStandardOutput) WriteMessageLine(stdout, "kormil: " + failure);
   std::fflush(stdout);
   WriteMessageLine(stderr, "kormil: " + failure);
 }
@@ -78,6 +80,7 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     std::fputs(UsageText(true).c_str(), stderr);
     return 1;
   }
+  const bool visible = VisibleRun(args);
   try {
     const std::string dir = ProgramDirOrDefault(std::move(programDir));
     TOpenIndexes indexes(dir);
@@ -136,15 +139,15 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
           !e.Reason.empty() ? e.Reason
                             : "the run was aborted (exit code " + FormatInteger(e.Code) + ")";
       feed.EndStage();
-      ReportFailure(e.Reason);
-      ReportFailure(reports.Finish(versions, reason));
+      ReportFailure(e.Reason, visible && !e.Shown);
+      ReportFailure(reports.Finish(versions, reason), visible);
       feed.End(reason);
       return e.Code;
     } catch (const std::exception& e) {
       const std::string reason = *e.what() ? e.what() : "the run failed";
       feed.EndStage();
-      ReportFailure(e.what());
-      ReportFailure(reports.Finish(versions, reason));
+      ReportFailure(e.what(), visible);
+      ReportFailure(reports.Finish(versions, reason), visible);
       feed.End(reason);
       return 1;
     }
@@ -159,8 +162,8 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     }
     if (const std::string failure = reports.Finish(versions, fault);
         !fault.empty() || !failure.empty()) {
-      ReportFailure(fault);
-      ReportFailure(failure);
+      ReportFailure(fault, visible);
+      ReportFailure(failure, visible);
       feed.End(fault.empty() ? failure : fault);
       return 1;
     }
@@ -170,12 +173,12 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     std::fflush(stdout);
     return 0;
   } catch (const TProgramExit& e) {
+    ReportFailure(e.Reason, visible && !e.Shown);
     std::fflush(stdout);
-    if (!e.Reason.empty()) WriteMessageLine(stderr, "kormil: " + e.Reason);
     return e.Code;
   } catch (const std::exception& e) {
+    ReportFailure(e.what(), visible);
     std::fflush(stdout);
-    WriteMessageLine(stderr, std::string("kormil: ") + e.what());
     return 1;
   }
 }

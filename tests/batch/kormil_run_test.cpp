@@ -55,7 +55,7 @@ TEST_F(TKormilRun, UnknownFormatIsRefusedAndNothingIsDeleted) {
   for (const char* hide : {"-hide=0", "-hide=1"}) {
     const TRunResult r = Kormil({hide, "-infile=x.dat", "-informat=NONE", "-grouper=1.8"});
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Stdout, "");
+    EXPECT_EQ(r.Stdout, hide == std::string("-hide=0") ? r.Stderr : "");
     EXPECT_EQ(r.Stderr,
               "kormil: unknown input format \"NONE\": use one of MS, DRG, MEDSTAT, MEDSTATDRG, "
               "MEDSTATDRG17, MEDSTAT2007, DRGPRF, MEDSTATFAC; nothing was changed\n");
@@ -63,12 +63,13 @@ TEST_F(TKormilRun, UnknownFormatIsRefusedAndNothingIsDeleted) {
   EXPECT_EQ(ReadFileBytes(Dir / "x_drg.txt"), "old");
 }
 
+// A visible run says why it was refused on standard output too.
 TEST_F(TKormilRun, RefusesToRunWithoutItsIndexFiles) {
   std::remove((Dir / "dom.inx").c_str());
   const TRunResult r = Kormil({"-hide=0", "-infile=x.spi", "-informat=DRG", "-grouper=1.8"});
   EXPECT_EQ(r.ExitCode, 1);
-  EXPECT_EQ(r.Stdout, "");
   EXPECT_NE(r.Stderr.find("dom.inx"), std::string::npos);
+  EXPECT_EQ(r.Stdout, r.Stderr);
 }
 
 TEST_F(TKormilRun, BadAutoListEndsWithExitCodeOne) {

@@ -187,7 +187,8 @@ TEST_F(TMedstatRun, ConversionAbortsWhenItsFilesCannotBeOpened) {
     const TRunResult r =
         Kormil({"-hide=0", "-auto", "-informat=MEDSTAT", "-infile=" + (Dir / c.File)});
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Stdout, c.Out.empty() ? "" : kBanner + c.Out);
+    // A refusal without a message of its own says its reason there.
+    EXPECT_EQ(r.Stdout, c.Out.empty() ? "kormil: " + c.Reason + "\n" : kBanner + c.Out);
     EXPECT_EQ(r.Stderr, "kormil: " + c.Reason + "\n");
   }
   EXPECT_EQ(ReadFileBytes(Dir / "self.gri"), CaseLine(false));
@@ -251,7 +252,8 @@ TEST_F(TMedstatRun, FacilityLineFailuresEndTheRunWithAnError) {
       args.push_back("-outfile=" + c.Result);
     const TRunResult r = Kormil(args);
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Stdout, c.Result.empty() ? "" : kBanner);
+    // The visible run says the reason on standard output too.
+    EXPECT_EQ(r.Stdout, (c.Result.empty() ? "" : kBanner) + c.Stderr);
     EXPECT_EQ(r.Stderr, c.Stderr);
     if (!c.Result.empty()) {
       EXPECT_FALSE(FileExists(c.Result));
