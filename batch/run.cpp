@@ -84,37 +84,46 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
   try {
     const std::string dir = ProgramDirOrDefault(std::move(programDir));
     TOpenIndexes indexes(dir);
+    // The files of the run are told apart here: a clash refuses it with
+    // every file as it was.
     TRunSettings s = ReadCommandLine(args, dir);
     for (const std::string& arg : s.IgnoredArguments)
       WriteMessageLine(stderr, "kormil: warning: \"" + arg + "\" matches no option; it is ignored");
-    const TInputFormat* format = FindInputFormat(s.InFormat);  // known: checked above
-    // The grouper version is a setting of the command line: a wrong one is
-    // refused before any file is touched.
-    CheckGrouperVersionOfRun(s, *format);
-    // An output that cannot be created in its folder would be found only
-    // after the whole file was grouped: each is tried before anything is
-    // touched.
-    if (const std::string problems = FindUnwritableOutputs(s); !problems.empty())
-      throw TProgramExit{1, problems + "; nothing was changed"};
+    const TInputFormat& format = InputFormatOrNone(s.InFormat);
     // A second run writing the same summary, quality, report or progress
     // file stops here, before it starts any of them.
     TReportLocks reportLocks;
     LockReportFiles(s, reportLocks);
-    // A quality file that cannot be created refuses the run before the old
-    // result file is deleted.
-    TRunReports reports(s, indexes.Handles);
-    reports.Start();
-    // The files of the run are told apart and locked; the old result file is
-    // gone from here on, so a run refused later leaves none behind.
+    // The files of the run are locked, and the old result file is gone from
+    // here on, with the last run's summary, quality file and report: a run
+    // refused later leaves none of them behind to be taken for its own.
     TRunLock lock;
-    PrepareRunFiles(s, *format, lock);
+    const TPreparedFiles prepared = PrepareRunFiles(s, format, lock);
+    TRunReports reports(s, indexes.Handles);
+    // The refusals of the settings write nothing; their reason names what
+    // went.
+    try {
+      CheckCommandLine(s);
+      CheckGrouperVersionOfRun(s, format);
+      // An output that cannot be created in its folder would be found only
+      // after the whole file was grouped: each is tried before any is
+      // written.
+      if (const std::string problems = FindUnwritableOutputs(s); !problems.empty())
+        throw TProgramExit{1, problems + "; nothing was changed"};
+      if (!prepared.LockProblem.empty())
+        throw TProgramExit{1, prepared.LockProblem + "; nothing was changed"};
+      reports.Start();
+    } catch (const TProgramExit& e) {
+      throw TProgramExit{e.Code, WithRemovedOutputs(e.Reason, prepared.Removed), e.Shown};
+    } catch (const TKormilError& e) {
+      throw TKormilError(WithRemovedOutputs(e.what(), prepared.Removed));
+    }
 
     TAutoList autoList;
     TRunVersions versions = s.Versions;
     TCaseRecord c;
     TProgressFeed feed;
-    if (s.Visible && format->ShowsProgress && StandardErrorIsTerminal())
-      feed.ShowOnTerminal(stderr);
+    if (s.Visible && format.ShowsProgress && StandardErrorIsTerminal()) feed.ShowOnTerminal(stderr);
     // The summary and the progress line are finished however the run ends,
     // a refusal of the index files, the auto list or the catalogue included.
     try {
@@ -123,15 +132,15 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
                            "\": " + feed.Problem());
       // kormil.ini holds the grouper's settings: a run that calls no grouper
       // needs nothing of it.
-      if (GrouperRuns(s, *format)) ReadKormilanSettings(s);
+      if (GrouperRuns(s, format)) ReadKormilanSettings(s);
       indexes.Check();
       if (s.AutoMode) LoadAutoList(s.ProgramDir + "auto.txt", autoList);
-      if (std::optional<TGrouperFacts> grouper = CheckGrouperProgramOfRun(s, *format))
+      if (std::optional<TGrouperFacts> grouper = CheckGrouperProgramOfRun(s, format))
         reports.NoteGrouper(std::move(*grouper));
       CheckCatalogueOfRun(indexes.Handles, s);
       if (s.Visible) std::printf("%s\n", VersionLine().c_str());
-      TRun run{s, *format, indexes.Handles, autoList, versions, c, reports, feed, lock};
-      format->Stages(run);
+      TRun run{s, format, indexes.Handles, autoList, versions, c, reports, feed, lock};
+      format.Stages(run);
     } catch (const TProgramExit& e) {
       // The summary names the same reason that goes to standard error,
       // where it comes first, before the notice of the findings.
@@ -167,7 +176,7 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
       feed.End(fault.empty() ? failure : fault);
       return 1;
     }
-    RemoveIntermediateFiles(s, *format);
+    RemoveIntermediateFiles(s, format);
     feed.End({});
     if (s.Visible) std::printf("%.*s terminated.\n", int(kProgramName.size()), kProgramName.data());
     std::fflush(stdout);

@@ -85,16 +85,17 @@ TEST_F(TRefusedInput, FilesThatAreNotRegularFilesAreRefusedUnread) {
 TEST_F(TRefusedInput, SingleCaseFormatsTakeOneCase) {
   const std::string line = "C1|B|1|19500101|200701011200|1||0|0|200701051200|1|1|1|J189|";
   WriteFileBytes(Dir / "three.txt", line + "\r\n\r\n" + line + "\r\n" + line + "\r\n");
-  WriteFileBytes(Dir / "three_drg.txt", "old");
   for (const char* format : {"MEDSTAT", "DRGPRF", "MEDSTATFAC"}) {
     SCOPED_TRACE(format);
+    WriteFileBytes(Dir / "three_drg.txt", "old");
     const TRunResult r =
         Kormil({"-auto", "-infile=" + Dir / "three.txt", std::string("-informat=") + format});
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_EQ(r.Stderr, "kormil: the input file \"" + Dir / "three.txt" +
                             "\" holds more than one case line; the format " + format +
-                            " carries one case per file; nothing was changed\n");
-    EXPECT_EQ(ReadFileBytes(Dir / "three_drg.txt"), "old");
+                            " carries one case per file; the old result file \"" +
+                            Dir / "three_drg.txt" + "\" was removed\n");
+    EXPECT_FALSE(FileExists(Dir / "three_drg.txt"));
     EXPECT_FALSE(FileExists(Dir / "three.gri"));
   }
   // Lines of blanks and tabs around the one case, and a Ctrl-Z that ends

@@ -309,11 +309,10 @@ TEST_F(TQualityFixture, QualityFileOverAFileOfTheRunIsRefused) {
             "kormil: the quality file \"" + Input + "\" is the input file; nothing was changed\n");
   EXPECT_EQ(ReadFileBytes(Dir / "cases.gro"), gro);
   // A quality file that cannot be created refuses the run, with the reason,
-  // before the old result file is touched.
-  const std::string result = Result();
-  ASSERT_FALSE(result.empty());
+  // once the old result file is gone.
+  ASSERT_FALSE(Result().empty());
   const TRunResult missing = Run({"-quality=" + Dir / "no/such/q.csv"});
-  EXPECT_TRUE(Result() == result);
+  EXPECT_FALSE(FileExists(Dir / "cases_drg.txt"));
   EXPECT_EQ(missing.ExitCode, 1);
   EXPECT_NE(missing.Stderr.find("cannot create the quality file \"" + Dir / "no/such/q.csv" + "\""),
             std::string::npos)
