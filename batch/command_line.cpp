@@ -30,7 +30,7 @@ const std::vector<std::string_view>& OptionNames() {
 
 [[noreturn]] void Abort(bool visible, const char* message, std::string reason) {
   if (visible) std::printf("%s\nProgramm aborted.\n", message);
-  throw TProgramExit{1, std::move(reason)};
+  throw TProgramExit{1, std::move(reason), visible};
 }
 
 // The single-case formats carry one case: on the command line in one line,
@@ -54,6 +54,13 @@ void CheckSingleCase(const TRunSettings& s) {
 
 }  // namespace
 
+bool VisibleRun(const std::vector<std::string>& args) {
+  bool visible = false;
+  for (const std::string& arg : args)
+    if (arg.starts_with("-hide=")) visible = arg.compare(6, std::string::npos, "1") != 0;
+  return visible;
+}
+
 std::string ProgramDirOrDefault(std::string programDir) {
   if (programDir.empty()) programDir = ProgramDirectory();
   if (!EndsInSeparator(programDir)) programDir += kDirSeparator;
@@ -64,8 +71,11 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
   TRunSettings s;
   s.ProgramDir = programDir;
   s.Arguments = args;
+  s.Visible = VisibleRun(args);
   TRunFiles& f = s.Files;
   TRunVersions& v = s.Versions;
+  // A misspelt "-outfile" leaves the name of the result unknown.
+  bool outFileMisspelt = false;
 
   for (const std::string& arg : args) {
     if (arg == "-auto") {
@@ -76,11 +86,15 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
     const std::string_view name = std::string_view(arg).substr(0, eq);
     const std::string value = eq == std::string::npos ? std::string() : arg.substr(eq + 1);
     // A misspelt option would run without what it asks for (a summary, the
-    // texts): it is refused. Any other unknown argument is ignored with a
-    // warning; one without "=" matches no option.
-    if (const std::string_view near = NearMissOf(name, OptionNames()); !near.empty())
-      throw TProgramExit{1, "unknown option \"" + arg + "\"; did you mean \"" + std::string(near) +
-                                (near == "-auto" ? "" : "=") + "\"?"};
+    // texts): it refuses the run (CheckCommandLine). Any other unknown
+    // argument is ignored with a warning; one without "=" matches no option.
+    if (const std::string_view near = NearMissOf(name, OptionNames()); !near.empty()) {
+      if (s.CommandLineFault.empty())
+        s.CommandLineFault = "unknown option \"" + arg + "\"; did you mean \"" + std::string(near) +
+                             (near == "-auto" ? "" : "=") + "\"?";
+      outFileMisspelt = outFileMisspelt || near == "-outfile";
+      continue;
+    }
     if (eq == std::string::npos) {
       s.IgnoredArguments.push_back(arg);
       continue;
@@ -106,9 +120,13 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
       s.Language = c;
     } else if (name == "-hide") {
-      s.Visible = value != "1";
+      // VisibleRun has read it.
     } else if (name == "-timeout") {
-      s.Timeout = ToInteger(value);
+      try {
+        s.Timeout = ToInteger(value);
+      } catch (const TConversionError& e) {
+        if (s.CommandLineFault.empty()) s.CommandLineFault = e.what();
+      }
     } else if (name == "-no3m") {
       s.NoGrouperRun = true;
     } else if (name == "-summary") {
@@ -132,6 +150,13 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
   if (v.CwVersion.empty()) v.CwVersion = "3_1";
   if (s.HasInData) f.In = ReplaceExtension(f.Out, ".in");
 
+  // A fault of the command line refuses the run once its old result is gone;
+  // without the result's name it is refused at once, before the settings
+  // that are missing (a misspelt name is the likelier cause).
+  const bool missing = (f.In.empty() && !s.HasInData) ||
+                       (!s.AutoMode && v.GrouperVersion.empty()) || s.InFormat.empty();
+  if (!s.CommandLineFault.empty() && (missing || outFileMisspelt))
+    throw TProgramExit{1, s.CommandLineFault};
   if (f.In.empty() && !s.HasInData)
     Abort(s.Visible, "No Inputfile spezificated!",
           "no input file: give -infile=FILE (or -indata=CASE for a single case)");
@@ -142,14 +167,10 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
     Abort(s.Visible, "No Inputformat spezificated!",
           "no input format: give -informat=FORMAT, one of " + InputFormatNames());
 
-  // Nothing is deleted or written before the format is known and the files
-  // of the run are told apart.
-  const TInputFormat* format = FindInputFormat(s.InFormat);
-  if (!format)
-    throw TProgramExit{1, "unknown input format \"" + s.InFormat + "\": use one of " +
-                              InputFormatNames() + "; nothing was changed"};
-  if (format->Language) s.Language = format->Language;
-  if (format->SingleCase) CheckSingleCase(s);
+  // Nothing is deleted or written before the files of the run are told
+  // apart; an unknown format has the files every format has.
+  const TInputFormat& format = InputFormatOrNone(s.InFormat);
+  if (format.Language) s.Language = format.Language;
   if (f.Out.empty()) f.Out = DefaultResultFileName(f.In);
   // The intermediate files are named after the input file, beside it or,
   // with -workdir, in that folder.
@@ -158,9 +179,18 @@ TRunSettings ReadCommandLine(const std::vector<std::string>& args, const std::st
   f.GrouperOut = ReplaceExtension(stem, ".gro");
   f.SpgIn = ReplaceExtension(stem, ".txt");
   if (s.InFormat == "DRG") f.SpgIn = f.In;
-  if (const std::string clash = FindFileClash(FilesOfRun(s, *format)); !clash.empty())
+  if (const std::string clash = FindFileClash(FilesOfRun(s, format)); !clash.empty())
     throw TProgramExit{1, clash};
   return s;
+}
+
+void CheckCommandLine(const TRunSettings& s) {
+  if (!s.CommandLineFault.empty()) throw TProgramExit{1, s.CommandLineFault};
+  const TInputFormat* format = FindInputFormat(s.InFormat);
+  if (!format)
+    throw TProgramExit{1, "unknown input format \"" + s.InFormat + "\": use one of " +
+                              InputFormatNames() + "; nothing was changed"};
+  if (format->SingleCase) CheckSingleCase(s);
 }
 
 void ReadKormilanSettings(TRunSettings& s) {

@@ -40,7 +40,7 @@ constexpr TVersionCode kVersionCodes[] = {
 
 [[noreturn]] void Abort(bool visible, const std::string& lines, std::string reason) {
   if (visible) WriteMessageText(stdout, lines + "Program aborted.\n");
-  throw TProgramExit{1, std::move(reason)};
+  throw TProgramExit{1, std::move(reason), visible};
 }
 
 // The refusal of a grouper version the settings do not know, which a

@@ -64,7 +64,7 @@ std::optional<TGrouperCall> BuildGrouperCall(
     const TGrouperSettings& settings, std::string_view inFile, std::string_view outFile,
     std::string_view grouperVersion, const std::function<bool(const std::string&)>& fileExists);
 
-// Refuses a run in `format` before any file is touched (TProgramExit{1},
+// Refuses a run in `format` before any file is written (TProgramExit{1},
 // with the messages of the grouper run when visible) when the grouper
 // version of its command line is not one of GrouperVersionNames(), also with
 // "-no3m", or when a single case is run without "-auto" (it would have no

@@ -142,6 +142,12 @@ const TInputFormat* FindInputFormat(std::string_view name) {
   return nullptr;
 }
 
+const TInputFormat& InputFormatOrNone(std::string_view name) {
+  static constexpr TInputFormat kNone{};
+  const TInputFormat* format = FindInputFormat(name);
+  return format ? *format : kNone;
+}
+
 bool GrouperRuns(const TRunSettings& s, const TInputFormat& format) {
   return format.RunsGrouper && !(format.SkipsGrouperOnNo3m && s.NoGrouperRun);
 }

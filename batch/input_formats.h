@@ -66,6 +66,11 @@ std::span<const TInputFormat> InputFormats();
 // The row of `name`, compared exactly; null for an unknown format.
 const TInputFormat* FindInputFormat(std::string_view name);
 
+// The row of `name`; for an unknown format a row without stages and without
+// intermediate files, whose files are those every run has: they are told
+// apart and the old result removed before the format is refused.
+const TInputFormat& InputFormatOrNone(std::string_view name);
+
 // Whether run `s` in `format` runs the grouper: the format has a grouper
 // run, and "-no3m" does not skip it.
 bool GrouperRuns(const TRunSettings& s, const TInputFormat& format);

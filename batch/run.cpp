@@ -54,9 +54,11 @@ class TOpenIndexes {
 };
 
 // The reason a run failed, and a failure to write the summary, go to
-// standard error.
-void ReportFailure(const std::string& failure) {
+// standard error; a visible run, whose messages are on standard output,
+// says them there too (`onStandardOutput`).
+void ReportFailure(const std::string& failure, bool onStandardOutput) {
   if (failure.empty()) return;
+  if (onStandardOutput) WriteMessageLine(stdout, "kormil: " + failure);
   std::fflush(stdout);
   WriteMessageLine(stderr, "kormil: " + failure);
 }
@@ -78,55 +80,67 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     std::fputs(UsageText(true).c_str(), stderr);
     return 1;
   }
+  const bool visible = VisibleRun(args);
   try {
     const std::string dir = ProgramDirOrDefault(std::move(programDir));
     TOpenIndexes indexes(dir);
+    // The files of the run are told apart here: a clash refuses it with
+    // every file as it was.
     TRunSettings s = ReadCommandLine(args, dir);
     for (const std::string& arg : s.IgnoredArguments)
       WriteMessageLine(stderr, "kormil: warning: \"" + arg + "\" matches no option; it is ignored");
-    const TInputFormat* format = FindInputFormat(s.InFormat);  // known: checked above
-    // The grouper version is a setting of the command line: a wrong one is
-    // refused before any file is touched.
-    CheckGrouperVersionOfRun(s, *format);
-    // An output that cannot be created in its folder would be found only
-    // after the whole file was grouped: each is tried before anything is
-    // touched.
-    if (const std::string problems = FindUnwritableOutputs(s); !problems.empty())
-      throw TProgramExit{1, problems + "; nothing was changed"};
+    const TInputFormat& format = InputFormatOrNone(s.InFormat);
     // A second run writing the same summary, quality, report or progress
     // file stops here, before it starts any of them.
     TReportLocks reportLocks;
     LockReportFiles(s, reportLocks);
-    // A quality file that cannot be created refuses the run before the old
-    // result file is deleted.
-    TRunReports reports(s, indexes.Handles);
-    reports.Start();
-    // The files of the run are told apart and locked; the old result file is
-    // gone from here on, so a run refused later leaves none behind.
+    // The files of the run are locked, and the old result file is gone from
+    // here on, with the last run's summary, quality file and report: a run
+    // refused later leaves none of them behind to be taken for its own.
     TRunLock lock;
-    PrepareRunFiles(s, *format, lock);
+    const TPreparedFiles prepared = PrepareRunFiles(s, format, lock);
+    TRunReports reports(s, indexes.Handles);
+    // The refusals of the settings write nothing; their reason names what
+    // went.
+    try {
+      CheckCommandLine(s);
+      CheckGrouperVersionOfRun(s, format);
+      // An output that cannot be created in its folder would be found only
+      // after the whole file was grouped: each is tried before any is
+      // written.
+      if (const std::string problems = FindUnwritableOutputs(s); !problems.empty())
+        throw TProgramExit{1, problems + "; nothing was changed"};
+      if (!prepared.LockProblem.empty())
+        throw TProgramExit{1, prepared.LockProblem + "; nothing was changed"};
+      reports.Start();
+    } catch (const TProgramExit& e) {
+      throw TProgramExit{e.Code, WithRemovedOutputs(e.Reason, prepared.Removed), e.Shown};
+    } catch (const TKormilError& e) {
+      throw TKormilError(WithRemovedOutputs(e.what(), prepared.Removed));
+    }
 
     TAutoList autoList;
     TRunVersions versions = s.Versions;
     TCaseRecord c;
     TProgressFeed feed;
-    if (s.Visible && format->ShowsProgress && StandardErrorIsTerminal())
-      feed.ShowOnTerminal(stderr);
+    if (s.Visible && format.ShowsProgress && StandardErrorIsTerminal()) feed.ShowOnTerminal(stderr);
     // The summary and the progress line are finished however the run ends,
     // a refusal of the index files, the auto list or the catalogue included.
     try {
       if (!s.Files.Progress.empty() && !feed.Open(s.Files.Progress))
         throw TKormilError("cannot create the progress file \"" + s.Files.Progress +
                            "\": " + feed.Problem());
-      ReadKormilanSettings(s);
+      // kormil.ini holds the grouper's settings: a run that calls no grouper
+      // needs nothing of it.
+      if (GrouperRuns(s, format)) ReadKormilanSettings(s);
       indexes.Check();
       if (s.AutoMode) LoadAutoList(s.ProgramDir + "auto.txt", autoList);
-      if (std::optional<TGrouperFacts> grouper = CheckGrouperProgramOfRun(s, *format))
+      if (std::optional<TGrouperFacts> grouper = CheckGrouperProgramOfRun(s, format))
         reports.NoteGrouper(std::move(*grouper));
       CheckCatalogueOfRun(indexes.Handles, s);
       if (s.Visible) std::printf("%s\n", VersionLine().c_str());
-      TRun run{s, *format, indexes.Handles, autoList, versions, c, reports, feed, lock};
-      format->Stages(run);
+      TRun run{s, format, indexes.Handles, autoList, versions, c, reports, feed, lock};
+      format.Stages(run);
     } catch (const TProgramExit& e) {
       // The summary names the same reason that goes to standard error,
       // where it comes first, before the notice of the findings.
@@ -134,15 +148,15 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
           !e.Reason.empty() ? e.Reason
                             : "the run was aborted (exit code " + FormatInteger(e.Code) + ")";
       feed.EndStage();
-      ReportFailure(e.Reason);
-      ReportFailure(reports.Finish(versions, reason));
+      ReportFailure(e.Reason, visible && !e.Shown);
+      ReportFailure(reports.Finish(versions, reason), visible);
       feed.End(reason);
       return e.Code;
     } catch (const std::exception& e) {
       const std::string reason = *e.what() ? e.what() : "the run failed";
       feed.EndStage();
-      ReportFailure(e.what());
-      ReportFailure(reports.Finish(versions, reason));
+      ReportFailure(e.what(), visible);
+      ReportFailure(reports.Finish(versions, reason), visible);
       feed.End(reason);
       return 1;
     }
@@ -157,23 +171,23 @@ int RunKormil(const std::vector<std::string>& args, std::string programDir) {
     }
     if (const std::string failure = reports.Finish(versions, fault);
         !fault.empty() || !failure.empty()) {
-      ReportFailure(fault);
-      ReportFailure(failure);
+      ReportFailure(fault, visible);
+      ReportFailure(failure, visible);
       feed.End(fault.empty() ? failure : fault);
       return 1;
     }
-    RemoveIntermediateFiles(s, *format);
+    RemoveIntermediateFiles(s, format);
     feed.End({});
     if (s.Visible) std::printf("%.*s terminated.\n", int(kProgramName.size()), kProgramName.data());
     std::fflush(stdout);
     return 0;
   } catch (const TProgramExit& e) {
+    ReportFailure(e.Reason, visible && !e.Shown);
     std::fflush(stdout);
-    if (!e.Reason.empty()) WriteMessageLine(stderr, "kormil: " + e.Reason);
     return e.Code;
   } catch (const std::exception& e) {
+    ReportFailure(e.what(), visible);
     std::fflush(stdout);
-    WriteMessageLine(stderr, std::string("kormil: ") + e.what());
     return 1;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -11,6 +12,23 @@
 #include "common/path_names.h"
 #include "common/text_file.h"
 #include "common/text_helpers.h"
+
+namespace {
+
+constexpr std::string_view kNothingChanged = "; nothing was changed";
+
+// "A", "A and B", "A, B and C" followed by `one` or, for more than one,
+// `more`; empty for no texts.
+std::string Listed(const std::vector<std::string>& texts, std::string_view one,
+                   std::string_view more) {
+  std::string list;
+  for (std::size_t k = 0; k < texts.size(); ++k)
+    list += (k == 0 ? "" : k + 1 == texts.size() ? " and " : ", ") + texts[k];
+  if (texts.empty()) return list;
+  return list + " " + std::string(texts.size() == 1 ? one : more);
+}
+
+}  // namespace
 
 std::string LockFileName(const TRunSettings& s, const TInputFormat& format) {
   if (!format.WritesSpgInput && !format.RunsGrouper) return {};
@@ -59,7 +77,7 @@ std::string FindFileClash(const std::vector<TRunFile>& files) {
   // file.
   if (clash.Written->Role == "SPG input file" && clash.Other->Role == "input file")
     text += "; give the input file another extension than \".txt\"";
-  return text + "; nothing was changed";
+  return text + std::string(kNothingChanged);
 }
 
 std::string FindUnwritableOutputs(const TRunSettings& s) {
@@ -75,23 +93,32 @@ std::string FindUnwritableOutputs(const TRunSettings& s) {
   return FindUnwritableFiles(OutputsOfRun(s));
 }
 
-void PrepareRunFiles(const TRunSettings& s, const TInputFormat& format, TRunLock& lock) {
+TPreparedFiles PrepareRunFiles(const TRunSettings& s, const TInputFormat& format, TRunLock& lock) {
+  TPreparedFiles prepared;
   const std::vector<TRunFile> files = FilesOfRun(s, format);
   // A run that writes no intermediate file ("DRG" with "-no3m") only reads
   // them: such runs share the lock, and a writer excludes them all.
   const bool onlyReads = !format.WritesSpgInput && !GrouperRuns(s, format);
   const std::string name = LockFileName(s, format);
   if (!name.empty() && !(onlyReads ? lock.AcquireShared(name) : lock.Acquire(name))) {
-    // Name the first intermediate file the two runs share.
-    const TRunFile* shared = nullptr;
-    for (const TRunFile& file : files)
-      if (file.Role != "input file" && file.Role != "lock file" && !shared) shared = &file;
-    if (lock.HolderPid() == 0)
-      throw TProgramExit{1, "cannot lock the files of the run with \"" + name +
-                                "\": " + lock.Problem() + "; nothing was changed"};
-    throw TProgramExit{1, "the " + std::string(shared->Role) + " \"" + shared->Name +
-                              "\" is in use by another kormil run (process " +
-                              std::to_string(lock.HolderPid()) + "); nothing was changed"};
+    const std::string problem =
+        "cannot lock the files of the run with \"" + name + "\": " + lock.Problem();
+    if (!lock.HeldElsewhere()) {
+      // A lock file that cannot be made refuses the run like an output that
+      // cannot be created, once the old result is gone.
+      prepared.LockProblem = problem;
+    } else if (lock.HolderPid() == 0) {
+      throw TProgramExit{1, problem + std::string(kNothingChanged)};
+    } else {
+      // Name the first intermediate file the two runs share.
+      const TRunFile* shared = nullptr;
+      for (const TRunFile& file : files)
+        if (file.Role != "input file" && file.Role != "lock file" && !shared) shared = &file;
+      throw TProgramExit{1, "the " + std::string(shared->Role) + " \"" + shared->Name +
+                                "\" is in use by another kormil run (process " +
+                                std::to_string(lock.HolderPid()) + ")" +
+                                std::string(kNothingChanged)};
+    }
   }
   for (const TRunFile& file : files)
     if (file.Written && file.Role != "lock file") RemoveStaleTempFiles(file.Name);
@@ -108,8 +135,26 @@ void PrepareRunFiles(const TRunSettings& s, const TInputFormat& format, TRunLock
   // The old result goes, and with it the summary, quality file and report
   // of the run before: none of them may stand beside this run's result, or
   // its missing one, as if they were this run's.
-  for (const TRunFile& output : OutputsOfRun(s))
-    if (output.Role != "progress file") DeleteFileIfExists(output.Name);
+  std::vector<std::string> removed, kept;
+  for (const TRunFile& output : OutputsOfRun(s)) {
+    if (output.Role == "progress file") continue;
+    const bool there = RegularFileExists(output.Name);
+    DeleteFileIfExists(output.Name);
+    if (there)
+      (RegularFileExists(output.Name) ? kept : removed)
+          .push_back("the old " + std::string(output.Role) + " \"" + output.Name + "\"");
+  }
+  prepared.Removed = Listed(removed, "was removed", "were removed");
+  if (!kept.empty())
+    prepared.Removed += (prepared.Removed.empty() ? "" : "; ") +
+                        Listed(kept, "could not be removed", "could not be removed");
+  return prepared;
+}
+
+std::string WithRemovedOutputs(std::string reason, const std::string& removed) {
+  if (removed.empty()) return reason;
+  if (reason.ends_with(kNothingChanged)) reason.resize(reason.size() - kNothingChanged.size());
+  return reason + "; " + removed;
 }
 
 void LockReportFiles(const TRunSettings& s, TReportLocks& locks) {

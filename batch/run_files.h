@@ -47,15 +47,35 @@ std::string FindFileClash(const std::vector<TRunFile>& files);
 // be created, joined by "; ". Changes nothing.
 std::string FindUnwritableOutputs(const TRunSettings& s);
 
+// What PrepareRunFiles did.
+struct TPreparedFiles {
+  // What it deleted, for a refusal of the run to name: "the old result file
+  // "X" was removed" ("the old result file "X" and the old summary file "S"
+  // were removed"; "... could not be removed" for one that stays); empty
+  // when none was there.
+  std::string Removed;
+  // Why the intermediate files are not locked although no other run holds
+  // them (the lock file cannot be made: a missing work folder, a folder
+  // that may not be written): "cannot lock the files of the run with
+  // "NAME": WHY". It refuses the run once the old result is gone. Empty when
+  // they are locked, or the run has none.
+  std::string LockProblem;
+};
+
 // Makes the files of a checked run ready: takes `lock` on its intermediate
 // files, so that a second run on them stops at once (shared when the run
 // only reads them, "DRG" with "-no3m": such runs go side by side, while a
 // run that writes them excludes every other), removes the temporary
 // files that runs killed outright left under the run's file names, and
-// deletes an old result file. Throws TProgramExit{1} naming the file and
-// the other process when another run holds the lock; nothing is changed
-// then.
-void PrepareRunFiles(const TRunSettings& s, const TInputFormat& format, TRunLock& lock);
+// deletes an old result file with the last run's summary, quality file and
+// report. Throws TProgramExit{1} naming the file and the other process
+// when another run holds the lock; nothing is changed then.
+TPreparedFiles PrepareRunFiles(const TRunSettings& s, const TInputFormat& format, TRunLock& lock);
+
+// The reason `reason` of a run refused after PrepareRunFiles, with what it
+// deleted (`removed`: TPreparedFiles::Removed) in place of "; nothing was
+// changed".
+std::string WithRemovedOutputs(std::string reason, const std::string& removed);
 
 // The locks of the files a run writes beside its result: its summary,
 // quality, report and progress files. Two runs on different inputs have

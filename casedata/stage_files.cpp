@@ -12,5 +12,5 @@ void Report(bool visible, std::string_view text) {
 
 void AbortStage(bool visible, std::string_view text, std::string_view name, std::string reason) {
   if (visible) WriteMessageText(stdout, std::string(text).append(name) + '\n');
-  throw TProgramExit{1, std::move(reason)};
+  throw TProgramExit{1, std::move(reason), visible};
 }

@@ -27,12 +27,13 @@ void LoadAutoList(const std::string& name, TAutoList& list) {
     }
     // The lookup takes the first row whose last year is not below the
     // year: a row after a later one would never be found for its years.
-    if (list.Count > 0 && e.LastYear <= list.Entries[list.Count - 1].LastYear)
-      throw TKormilError("Auto list " + name + " line " + std::to_string(in.LineNumber()) +
-                         ": last year " + std::to_string(e.LastYear) + " is not after " +
-                         std::to_string(list.Entries[list.Count - 1].LastYear) +
-                         " of the row before; rows must be in ascending order of their last "
-                         "year");
+    // Only a run that looks a row up is refused for it.
+    if (list.Count > 0 && e.LastYear <= list.Entries[list.Count - 1].LastYear &&
+        list.Disorder.empty())
+      list.Disorder = "Auto list " + name + " line " + std::to_string(in.LineNumber()) +
+                      ": last year " + std::to_string(e.LastYear) + " is not after " +
+                      std::to_string(list.Entries[list.Count - 1].LastYear) +
+                      " of the row before; rows must be in ascending order of their last year";
     e.CwVersion = std::string(SplitField(line));
     e.GrouperVersion = std::string(SplitField(line));
     e.Label = std::string(SplitField(line));
@@ -42,6 +43,7 @@ void LoadAutoList(const std::string& name, TAutoList& list) {
 
 const TAutoListRow& FindVersionsByYear(const TAutoList& list, std::string_view date) {
   static const TAutoListRow kEmpty;
+  if (!list.Disorder.empty()) throw TKormilError(list.Disorder);
   const auto parsed = ParseInteger(date.substr(0, 4));
   const std::int32_t year = parsed ? *parsed : 9999;
   for (int i = 0; i < list.Count; ++i)

@@ -20,13 +20,14 @@ class TConversionError : public TKormilError {
   using TKormilError::TKormilError;
 };
 
-// An expected abort: the stage has already written its messages on standard
-// output (when the run is visible); the program writes "kormil: " and
-// `Reason` on standard error and ends with `Code` without the normal closing
-// steps.
+// An expected abort: the program writes "kormil: " and `Reason` on standard
+// error and ends with `Code` without the normal closing steps. A visible run
+// says it on standard output too, unless the stage's own messages there
+// (`Shown`: "Unknown Grouperversion: V", "Program aborted.") said it.
 struct TProgramExit {
   int Code;
   std::string Reason;
+  bool Shown = false;
 };
 
 #endif

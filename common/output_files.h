@@ -10,12 +10,14 @@
 //      "NAME.kormil-lock" beside it, held while the run lives).
 //
 // A run refused by one of them ends with its reason, "; nothing was
-// changed" and exit code 1. The file itself is then written by TLineWriter
-// (common/text_file.h): under a temporary name, renamed to its own when it
-// is complete, so a link in its place is replaced and never followed; a
-// write error ends the run with exit code 1; an interrupt
-// (InstallInterruptHandlers in the program's main, common/interrupts.h)
-// removes the temporary file, so nothing half-written is left behind.
+// changed" and exit code 1. (kormil tries 2 after 3, once it has deleted its
+// old result, which the refusal then names: batch/run_files.h.) The file
+// itself is then written by TLineWriter (common/text_file.h): under a
+// temporary name, renamed to its own when it is complete, so a link in its
+// place is replaced and never followed; a write error ends the run with exit
+// code 1; an interrupt (InstallInterruptHandlers in the program's main,
+// common/interrupts.h) removes the temporary file, so nothing half-written
+// is left behind.
 //
 // Where an output must differ from that writer:
 //   - The progress file ("-progress=FILE", common/progress_feed.h) is read

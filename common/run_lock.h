@@ -34,6 +34,10 @@ class TRunLock {
   bool AcquireShared(const std::string& name);
   long HolderPid() const { return Holder; }
   const std::string& Problem() const { return Why; }
+  // After a lock that was not taken: true when other runs hold it (or keep
+  // taking its file), false when its file could not be made or opened (a
+  // missing folder, one that may not be written).
+  bool HeldElsewhere() const { return HeldByOther; }
 
   // A writer's note of what it is doing ("grouper": its grouper result file
   // is incomplete), written into the lock file beside its id; empty clears
@@ -54,6 +58,7 @@ class TRunLock {
   std::string Name;
   long Holder = 0;
   std::string Why;
+  bool HeldByOther = false;
   std::string Left;
 };
 

@@ -81,6 +81,7 @@ bool TRunLock::Take(const std::string& name, bool shared) {
         continue;
       }
       if (Holder == 0) Why = "another kormil run holds it";
+      HeldByOther = true;
       return false;
     }
     struct stat held, named;
@@ -114,6 +115,7 @@ bool TRunLock::Take(const std::string& name, bool shared) {
     ::close(fd);
   }
   Why = "the lock file keeps changing";
+  HeldByOther = true;
   return false;
 }
 

@@ -113,6 +113,7 @@ bool TRunLock::Take(const std::string& name, bool shared) {
         continue;
       }
       if (Holder == 0) Why = "another kormil run holds it";
+      HeldByOther = true;
       return false;
     }
     if (SameOpenFile(h, name)) {
@@ -144,6 +145,7 @@ bool TRunLock::Take(const std::string& name, bool shared) {
     CloseHandle(h);
   }
   Why = "the lock file keeps changing";
+  HeldByOther = true;
   return false;
 }
 

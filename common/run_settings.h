@@ -55,6 +55,10 @@ struct TRunSettings {
   std::int32_t Timeout =
       -1;  // "-timeout": the grouper's longest run in seconds; 0 or less: no limit
   std::string DateSchema = "CH";  // "DateSchema" of "kormil.ini": read, not used
+  // The first fault of the command line (a misspelt option name, a
+  // "-timeout" that is not a number; empty: none). It refuses the run once
+  // the old result is gone (CheckCommandLine of batch/command_line.h).
+  std::string CommandLineFault;
   // The arguments that matched no option, in command-line order: each gets
   // a warning line.
   std::vector<std::string> IgnoredArguments;

@@ -86,13 +86,21 @@ std::string TRunReports::Finish(const TRunVersions& v, std::string_view fault) {
       failure = e.what();  // names the file
     }
   }
-  if (const std::string notice =
-          FindingsNotice(Quality, qualityWritten ? Settings.Files.Quality : std::string_view());
-      !notice.empty()) {
-    std::fflush(stdout);
-    WriteMessageText(stderr, "kormil: " + notice + "\n");
+  // A hidden run that succeeds says nothing: its findings are in the
+  // summary and the quality file.
+  const auto tellFindings = [&] {
+    if (!Settings.Visible && fault.empty() && failure.empty()) return;
+    if (const std::string notice =
+            FindingsNotice(Quality, qualityWritten ? Settings.Files.Quality : std::string_view());
+        !notice.empty()) {
+      std::fflush(stdout);
+      WriteMessageText(stderr, "kormil: " + notice + "\n");
+    }
+  };
+  if (!Summary) {
+    tellFindings();
+    return failure;
   }
-  if (!Summary) return failure;
   // The command-line stage made sure that neither file is another file of
   // the run.
   const TRunFiles& f = Settings.Files;
@@ -133,5 +141,6 @@ std::string TRunReports::Finish(const TRunVersions& v, std::string_view fault) {
   if (!f.Summary.empty())
     keep(WriteWholeFile(f.Summary, "summary file",
                         Summary->Format(Settings, v, runFault, Quality, provenance)));
+  tellFindings();
   return failure;
 }

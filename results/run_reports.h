@@ -64,7 +64,9 @@ class TRunReports {
 
   // Ends the progress line, closes the quality file, writes the summary and
   // the report of the run with its versions `v` and `fault` (empty: the run
-  // completed) and, when cases had findings, their notice on standard error.
+  // completed) and, when cases had findings, their notice on standard error
+  // (a visible run, or one that failed: a hidden run that succeeds says
+  // nothing).
   // A file that cannot be written fails the run: the report, then the
   // summary, written last, name that failure when `fault` is empty.
   // Returns the text of the first failure to write a file; empty on success.

@@ -781,20 +781,24 @@ TEST_F(TKormilDir, TimeoutEndsWhatTheGrouperStarted) {
   EXPECT_FALSE(FileExists(Dir / "cases.gro.late"));
 }
 
-// The grouper version is checked with the command line, before any file is
-// deleted or written, "-no3m" included; the grouper program of "kormil.ini"
-// with the later checks, once the old result file is gone, before any stage
+// The grouper version is checked with the command line, once the old result
+// file is gone and before any file is written, "-no3m" included; the
+// grouper program of "kormil.ini" with the later checks, before any stage
 // writes a file.
 TEST_F(TKormilDir, GrouperVersionAndProgramCheckedFirst) {
-  WriteFileBytes(Dir / "cases_drg.txt", "old result\r\n");
   const std::string gro = ReadFileBytes(Dir / "cases.gro");
+  WriteFileBytes(Dir / "cases_drg.txt", "old result\r\n");
   TRunResult r = Kormil(
       {"-infile=" + Dir / "cases.spi", "-informat=DRG", "-grouper=18", "-no3m=1", "-cw=5.2"});
   ExpectEnded(r, 1, "kormil: unknown grouper version \"18\" (-grouper): use one of 1.2, 1.2b");
+  EXPECT_FALSE(FileExists(Dir / "cases_drg.txt"));
+  WriteFileBytes(Dir / "cases_drg.txt", "old result\r\n");
   r = Kormil(
       {"-hide=0", "-infile=" + Dir / "cases.dat", "-informat=MS", "-grouper=1.9", "-cw=5.2"});
   ExpectEnded(r, 1, "Unknown Grouperversion: 1.9\nProgram aborted.\n");
-  EXPECT_EQ(ReadFileBytes(Dir / "cases_drg.txt"), "old result\r\n");
+  EXPECT_FALSE(FileExists(Dir / "cases_drg.txt"));
+  for (const char* left : {"cases.txt", "cases.gri"}) EXPECT_FALSE(FileExists(Dir / left)) << left;
+  WriteFileBytes(Dir / "cases_drg.txt", "old result\r\n");
   WriteFileBytes(Dir / "kormil.ini", "[3MGROUPER]\r\nPath=" + Dir / "nowhere" + "\r\n");
   r = RunBfs();
   ExpectEnded(r, 1, "Error calling the grouper!\nProgram aborted.\n");

@@ -2,10 +2,11 @@
 // file of the program directory, a link to another file, a pipe (FIFO), a
 // full device, a missing folder, and a file another run is writing. Each
 // output follows one rule whatever program writes it: refused before
-// anything is touched (exit 1, the reason, every file as it was), or
-// written without harm to anything else (a link is replaced, never
-// followed; a pipe is written through); a write that fails is reported
-// with exit code 1, never passed over.
+// anything is touched (exit 1, the reason, every file as it was; kormil,
+// once its files are locked, removes its old result first), or written
+// without harm to anything else (a link is replaced, never followed; a pipe
+// is written through); a write that fails is reported with exit code 1,
+// never passed over.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -60,6 +62,7 @@ struct TWriter {
 
 enum class TOutcome {
   Refused,  // exit 1, the reason, every file of the folder as it was
+  Cleared,  // as Refused, but kormil's old result file is gone
   Written,  // exit 0
   Failed,   // exit 1, the reason
 };
@@ -103,6 +106,7 @@ TEST_F(THostileOutputs, EveryProgramTreatsEveryHostileNameByOneRule) {
 
   for (const TWriter& w : writers) {
     const bool isIndexTool = w.IndexTool;
+    const bool isKormil = std::string_view(w.What).starts_with("kormil -");
     struct {
       std::string Name;
       TOutcome Outcome;
@@ -119,7 +123,8 @@ TEST_F(THostileOutputs, EveryProgramTreatsEveryHostileNameByOneRule) {
          "it is a device or a pipe"},
         {"/dev/full", isIndexTool ? TOutcome::Refused : TOutcome::Failed,
          isIndexTool ? "it is a device or a pipe" : "No space left on device"},
-        {d + "nodir/out", TOutcome::Refused, "the folder " + d + "nodir does not exist"},
+        {d + "nodir/out", isKormil ? TOutcome::Cleared : TOutcome::Refused,
+         "the folder " + d + "nodir does not exist"},
         {d + "held.out", TOutcome::Refused, "is in use by another kormil run"},
     };
     for (const auto& n : names) {
@@ -165,6 +170,15 @@ TEST_F(THostileOutputs, EveryProgramTreatsEveryHostileNameByOneRule) {
           EXPECT_NE(r.Stderr.find(n.Reason), std::string::npos) << r.Stderr;
           EXPECT_EQ(FolderBytes(Dir.Path()), before) << r.Stderr;
           break;
+        case TOutcome::Cleared: {
+          EXPECT_EQ(r.ExitCode, 1) << r.Stderr;
+          EXPECT_NE(r.Stderr.find(n.Reason), std::string::npos) << r.Stderr;
+          std::map<std::string, std::string> cleared = before;
+          cleared.erase("sample_drg.txt");
+          EXPECT_EQ(FolderBytes(Dir.Path()), cleared) << r.Stderr;
+          fs::copy_file(Dir / "new_drg.txt", Dir / "sample_drg.txt");  // for the next runs
+          break;
+        }
         case TOutcome::Written:
           EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
           if (n.Name == d + "link.out") {

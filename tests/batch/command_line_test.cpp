@@ -71,8 +71,11 @@ TEST_F(TCommandLineTest, SwitchesNeedTheirExactForm) {
   EXPECT_TRUE(k.NoGrouperRun);
   EXPECT_FALSE(k.AutoMode);
   EXPECT_EQ(k.Timeout, 30);
-  EXPECT_THROW(Read({"-infile=a.dat", "-informat=DRG", "-grouper=1.8", "-timeout=x"}),
-               TConversionError);
+  // A timeout that is not a number refuses the run once its old result is
+  // gone.
+  k = Read({"-infile=a.dat", "-informat=DRG", "-grouper=1.8", "-timeout=x", "-timeout=5"});
+  EXPECT_EQ(k.CommandLineFault, "'x' is not a valid integer value");
+  EXPECT_THROW(CheckCommandLine(k), TProgramExit);
 }
 
 TEST_F(TCommandLineTest, InDataNamesTheInputFileAfterTheOutputFile) {
@@ -93,13 +96,18 @@ TEST_F(TCommandLineTest, MissingSettingsAbortInTheirOrder) {
   EXPECT_THROW(Read({"-infile=a.dat", "-grouper=1.8"}), TProgramExit);
 }
 
+// An unknown format is refused by CheckCommandLine, after PrepareRunFiles
+// has deleted the old result: the files are named as for every format.
 TEST_F(TCommandLineTest, ChangesNoFileAndRefusesUnknownFormats) {
   WriteFileBytes(Dir / "x_drg.txt", "old");
   Read({"-infile=" + Dir.Path() + "x.dat", "-informat=MS", "-grouper=1.8"});
   EXPECT_EQ(ReadFileBytes(Dir / "x_drg.txt"), "old");  // PrepareRunFiles deletes it
   for (const char* format : {"NONE", "ms", "BFS", "MS "}) {
+    const TRunSettings s = Read(
+        {"-infile=" + Dir.Path() + "x.dat", std::string("-informat=") + format, "-grouper=1.8"});
+    EXPECT_EQ(s.Files.Out, Dir / "x_drg.txt");
     try {
-      Read({"-infile=" + Dir.Path() + "x.dat", std::string("-informat=") + format, "-grouper=1.8"});
+      CheckCommandLine(s);
       ADD_FAILURE() << format << " was accepted";
     } catch (const TProgramExit& e) {
       EXPECT_EQ(e.Code, 1);
@@ -119,15 +127,17 @@ TEST_F(TCommandLineTest, ReadsTheDateSchemaWithoutRegardToCase) {
 }
 
 // A name that is nearly one of kormil's options (another case, a letter or
-// two off) would run without what it asks for: it is refused before
-// anything is touched, naming the option meant. Other unknown arguments are
-// kept for a warning; the exact names work as ever.
+// two off) would run without what it asks for: it is refused, naming the
+// option meant, once the old result is gone; at once when the result's name
+// is not known (a setting missing, "-outfile" misspelt). Other unknown
+// arguments are kept for a warning; the exact names work as ever.
 TEST_F(TCommandLineTest, MisspeltOptionsAreRefusedAndUnknownOnesKept) {
   WriteFileBytes(Dir / "x_drg.txt", "old");
   const std::vector<std::string> base = {"-infile=" + Dir / "x.spi", "-informat=DRG",
                                          "-grouper=1.8"};
   const struct {
     std::string Arg, Meant;
+    bool AtOnce = false;  // refused by ReadCommandLine
   } typos[] = {
       {"-sumary=s.csv", "-summary="},
       {"-Summary=s.csv", "-summary="},
@@ -141,6 +151,7 @@ TEST_F(TCommandLineTest, MisspeltOptionsAreRefusedAndUnknownOnesKept) {
       {"-no3M=", "-no3m="},
       {"-reprot=r.html", "-report="},
       {"-timeuot=5", "-timeout="},
+      {"-outfiel=r.txt", "-outfile=", true},
   };
   for (const auto& t : typos) {
     SCOPED_TRACE(t.Arg);
@@ -151,12 +162,26 @@ TEST_F(TCommandLineTest, MisspeltOptionsAreRefusedAndUnknownOnesKept) {
       continue;
     }
     try {
-      Read(args);
+      if (t.AtOnce) {
+        Read(args);
+      } else {
+        const TRunSettings s = Read(args);
+        EXPECT_TRUE(s.IgnoredArguments.empty());
+        CheckCommandLine(s);
+      }
       ADD_FAILURE() << "not refused";
     } catch (const TProgramExit& e) {
       EXPECT_EQ(e.Code, 1);
       EXPECT_EQ(e.Reason, "unknown option \"" + t.Arg + "\"; did you mean \"" + t.Meant + "\"?");
     }
+  }
+  // A misspelt mandatory option comes before the setting it leaves out.
+  try {
+    Read({"-infiel=" + Dir / "x.spi", "-informat=DRG", "-grouper=1.8"});
+    ADD_FAILURE() << "not refused";
+  } catch (const TProgramExit& e) {
+    EXPECT_EQ(e.Reason,
+              "unknown option \"-infiel=" + Dir / "x.spi" + "\"; did you mean \"-infile=\"?");
   }
   std::vector<std::string> args = base;
   for (const char* stray : {"-?", "-h", "--version", "-no3m", "-auto=1", "-x=1", "-colour=red"})

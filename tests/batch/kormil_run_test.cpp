@@ -50,25 +50,29 @@ TEST_F(TKormilRun, AbortsOnMissingSettingsWithTheirMessages) {
   }
 }
 
-TEST_F(TKormilRun, UnknownFormatIsRefusedAndNothingIsDeleted) {
-  WriteFileBytes(Dir / "x_drg.txt", "old");
+TEST_F(TKormilRun, UnknownFormatIsRefusedOnceTheOldResultIsGone) {
   for (const char* hide : {"-hide=0", "-hide=1"}) {
+    SCOPED_TRACE(hide);
+    WriteFileBytes(Dir / "x_drg.txt", "old");
     const TRunResult r = Kormil({hide, "-infile=x.dat", "-informat=NONE", "-grouper=1.8"});
+    const std::string reason =
+        "kormil: unknown input format \"NONE\": use one of MS, DRG, MEDSTAT, MEDSTATDRG, "
+        "MEDSTATDRG17, MEDSTAT2007, DRGPRF, MEDSTATFAC; the old result file \"x_drg.txt\" was "
+        "removed\n";
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Stdout, "");
-    EXPECT_EQ(r.Stderr,
-              "kormil: unknown input format \"NONE\": use one of MS, DRG, MEDSTAT, MEDSTATDRG, "
-              "MEDSTATDRG17, MEDSTAT2007, DRGPRF, MEDSTATFAC; nothing was changed\n");
+    EXPECT_EQ(r.Stdout, hide == std::string("-hide=0") ? reason : "");
+    EXPECT_EQ(r.Stderr, reason);
+    EXPECT_FALSE(FileExists(Dir / "x_drg.txt"));
   }
-  EXPECT_EQ(ReadFileBytes(Dir / "x_drg.txt"), "old");
 }
 
+// A visible run says why it was refused on standard output too.
 TEST_F(TKormilRun, RefusesToRunWithoutItsIndexFiles) {
   std::remove((Dir / "dom.inx").c_str());
   const TRunResult r = Kormil({"-hide=0", "-infile=x.spi", "-informat=DRG", "-grouper=1.8"});
   EXPECT_EQ(r.ExitCode, 1);
-  EXPECT_EQ(r.Stdout, "");
   EXPECT_NE(r.Stderr.find("dom.inx"), std::string::npos);
+  EXPECT_EQ(r.Stdout, r.Stderr);
 }
 
 TEST_F(TKormilRun, BadAutoListEndsWithExitCodeOne) {
@@ -298,13 +302,122 @@ TEST_F(TKormilRun, FileClashesChangeNothing) {
   }
 }
 
+// Once the files of a run are told apart and locked, its old result goes,
+// with the last run's summary, before any other refusal: a window or a
+// script that looks for the result finds none. Only a clash, a lock held by
+// another run and a command line that leaves the result unnamed keep them.
+// A refused run writes no other file. A visible run says the reason on
+// standard output too, unless its own message there says it.
+TEST_F(TKormilRun, RefusalsAfterTheLockRemoveTheOldResult) {
+  const std::string medstat = "C1|B|1|19500101|200701011200|1||0|0|200701051200|1|1|1|J189|";
+  WriteFileBytes(Dir / "x.spi", "DRG|C1|\r\n");
+  WriteFileBytes(Dir / "x.gro", std::string(550, ' '));
+  WriteFileBytes(Dir / "held.spi", "DRG|C1|\r\n");
+  WriteFileBytes(Dir / "one.txt", medstat + "\r\n");
+  WriteFileBytes(Dir / "two.txt", medstat + "\r\n" + medstat + "\r\n");
+  TRunLock other;  // this test process stands for a run on held.spi
+  ASSERT_TRUE(other.Acquire(Dir / "held.kormil-lock"));
+  const std::string versions = "use one of 1.2, 1.2b, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8; ";
+  const std::string gone =
+      "the old result file \"DIRr.txt\" and the old summary file \"DIRs.csv\" were removed";
+  const std::string drg = "-informat=DRG", out = "-outfile=DIRr.txt";
+  const struct {
+    std::vector<std::string> Args;  // and -summary=DIRs.csv
+    std::string Reason;
+    bool Removed;
+    std::string Shown = {};  // on standard output when visible; empty: the reason
+  } cases[] = {
+      {{"-infile=DIRx.spi", drg, "-grouper=1.9", out},
+       "unknown grouper version \"1.9\" (-grouper): " + versions + gone,
+       true,
+       "Unknown Grouperversion: 1.9\nProgram aborted.\n"},
+      {{"-infile=DIRx.spi", drg, "-grouper=1.9", "-no3m=", out},
+       "unknown grouper version \"1.9\" (-grouper): " + versions + gone,
+       true,
+       "Unknown Grouperversion: 1.9\nProgram aborted.\n"},
+      {{"-infile=DIRx.spi", "-informat=SPG", "-grouper=1.8", out},
+       "unknown input format \"SPG\": use one of MS, DRG, MEDSTAT, MEDSTATDRG, MEDSTATDRG17, "
+       "MEDSTAT2007, DRGPRF, MEDSTATFAC; " +
+           gone,
+       true},
+      {{"-infile=DIRx.spi", drg, "-grouper=1.8", "-lanugage=D", out},
+       "unknown option \"-lanugage=D\"; did you mean \"-language=\"?; " + gone,
+       true},
+      {{"-infile=DIRx.spi", drg, "-grouper=1.8", "-timeout=5s", out},
+       "'5s' is not a valid integer value; " + gone,
+       true},
+      {{"-infile=DIRone.txt", "-informat=MEDSTAT", "-grouper=1.8", out},
+       "unknown grouper version \"\" (a single case takes its versions from auto.txt: give "
+       "-auto): " +
+           versions + gone,
+       true,
+       "Unknown Grouperversion: \nProgram aborted.\n"},
+      {{"-infile=DIRtwo.txt", "-informat=MEDSTAT", "-auto", out},
+       "the input file \"DIRtwo.txt\" holds more than one case line; the format MEDSTAT "
+       "carries one case per file; " +
+           gone,
+       true},
+      {{"-indata=" + medstat + "\n" + medstat, "-informat=DRGPRF", "-auto", out},
+       "-indata holds a line break; give the one case on one line; " + gone,
+       true},
+      {{"-infile=DIRx.spi", drg, "-grouper=1.8", "-quality=DIRnodir/q.csv", out},
+       "cannot create the quality file \"DIRnodir/q.csv\": the folder DIRnodir does not exist; " +
+           gone,
+       true},
+      {{"-infile=DIRx.spi", drg, "-grouper=1.8", "-workdir=DIRnowhere", out},
+       "the work folder \"DIRnowhere\" (-workdir) does not exist; " + gone,
+       true},
+      // Kept: a clash, a lock another run holds, a result not named.
+      {{"-infile=DIRx.spi", drg, "-grouper=1.8", "-report=DIRx.spi", out},
+       "the report file \"DIRx.spi\" is the input file; nothing was changed",
+       false},
+      {{"-infile=DIRheld.spi", drg, "-grouper=1.8", out},
+       "the grouper input file \"DIRheld.gri\" is in use by another kormil run (process " +
+           std::to_string(getpid()) + "); nothing was changed",
+       false},
+      {{"-infile=DIRx.spi", "-grouper=1.8", out},
+       "no input format: give -informat=FORMAT, one of MS, DRG, MEDSTAT, MEDSTATDRG, "
+       "MEDSTATDRG17, MEDSTAT2007, DRGPRF, MEDSTATFAC",
+       false,
+       "No Inputformat spezificated!\nProgramm aborted.\n"},
+      {{"-infile=DIRx.spi", drg, "-grouper=1.8", "-outfiel=DIRr.txt"},
+       "unknown option \"-outfiel=DIRr.txt\"; did you mean \"-outfile=\"?",
+       false},
+  };
+  const auto dirName = [&](std::string text) {
+    for (std::size_t at; (at = text.find("DIR")) != std::string::npos;)
+      text.replace(at, 3, Dir.Path());
+    return text;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args[0] + " " + c.Args[2] + " " + c.Args.back());
+    const std::string reason = "kormil: " + dirName(c.Reason) + "\n";
+    for (const bool visible : {false, true}) {
+      WriteFileBytes(Dir / "r.txt", "OLD");
+      WriteFileBytes(Dir / "s.csv", "run;status;complete;\r\n");
+      std::map<std::string, std::string> after = FolderBytes(Dir.Path());
+      if (c.Removed) {
+        after.erase("r.txt");
+        after.erase("s.csv");
+      }
+      std::vector<std::string> args = {visible ? "-hide=0" : "-hide=1",
+                                       "-summary=" + Dir / "s.csv"};
+      for (const std::string& arg : c.Args) args.push_back(dirName(arg));
+      const TRunResult r = Kormil(args);
+      EXPECT_EQ(r.ExitCode, 1);
+      EXPECT_EQ(r.Stderr, reason);
+      EXPECT_EQ(r.Stdout, !visible ? "" : c.Shown.empty() ? reason : c.Shown) << visible;
+      EXPECT_EQ(FolderBytes(Dir.Path()), after) << visible;
+    }
+  }
+}
+
 // A result file, summary, quality file or report that cannot be created in
-// its folder refuses the run before anything is touched, naming each such
-// file and why.
+// its folder refuses the run before any file is written, naming each such
+// file and why; the old result is gone by then.
 TEST_F(TKormilRun, OutputsThatCannotBeCreatedAreRefusedFirst) {
   WriteFileBytes(Dir / "x.spi", "DRG|C1|\r\n");
   WriteFileBytes(Dir / "x.gro", std::string(550, ' '));
-  WriteFileBytes(Dir / "x_drg.txt", "old");
   std::filesystem::create_directory(Dir / "folder");
   const std::string nodir = Dir / "nodir";
   const std::string missing = "the folder " + nodir + " does not exist";
@@ -327,12 +440,19 @@ TEST_F(TKormilRun, OutputsThatCannotBeCreatedAreRefusedFirst) {
   const std::map<std::string, std::string> before = FolderBytes(Dir.Path());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Reason);
+    WriteFileBytes(Dir / "x_drg.txt", "old");
     std::vector<std::string> args = {"-infile=" + Dir / "x.spi", "-informat=DRG", "-cw=6.0",
                                      "-grouper=1.8", "-no3m="};
     args.insert(args.end(), c.Args.begin(), c.Args.end());
     const TRunResult r = Kormil(args);
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Stderr, "kormil: " + c.Reason + "; nothing was changed\n");
+    const bool named = c.Args[0].starts_with("-outfile=");
+    EXPECT_EQ(r.Stderr,
+              "kormil: " + c.Reason +
+                  (named ? "; nothing was changed\n"
+                         : "; the old result file \"" + Dir / "x_drg.txt" + "\" was removed\n"));
+    EXPECT_EQ(FileExists(Dir / "x_drg.txt"), named);  // -outfile names another result
+    std::remove((Dir / "x_drg.txt").c_str());
     EXPECT_EQ(FolderBytes(Dir.Path()), before);
   }
   // A device is written as it stands.

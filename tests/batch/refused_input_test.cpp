@@ -1,7 +1,8 @@
 // Inputs that cannot be right are refused before they turn into results: a
 // grouper that hangs past -timeout, files that are not regular files, a
 // single-case file with more cases, a case on the command line with a line
-// break, an auto list out of order.
+// break, an auto list out of order where a row is looked up, a damaged
+// kormil.ini where the grouper is called.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -84,16 +85,17 @@ TEST_F(TRefusedInput, FilesThatAreNotRegularFilesAreRefusedUnread) {
 TEST_F(TRefusedInput, SingleCaseFormatsTakeOneCase) {
   const std::string line = "C1|B|1|19500101|200701011200|1||0|0|200701051200|1|1|1|J189|";
   WriteFileBytes(Dir / "three.txt", line + "\r\n\r\n" + line + "\r\n" + line + "\r\n");
-  WriteFileBytes(Dir / "three_drg.txt", "old");
   for (const char* format : {"MEDSTAT", "DRGPRF", "MEDSTATFAC"}) {
     SCOPED_TRACE(format);
+    WriteFileBytes(Dir / "three_drg.txt", "old");
     const TRunResult r =
         Kormil({"-auto", "-infile=" + Dir / "three.txt", std::string("-informat=") + format});
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_EQ(r.Stderr, "kormil: the input file \"" + Dir / "three.txt" +
                             "\" holds more than one case line; the format " + format +
-                            " carries one case per file; nothing was changed\n");
-    EXPECT_EQ(ReadFileBytes(Dir / "three_drg.txt"), "old");
+                            " carries one case per file; the old result file \"" +
+                            Dir / "three_drg.txt" + "\" was removed\n");
+    EXPECT_FALSE(FileExists(Dir / "three_drg.txt"));
     EXPECT_FALSE(FileExists(Dir / "three.gri"));
   }
   // Lines of blanks and tabs around the one case, and a Ctrl-Z that ends
@@ -121,16 +123,55 @@ TEST_F(TRefusedInput, SingleCaseFormatsTakeOneCase) {
   }
 }
 
-TEST_F(TRefusedInput, AutoListOutOfOrderIsRefusedWithFileAndLine) {
-  WriteFileBytes(Dir / "auto.txt",
-                 "header\r\n2007|9999|6.0|1.8|B\r\n# old\r\n2000|2006|5.1|1.7|A\r\n");
+// Each input is checked where the run uses it: the order of auto.txt when a
+// single case looks its row up (an auto list out of order could give it
+// another row's versions), kormil.ini when the grouper is called. A run
+// that needs nothing of them is not refused for their damage.
+TEST_F(TRefusedInput, InputsAreCheckedWhereTheRunUsesThem) {
+  const std::string unsorted = "header\r\n2007|9999|6.0|1.8|B\r\n# old\r\n2000|2006|5.1|1.7|A\r\n";
+  const std::string loneCr = "[3MGROUPER]\rPath=/nowhere\r\n";
+  const std::string disorder = "kormil: Auto list " + Dir / "auto.txt" +
+                               " line 4: last year 2006 is not after 9999 of the row before; "
+                               "rows must be in ascending order of their last year\n";
   WriteFileBytes(Dir / "x.spi", "DRG|C1|\r\n");
-  const TRunResult r =
-      Kormil({"-auto", "-infile=" + Dir / "x.spi", "-informat=DRG", "-grouper=1.8"});
-  EXPECT_EQ(r.ExitCode, 1);
-  EXPECT_EQ(r.Stderr, "kormil: Auto list " + Dir / "auto.txt" +
-                          " line 4: last year 2006 is not after 9999 of the row before; rows "
-                          "must be in ascending order of their last year\n");
+  WriteFileBytes(Dir / "y.spi", "DRG|C1|\r\n");
+  WriteFileBytes(Dir / "y.gro", std::string(550, ' '));
+  WriteFileBytes(Dir / "case.txt",
+                 "C1|B|1|19500101|200701011200|1||0|0|200701051200|1|1|1|J189|\r\n");
+  WriteFileBytes(Dir / "fac.txt", "1|4|20070105|\r\n");
+  const std::string ini = ReadFileBytes(Dir / "kormil.ini");
+  const std::string autoList = ReadFileBytes(Dir / "auto.txt");
+  const struct {
+    std::string AutoList, Ini;  // empty: the fixture's
+    std::vector<std::string> Args;
+    int Exit;
+    std::string Stderr;
+  } runs[] = {
+      {unsorted, "", {"-infile=" + Dir / "x.spi", "-informat=DRG", "-grouper=1.8"}, 0, ""},
+      {unsorted, "", {"-infile=" + Dir / "case.txt", "-informat=MEDSTAT"}, 1, disorder},
+      {unsorted, "", {"-infile=" + Dir / "fac.txt", "-informat=MEDSTATFAC"}, 1, disorder},
+      {"", loneCr, {"-infile=" + Dir / "y.spi", "-informat=DRG", "-grouper=1.8", "-no3m="}, 0, ""},
+      {"", loneCr, {"-infile=" + Dir / "fac.txt", "-informat=MEDSTATFAC"}, 0, ""},
+      {"",
+       loneCr,
+       {"-infile=" + Dir / "x.spi", "-informat=DRG", "-grouper=1.8"},
+       1,
+       "kormil: " + Dir / "kormil.ini" +
+           " line 1: carriage return without line feed (lines must end in CR LF or LF)\n"},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.Args[0] + " " + run.Args[1] + (run.Ini.empty() ? "" : " kormil.ini"));
+    WriteFileBytes(Dir / "auto.txt", run.AutoList.empty() ? autoList : run.AutoList);
+    WriteFileBytes(Dir / "kormil.ini", run.Ini.empty() ? ini : run.Ini);
+    std::vector<std::string> args = run.Args;
+    args.insert(args.end(), {"-auto", "-cw=6.0"});
+    const TRunResult r = Kormil(args);
+    EXPECT_EQ(r.ExitCode, run.Exit) << r.Stderr;
+    if (run.Exit != 0) {
+      EXPECT_EQ(r.Stderr, run.Stderr);
+    }
+    EXPECT_FALSE(FileExists(Dir / "case.gri"));
+  }
 }
 
 // A cost-weight version the catalogue does not hold would give every case

@@ -78,14 +78,15 @@ TEST_F(TWorkDir, IntermediateFilesGoToTheWorkFolderAndKeep0RemovesThem) {
 }
 
 // A work folder that is not there, or is a file, refuses the run before
-// anything is touched.
-TEST_F(TWorkDir, MissingWorkFolderIsRefusedBeforeAnythingIsTouched) {
+// any file is written; the old result is gone by then.
+TEST_F(TWorkDir, MissingWorkFolderIsRefusedBeforeAnyFileIsWritten) {
   WriteFileBytes(Data + "sample_drg.txt", "old");
   const TRunResult r = Kormil({"-workdir=" + Dir / "fehlt", "-keep=0"});
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_EQ(r.Stderr, "kormil: the work folder \"" + Dir / "fehlt" +
-                          "\" (-workdir) does not exist; nothing was changed\n");
-  EXPECT_EQ(ReadFileBytes(Data + "sample_drg.txt"), "old");
+                          "\" (-workdir) does not exist; the old result file \"" + Data +
+                          "sample_drg.txt\" was removed\n");
+  EXPECT_FALSE(FileExists(Data + "sample_drg.txt"));
   EXPECT_FALSE(FileExists(Dir / "fehlt"));
 
   WriteFileBytes(Dir / "datei", "");

@@ -232,7 +232,8 @@ TEST_F(TConversionRun, StagesAbortWhenTheirFilesCannotBeOpened) {
     visible.push_back("-hide=0");
     const TRunResult shown = Kormil(visible);
     EXPECT_EQ(shown.ExitCode, 1);
-    EXPECT_EQ(shown.Stdout, c.out.empty() ? "" : kBanner + c.out);
+    // A refusal without a message of its own says its reason there.
+    EXPECT_EQ(shown.Stdout, c.out.empty() ? "kormil: " + c.reason + "\n" : kBanner + c.out);
     EXPECT_EQ(shown.Stderr, "kormil: " + c.reason + "\n");
     const TRunResult hidden = Kormil(args);
     EXPECT_EQ(hidden.ExitCode, 1);

@@ -109,11 +109,9 @@ TEST_F(TMedstatRun, EachFormatFromAFileAndFromInData) {
     for (const auto& [args, base] : {std::pair{fromFile, Dir / "case"}, {fromInData, Dir.Path()}}) {
       const TRunResult r = Kormil(args);
       EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
-      // The test catalogue has no row for group 469 of the last record, and
-      // weighs another record's group zero.
-      EXPECT_EQ(r.Stdout + r.Stderr,
-                "kormil: 1 of 1 case has findings (2 errors, 0 warnings); write them with "
-                "-quality=FILE\n");
+      // A hidden run that succeeds says nothing, also of its findings (the
+      // test catalogue has no row for group 469 of the last record).
+      EXPECT_EQ(r.Stdout + r.Stderr, "");
       ExpectGolden(ReadFileBytes(base + ".gri"), kFixtures + "case.gri");
       ExpectGolden(ReadFileBytes(base + ".gro"), kFixtures + "case.gro");
       EXPECT_EQ(ReadFileBytes(base + "_drg.txt"), c.Result);
@@ -189,7 +187,8 @@ TEST_F(TMedstatRun, ConversionAbortsWhenItsFilesCannotBeOpened) {
     const TRunResult r =
         Kormil({"-hide=0", "-auto", "-informat=MEDSTAT", "-infile=" + (Dir / c.File)});
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Stdout, c.Out.empty() ? "" : kBanner + c.Out);
+    // A refusal without a message of its own says its reason there.
+    EXPECT_EQ(r.Stdout, c.Out.empty() ? "kormil: " + c.Reason + "\n" : kBanner + c.Out);
     EXPECT_EQ(r.Stderr, "kormil: " + c.Reason + "\n");
   }
   EXPECT_EQ(ReadFileBytes(Dir / "self.gri"), CaseLine(false));
@@ -253,7 +252,8 @@ TEST_F(TMedstatRun, FacilityLineFailuresEndTheRunWithAnError) {
       args.push_back("-outfile=" + c.Result);
     const TRunResult r = Kormil(args);
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Stdout, c.Result.empty() ? "" : kBanner);
+    // The visible run says the reason on standard output too.
+    EXPECT_EQ(r.Stdout, (c.Result.empty() ? "" : kBanner) + c.Stderr);
     EXPECT_EQ(r.Stderr, c.Stderr);
     if (!c.Result.empty()) {
       EXPECT_FALSE(FileExists(c.Result));

@@ -45,9 +45,12 @@ TEST(AutoList, LookupTakesTheFirstRangeThatReachesTheYear) {
     const char* date;
     const char* cw;
   } cases[] = {
-      {"20040101", "3.1"}, {"2005", "5.1"}, {"20061231", "5.1"}, {"1800", "3.1"},
-      {"2007", ""},        // beyond every range: the empty entry
-      {"xx07", ""},        // not a year: 9999
+      {"20040101", "3.1"},
+      {"2005", "5.1"},
+      {"20061231", "5.1"},
+      {"1800", "3.1"},
+      {"2007", ""},  // beyond every range: the empty entry
+      {"xx07", ""},  // not a year: 9999
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(FindVersionsByYear(list, c.date).CwVersion, c.cw) << c.date;
@@ -69,6 +72,21 @@ TEST(AutoList, RefusesBadFiles) {
   LoadAutoList(dir / "full.txt", list);
   EXPECT_EQ(list.Count, 101);
   EXPECT_EQ(FindVersionsByYear(list, "2200").CwVersion, "");  // never reads past the table
+
+  // A list out of order is loaded; a lookup, which could miss a row, is
+  // refused naming the file and the first row out of order.
+  WriteFileBytes(dir / "unsorted.txt", "h\r\n2000|2008|6.0|1.8|B\r\n2000|2006|5.1|1.7|A\r\n");
+  LoadAutoList(dir / "unsorted.txt", list);
+  EXPECT_EQ(list.Count, 2);
+  try {
+    FindVersionsByYear(list, "2005");
+    ADD_FAILURE() << "looked up in a list out of order";
+  } catch (const TKormilError& e) {
+    EXPECT_EQ(std::string(e.what()), "Auto list " + dir / "unsorted.txt" +
+                                         " line 3: last year 2006 is not after 2008 of the row "
+                                         "before; rows must be in ascending order of their last "
+                                         "year");
+  }
 
   WriteFileBytes(dir / "over.txt", full + "1990|2300|6.0|1.8|x\r\n");
   try {

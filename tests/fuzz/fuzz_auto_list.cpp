@@ -1,12 +1,14 @@
 // "auto.txt" of any content, loaded by LoadAutoList and looked up by
 // FindVersionsByYear and VersionsForYear. Whatever the bytes: the list holds
 // exactly the data lines (those after the header that sort above "0"), at
-// most 101, each with its two integer years and its three texts, in
-// ascending order of their last year; a file that breaks one of these rules
-// or holds a CR without LF is refused as TKormilError naming the file and,
-// unless the list is too long, the line. A lookup finds the row whose range
-// of last years holds the year of the date (9999 for one that is not an
-// integer), or the empty row past the last one.
+// most 101, each with its two integer years and its three texts; a file that
+// breaks one of these rules or holds a CR without LF is refused as
+// TKormilError naming the file and, unless the list is too long, the line.
+// Rows out of ascending order of their last year are noted with the file
+// and the first such line, and a lookup in such a list is refused with that
+// note. A lookup finds the row whose range of last years holds the year of
+// the date (9999 for one that is not an integer), or the empty row past the
+// last one.
 //
 // Input: the bytes of the file.
 #include <cstdint>
@@ -34,6 +36,7 @@ struct TExpected {
   std::vector<TAutoListRow> Rows;
   bool Refused = false;
   std::size_t Line = 0;
+  std::size_t DisorderLine = 0;  // the first row out of order; 0: none
 };
 
 TExpected Expect(std::string_view text) {
@@ -53,7 +56,9 @@ TExpected Expect(std::string_view text) {
     }
     const auto first = ParseInteger(NextField(line));
     const auto last = ParseInteger(NextField(line));
-    if (!first || !last || (!x.Rows.empty() && *last <= x.Rows.back().LastYear)) return x;
+    if (!first || !last) return x;
+    if (!x.Rows.empty() && *last <= x.Rows.back().LastYear && x.DisorderLine == 0)
+      x.DisorderLine = number;
     x.Rows.push_back({*first, *last, std::string(NextField(line)), std::string(NextField(line)),
                       std::string(NextField(line))});
   }
@@ -112,6 +117,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(std::size_t(list.Count) == x.Rows.size(), "one row per data line");
   for (std::size_t i = 0; i < x.Rows.size(); ++i)
     Check(SameRow(list.Entries[i], x.Rows[i]), "the row's fields");
+  if (x.DisorderLine > 0) {
+    Check(list.Disorder.starts_with("Auto list " + file + " line " +
+                                    std::to_string(x.DisorderLine) + ":"),
+          "the note names the file and the first row out of order");
+    try {
+      FindVersionsByYear(list, "2007");
+      Check(false, "a lookup in a list out of order is refused");
+    } catch (const TKormilError& e) {
+      Check(e.what() == list.Disorder, "the refusal is the note");
+    }
+    return 0;
+  }
+  Check(list.Disorder.empty(), "a list in order has no note");
 
   for (const char* date : {"", "x", "99999", "-123", "0000"}) CheckLookup(list, date);
   for (int i = 0; i < list.Count; ++i) {

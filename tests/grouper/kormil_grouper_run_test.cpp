@@ -78,10 +78,8 @@ TEST_F(TKormilWithGrouper, BfsFile) {
       Kormil({"-infile=" + Dir / "bfs cases.dat", "-informat=MS", "-grouper=1.8", "-cw=5.2"});
   EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
   // Case FALL-3 of group 471, which the test catalogue weighs zero, has two
-  // findings.
-  EXPECT_EQ(r.Stdout + r.Stderr,
-            "kormil: 1 of 3 cases have findings (2 errors, 0 warnings); write them with "
-            "-quality=FILE\n");
+  // findings, of which a hidden run that succeeds says nothing.
+  EXPECT_EQ(r.Stdout + r.Stderr, "");
   ExpectGolden(ReadFileBytes(Dir / "bfs cases.txt"), kFixtures + "kormil_bfs.txt");
   ExpectGolden(ReadFileBytes(Dir / "bfs cases.gri"), kFixtures + "kormil_bfs.gri");
   ExpectGolden(ReadFileBytes(Dir / "bfs cases.gro"), kFixtures + "kormil_bfs.gro");

@@ -82,10 +82,9 @@ TEST_F(TProgress, HiddenRunShowsNothingOnATerminal) {
   const TRunResult r = RunUnderTerminal(Argv("1"), Dir.Path());
   EXPECT_EQ(r.ExitCode, 0);
   EXPECT_EQ(r.Stdout, "");
-  // The notice of the sample's two cases weighed zero, and nothing else.
-  EXPECT_EQ(r.Stderr, StandInGrouperLine(BinDir(), "\r\n") +
-                          "kormil: 2 of 65 cases have findings (2 errors, 0 warnings); write "
-                          "them with -quality=FILE\r\n");
+  // The warning of the stand-in grouper, and nothing else: not the
+  // notice of the sample's two cases weighed zero either.
+  EXPECT_EQ(r.Stderr, StandInGrouperLine(BinDir(), "\r\n"));
 }
 
 // A grouper that takes its time (the stand-in pausing after each record

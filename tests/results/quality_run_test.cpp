@@ -185,9 +185,8 @@ TEST(QualityOfSample, OnlyTheCasesWeighedZero) {
             "2;C02;error;COST_WEIGHT_ZERO;cost weight;908;" kZeroWeight
             "\r\n"
             "65;C65;error;COST_WEIGHT_ZERO;cost weight;469;" kZeroWeight "\r\n");
-  EXPECT_EQ(r.Stderr, StandInGrouperLine(dir.Path()) +
-                          "kormil: 2 of 65 cases have findings (2 errors, 0 warnings); see " +
-                          dir / "q.csv" + "\n");
+  // A hidden run that succeeds says nothing of them.
+  EXPECT_EQ(r.Stderr, StandInGrouperLine(dir.Path()));
 }
 
 // The quality file the fixture must give: one line per finding, in input
@@ -254,23 +253,29 @@ std::map<std::string, std::map<std::string, std::string>> SummaryValues(const st
 }
 
 TEST_F(TQualityFixture, OneLineForEachFindingInInputOrder) {
-  const TRunResult plain = Run({});
+  const TRunResult plain = Run({"-hide=0"});
   ASSERT_EQ(plain.ExitCode, 0) << plain.Stderr;
   const std::string plainResult = Result();
-  // Without the option the findings are counted, and the notice says how to
-  // list them.
+  // Without the option the findings are counted, and the notice of a
+  // visible run says how to list them.
   EXPECT_EQ(plain.Stderr,
             "kormil: 16 of 18 cases have findings (15 errors, 8 warnings); write them with "
             "-quality=FILE\n");
 
   const std::string quality = Dir / "q.csv";
-  const TRunResult r = Run({"-quality=" + quality, "-summary=" + Dir / "s.csv"});
+  const TRunResult r = Run({"-hide=0", "-quality=" + quality, "-summary=" + Dir / "s.csv"});
   ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
   EXPECT_EQ(ReadFileBytes(quality), kExpectedQuality);
   EXPECT_EQ(r.Stderr,
             "kormil: 16 of 18 cases have findings (15 errors, 8 warnings); see " + quality + "\n");
   EXPECT_EQ(r.Stdout, plain.Stdout);
   EXPECT_TRUE(Result() == plainResult);
+  // A hidden run that succeeds says nothing: the findings are in the
+  // quality file and the summary.
+  const TRunResult hidden = Run({"-quality=" + quality});
+  ASSERT_EQ(hidden.ExitCode, 0) << hidden.Stderr;
+  EXPECT_EQ(hidden.Stdout + hidden.Stderr, "");
+  EXPECT_EQ(ReadFileBytes(quality), kExpectedQuality);
 
   // The summary's quality section counts what the quality file lists.
   std::map<std::string, int> perCode;
@@ -304,11 +309,10 @@ TEST_F(TQualityFixture, QualityFileOverAFileOfTheRunIsRefused) {
             "kormil: the quality file \"" + Input + "\" is the input file; nothing was changed\n");
   EXPECT_EQ(ReadFileBytes(Dir / "cases.gro"), gro);
   // A quality file that cannot be created refuses the run, with the reason,
-  // before the old result file is touched.
-  const std::string result = Result();
-  ASSERT_FALSE(result.empty());
+  // once the old result file is gone.
+  ASSERT_FALSE(Result().empty());
   const TRunResult missing = Run({"-quality=" + Dir / "no/such/q.csv"});
-  EXPECT_TRUE(Result() == result);
+  EXPECT_FALSE(FileExists(Dir / "cases_drg.txt"));
   EXPECT_EQ(missing.ExitCode, 1);
   EXPECT_NE(missing.Stderr.find("cannot create the quality file \"" + Dir / "no/such/q.csv" + "\""),
             std::string::npos)
@@ -330,7 +334,8 @@ TEST(QualityOfManyCases, SameOnOneThreadAndOnSeveral) {
   const TRunResult plain = Kormil(dir.Path(), input, {});
   ASSERT_EQ(plain.ExitCode, 0) << plain.Stderr;
   const std::string plainResult = ReadFileBytes(dir / "many_drg.txt");
-  const TRunResult several = Kormil(dir.Path(), input, {"-quality=" + dir / "several.csv"});
+  const TRunResult several =
+      Kormil(dir.Path(), input, {"-hide=0", "-quality=" + dir / "several.csv"});
   ASSERT_EQ(several.ExitCode, 0) << several.Stderr;
   EXPECT_TRUE(ReadFileBytes(dir / "many_drg.txt") == plainResult);
   OnOneProcessor([&] {
@@ -420,13 +425,9 @@ TEST(QualityOfSingleCases, RecordIsTheTurnOfTheDiagnosis) {
     EXPECT_EQ(ReadFileBytes(dir / "q.csv"),
               "record;case id;severity;code;field;value;message\r\n" + std::string(c.Expected))
         << c.Format;
-    // A facility line names its group: no grouper is called.
+    // A facility line names its group: no grouper is called. A hidden run
+    // that succeeds says nothing of the findings.
     const bool grouperCalled = c.Format != std::string("MEDSTATFAC");
-    EXPECT_EQ(r.Stderr,
-              (grouperCalled ? StandInGrouperLine(dir.Path()) : "") +
-                  "kormil: 1 of 1 case has findings (" +
-                  std::string(c.Format == std::string("MEDSTAT") ? "2 errors" : "1 error") +
-                  ", 0 warnings); see " + dir / "q.csv" + "\n")
-        << c.Format;
+    EXPECT_EQ(r.Stderr, grouperCalled ? StandInGrouperLine(dir.Path()) : "") << c.Format;
   }
 }

@@ -157,11 +157,12 @@ TEST_F(TReportRun, OverAFileOfTheRunOrInAMissingFolder) {
                               "\" is the result file; nothing was changed\n");
   EXPECT_TRUE(Result() == result);
   // A report that cannot be created in its folder: refused before the run,
-  // with the reason; the results of the run before stand.
+  // with the reason, once the results of the run before are gone.
   const TRunResult missing = Kormil({"-report=" + Dir / "no/such/r.html"});
   EXPECT_EQ(missing.ExitCode, 1);
   EXPECT_EQ(missing.Stderr, "kormil: cannot create the report file \"" + Dir / "no/such/r.html" +
                                 "\": the folder " + Dir / "no/such" +
-                                " does not exist; nothing was changed\n");
-  EXPECT_TRUE(Result() == result);
+                                " does not exist; the old result file \"" + Dir / "sample_drg.txt" +
+                                "\" was removed\n");
+  EXPECT_FALSE(FileExists(Dir / "sample_drg.txt"));
 }

@@ -156,10 +156,8 @@ TEST_P(TResultRunGolden, WritesTheExpectedResultFile) {
   const TRunResult r = Kormil(g.Cw, g.Grouper, more);
   EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
   // One case of the fixture reaches a group the test catalogue has no row
-  // for.
-  EXPECT_EQ(r.Stderr,
-            "kormil: 1 of 4 cases have findings (1 error, 0 warnings); write them with "
-            "-quality=FILE\n");
+  // for; a hidden run that succeeds says nothing of it.
+  EXPECT_EQ(r.Stderr, "");
   ExpectGolden(Result(), kFixtures + g.Golden);
 }
 

@@ -249,10 +249,16 @@ TEST_F(TFailedRun, SummaryThatCannotBeWrittenFailsTheRunAndSparesTheRunsFiles) {
   struct TCase {
     std::string Summary;
     std::string Message;
+    bool Removed = false;  // the old result file
   };
   std::vector<TCase> cases = {
-      {Dir / "no/such/dir.csv", "cannot create the summary file \"" + Dir / "no/such/dir.csv" +
-                                    "\": the folder " + Dir / "no/such" + " does not exist"},
+      // A summary that cannot be created refuses the run once the old result
+      // is gone.
+      {Dir / "no/such/dir.csv",
+       "cannot create the summary file \"" + Dir / "no/such/dir.csv" + "\": the folder " +
+           Dir / "no/such" + " does not exist; the old result file \"" + Dir / "sample_drg.txt" +
+           "\" was removed",
+       true},
       // A summary over a file of the run is refused before anything is touched.
       {Input, "the summary file \"" + Input + "\" is the input file; nothing was changed"},
       {Dir / "sample_drg.txt", "the summary file \"" + Dir / "sample_drg.txt" +
@@ -265,11 +271,12 @@ TEST_F(TFailedRun, SummaryThatCannotBeWrittenFailsTheRunAndSparesTheRunsFiles) {
   if (FileExists("/dev/full")) cases.push_back({"/dev/full", "Write error on /dev/full"});
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Summary);
+    WriteFileBytes(Dir / "sample_drg.txt", result);
     const TRunResult r = Kormil({"-summary=" + c.Summary});
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_NE(r.Stderr.find("kormil: " + c.Message), std::string::npos) << r.Stderr;
     EXPECT_TRUE(ReadFileBytes(Input) == input);
-    EXPECT_TRUE(ReadFileBytes(Dir / "sample_drg.txt") == result);
+    EXPECT_TRUE(ReadFileBytes(Dir / "sample_drg.txt") == (c.Removed ? "" : result));
   }
 }
 
